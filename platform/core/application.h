@@ -1,0 +1,18 @@
+#pragma once
+#include <functional>
+#include <string>
+
+namespace platform {
+
+// Run-wide facts and requests of the program.
+struct Application {
+    static inline std::string persistentDataPath;  // the user data folder
+    static inline std::string assetPath;           // the assets folder
+    static inline bool isHeadless = true;
+    static inline int targetFrameRate = 60;
+    // Opens a link; the desktop program puts SDL's opener here.
+    static inline std::function<void(const std::string&)> urlOpener;
+    static void OpenURL(const std::string& url);
+};
+
+}  // namespace platform

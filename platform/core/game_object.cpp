@@ -1,0 +1,155 @@
+#include "platform/core/game_object.h"
+
+#include "platform/core/engine.h"
+#include "platform/core/scene.h"
+
+namespace platform {
+
+GameObject::GameObject(std::string objectName) {
+    name = std::move(objectName);
+    auto t = std::make_unique<Transform>();
+    transform_ = t.get();
+    transform_->gameObject_ = this;
+    components_.push_back(std::move(t));
+}
+
+GameObject::~GameObject() {
+    // Components go before the transform, which they may still read.
+    while (components_.size() > 1) components_.pop_back();
+}
+
+bool GameObject::activeInHierarchy() const {
+    for (const Transform* t = transform_; t; t = t->parent())
+        if (!t->gameObject()->activeSelf_) return false;
+    return scene_ != nullptr && scene_ != &Scenes::Templates();
+}
+
+void GameObject::SetActive(bool value) {
+    if (activeSelf_ == value) return;
+    activeSelf_ = value;
+    if (!Engine::activationSuspended()) PropagateActivity();
+}
+
+Component* GameObject::Attach(std::unique_ptr<Component> component) {
+    Component* c = component.get();
+    c->gameObject_ = this;
+    components_.push_back(std::move(component));
+    if (awoken_ && activeInHierarchy() && !Engine::activationSuspended()) {
+        c->Awake();
+        auto* b = dynamic_cast<Behaviour*>(c);
+        if (b && b->enabled_ && !b->enabledInHierarchy_) {
+            b->enabledInHierarchy_ = true;
+            Engine::OnEnabled(b);
+            b->OnEnable();
+        }
+    } else if (!awoken_ && !Engine::activationSuspended()) {
+        PropagateActivity();
+    }
+    return c;
+}
+
+void GameObject::PropagateActivity() {
+    bool active = activeInHierarchy() && !destroyRequested_;
+    if (active && !awoken_) {
+        awoken_ = true;
+        // Index loop: Awake may add components.
+        for (size_t i = 0; i < components_.size(); ++i) components_[i]->Awake();
+    }
+    for (size_t i = 0; i < components_.size(); ++i) {
+        auto* b = dynamic_cast<Behaviour*>(components_[i].get());
+        if (!b) continue;
+        if (active && b->enabled_ && !b->enabledInHierarchy_) {
+            b->enabledInHierarchy_ = true;
+            Engine::OnEnabled(b);
+            b->OnEnable();
+        } else if (!active && b->enabledInHierarchy_) {
+            b->enabledInHierarchy_ = false;
+            Engine::OnDisabled(b);
+            b->OnDisable();
+        }
+        if (!active) b->StopAllCoroutines();
+    }
+    // Copy: handlers may re-parent children.
+    std::vector<Transform*> children = transform_->children();
+    for (Transform* child : children) child->gameObject()->PropagateActivity();
+}
+
+void GameObject::RemoveComponent(Component* c) {
+    for (auto it = components_.begin(); it != components_.end(); ++it) {
+        if (it->get() != c) continue;
+        if (auto* b = dynamic_cast<Behaviour*>(c)) {
+            if (b->enabledInHierarchy_) {
+                b->enabledInHierarchy_ = false;
+                Engine::OnDisabled(b);
+                b->OnDisable();
+            }
+            b->StopAllCoroutines();
+            b->CancelInvoke();
+        }
+        if (awoken_) c->OnDestroy();
+        components_.erase(it);
+        return;
+    }
+}
+
+void DestroyImmediate(Object* object) {
+    if (!object) return;
+    auto* go = dynamic_cast<GameObject*>(object);
+    if (!go) {
+        auto* c = dynamic_cast<Component*>(object);
+        if (!c) {
+            delete object;  // an asset made at run time
+            return;
+        }
+        if (dynamic_cast<Transform*>(c)) return DestroyImmediate(c->gameObject());
+        c->gameObject()->RemoveComponent(c);
+        return;
+    }
+    // Disable the whole tree first, then tell every component, then free leaf first.
+    go->destroyRequested_ = true;
+    go->PropagateActivity();
+    std::vector<GameObject*> tree;
+    std::vector<Transform*> stack{go->transform()};
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        tree.push_back(t->gameObject());
+        for (Transform* child : t->children()) stack.push_back(child);
+    }
+    for (GameObject* node : tree) {
+        node->destroyRequested_ = true;
+        for (auto& c : node->components_) {
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+                b->StopAllCoroutines();
+                b->CancelInvoke();
+            }
+            if (node->awoken_) c->OnDestroy();
+        }
+    }
+    go->transform()->SetParent(nullptr, false);
+    for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+        GameObject* node = *it;
+        node->transform()->Detach();
+        if (node->scene_)
+            node->scene_->Release(node);  // the returned owner frees it here
+        else
+            delete node;
+    }
+}
+
+void DontDestroyOnLoad(GameObject* object) {
+    if (!object) return;
+    Transform* root = object->transform()->root();
+    GameObject* top = root->gameObject();
+    if (top->scene_ == &Scenes::Persistent()) return;
+    std::vector<Transform*> stack{root};
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        GameObject* node = t->gameObject();
+        if (node->scene_) Scenes::Persistent().Adopt(node->scene_->Release(node));
+        for (Transform* child : t->children()) stack.push_back(child);
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,84 @@
+#include "platform/core/scene.h"
+
+#include <algorithm>
+
+#include "platform/core/engine.h"
+
+namespace platform {
+
+Scene::~Scene() { Clear(); }
+
+GameObject* Scene::CreateObject(const std::string& objectName) {
+    auto owned = std::make_unique<GameObject>(objectName);
+    GameObject* go = owned.get();
+    Adopt(std::move(owned));
+    if (!Engine::activationSuspended()) go->PropagateActivity();
+    return go;
+}
+
+std::vector<GameObject*> Scene::GetRootGameObjects() const {
+    std::vector<GameObject*> roots;
+    for (auto& go : objects_)
+        if (!go->transform()->parent()) roots.push_back(go.get());
+    return roots;
+}
+
+void Scene::Clear() {
+    // Roots one by one; each takes its children along.
+    while (!objects_.empty()) {
+        GameObject* root = objects_.back()->transform()->root()->gameObject();
+        DestroyImmediate(root);
+    }
+}
+
+void Scene::Adopt(std::unique_ptr<GameObject> object) {
+    object->scene_ = this;
+    objects_.push_back(std::move(object));
+}
+
+std::unique_ptr<GameObject> Scene::Release(GameObject* object) {
+    auto it = std::find_if(objects_.begin(), objects_.end(),
+                           [&](const std::unique_ptr<GameObject>& o) { return o.get() == object; });
+    if (it == objects_.end()) return nullptr;
+    std::unique_ptr<GameObject> owned = std::move(*it);
+    objects_.erase(it);
+    owned->scene_ = nullptr;
+    return owned;
+}
+
+namespace {
+struct SceneSet {
+    std::unique_ptr<Scene> active = std::make_unique<Scene>("Untitled");
+    Scene persistent{"DontDestroyOnLoad"};
+    Scene templates{"Templates"};
+};
+SceneSet& Set() {
+    static SceneSet set;
+    return set;
+}
+}  // namespace
+
+Scene& Scenes::Active() { return *Set().active; }
+Scene& Scenes::Persistent() { return Set().persistent; }
+Scene& Scenes::Templates() { return Set().templates; }
+
+Scene& Scenes::ReplaceActive(const std::string& name) {
+    Set().active->Clear();
+    Set().active->name = name;
+    return *Set().active;
+}
+
+void Scenes::ResetAll() {
+    Set().active->Clear();
+    Set().persistent.Clear();
+    Set().templates.Clear();
+}
+
+GameObject* FindGameObject(const std::string& name) {
+    for (Scene* s : {&Scenes::Active(), &Scenes::Persistent()})
+        for (auto& go : s->objects())
+            if (go->name == name && go->activeInHierarchy()) return go.get();
+    return nullptr;
+}
+
+}  // namespace platform
