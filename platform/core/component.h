@@ -28,6 +28,11 @@ public:
     // The registered type name ("CrewMate"), empty for unregistered types.
     const std::string& TypeName() const;
 
+    // Each type lists its saved fields once: v("fieldName", member). Loading, copying and
+    // dumping all walk this list. Derived types call their base's list first.
+    template <class V>
+    void Fields(V&) {}
+
     // Called once, the first time the object is active with this component on it.
     virtual void Awake() {}
     virtual void OnDestroy() {}
@@ -44,6 +49,11 @@ public:
     void set_enabled(bool value);
     // Enabled, and its object active in the hierarchy.
     bool isActiveAndEnabled() const;
+
+    template <class V>
+    void Fields(V& v) {
+        v("enabled", enabled_);
+    }
 
     virtual void OnEnable() {}
     virtual void Start() {}
