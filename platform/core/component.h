@@ -39,7 +39,9 @@ public:
 
 private:
     friend class GameObject;
+    friend void DestroyImmediate(Object*);
     GameObject* gameObject_ = nullptr;
+    bool awoken_ = false;
 };
 
 // A component that can be enabled and receives the frame's calls while enabled and active.

@@ -11,7 +11,9 @@ CoPromise::~CoPromise() {
     if (child) child.destroy();
 }
 
-Co CoPromise::get_return_object() { return Co(Co::Handle::from_promise(*this)); }
+Co CoPromise::get_return_object() {
+    return Co(Co::Handle::from_promise(*this));
+}
 
 void CoPromise::unhandled_exception() {
     try {
@@ -47,22 +49,32 @@ WaitAwaiter Make(YieldInstruction::Kind kind, double until = 0) {
     YieldInstruction y;
     y.kind = kind;
     y.until = until;
-    // Fixed-step waits count steps; an end-of-frame wait asked for during that pass is next frame's.
+    // Fixed-step waits count steps; an end-of-frame wait asked for during that pass is next
+    // frame's.
     if (kind == YieldInstruction::Kind::FixedStep)
         y.frame = Time::fixedStepCount();
     else
-        y.frame = Time::frameCount() + (kind == YieldInstruction::Kind::EndOfFrame && Time::inEndOfFrame());
+        y.frame = Time::frameCount() +
+                  (kind == YieldInstruction::Kind::EndOfFrame && Time::inEndOfFrame());
     return {std::move(y)};
 }
 }  // namespace
 
-WaitAwaiter Wait(float seconds) { return Make(YieldInstruction::Kind::Seconds, Time::timeAsDouble() + seconds); }
+WaitAwaiter Wait(float seconds) {
+    return Make(YieldInstruction::Kind::Seconds, Time::timeAsDouble() + seconds);
+}
 WaitAwaiter WaitRealtime(float seconds) {
     return Make(YieldInstruction::Kind::RealSeconds, Time::unscaledTimeAsDouble() + seconds);
 }
-WaitAwaiter NextFrame() { return Make(YieldInstruction::Kind::NextFrame); }
-WaitAwaiter EndOfFrame() { return Make(YieldInstruction::Kind::EndOfFrame); }
-WaitAwaiter FixedStep() { return Make(YieldInstruction::Kind::FixedStep); }
+WaitAwaiter NextFrame() {
+    return Make(YieldInstruction::Kind::NextFrame);
+}
+WaitAwaiter EndOfFrame() {
+    return Make(YieldInstruction::Kind::EndOfFrame);
+}
+WaitAwaiter FixedStep() {
+    return Make(YieldInstruction::Kind::FixedStep);
+}
 WaitAwaiter WaitUntil(std::function<bool()> predicate) {
     WaitAwaiter w = Make(YieldInstruction::Kind::Until);
     w.instruction.predicate = std::move(predicate);

@@ -11,8 +11,8 @@ namespace platform {
 struct YieldInstruction {
     enum class Kind { None, Seconds, RealSeconds, NextFrame, EndOfFrame, FixedStep, Until };
     Kind kind = Kind::None;
-    double until = 0;          // Seconds: game time; RealSeconds: unscaled time
-    uint64_t frame = 0;        // frame in which the wait was asked for
+    double until = 0;    // Seconds: game time; RealSeconds: unscaled time
+    uint64_t frame = 0;  // frame in which the wait was asked for
     std::function<bool()> predicate;
 };
 

@@ -25,8 +25,12 @@ void Write(bool isError, const std::string& message) {
 }
 }  // namespace
 
-void Debug::Log(const std::string& message) { Write(false, message); }
-void Debug::LogError(const std::string& message) { Write(true, message); }
+void Debug::Log(const std::string& message) {
+    Write(false, message);
+}
+void Debug::LogError(const std::string& message) {
+    Write(true, message);
+}
 
 void Debug::SetLogFile(const std::string& path) {
     auto& f = State().file;
@@ -35,7 +39,11 @@ void Debug::SetLogFile(const std::string& path) {
     if (!f) std::cerr << "[error] Cannot open the log file " << path << '\n';
 }
 
-void Debug::SetListener(Listener listener) { State().listener = std::move(listener); }
-void Debug::SetQuiet(bool quiet) { State().quiet = quiet; }
+void Debug::SetListener(Listener listener) {
+    State().listener = std::move(listener);
+}
+void Debug::SetQuiet(bool quiet) {
+    State().quiet = quiet;
+}
 
 }  // namespace platform

@@ -79,13 +79,20 @@ Co::Handle Leaf(Co::Handle h) {
 bool Ready(const YieldInstruction& y, YieldInstruction::Kind pass) {
     using K = YieldInstruction::Kind;
     switch (y.kind) {
-        case K::None: return true;
-        case K::Seconds: return pass == K::NextFrame && Time::timeAsDouble() >= y.until;
-        case K::RealSeconds: return pass == K::NextFrame && Time::unscaledTimeAsDouble() >= y.until;
-        case K::NextFrame: return pass == K::NextFrame && Time::frameCount() > y.frame;
-        case K::Until: return pass == K::NextFrame && y.predicate && y.predicate();
-        case K::EndOfFrame: return pass == K::EndOfFrame && y.frame <= Time::frameCount();
-        case K::FixedStep: return pass == K::FixedStep && Time::fixedStepCount() > y.frame;
+        case K::None:
+            return true;
+        case K::Seconds:
+            return pass == K::NextFrame && Time::timeAsDouble() >= y.until;
+        case K::RealSeconds:
+            return pass == K::NextFrame && Time::unscaledTimeAsDouble() >= y.until;
+        case K::NextFrame:
+            return pass == K::NextFrame && Time::frameCount() > y.frame;
+        case K::Until:
+            return pass == K::NextFrame && y.predicate && y.predicate();
+        case K::EndOfFrame:
+            return pass == K::EndOfFrame && y.frame <= Time::frameCount();
+        case K::FixedStep:
+            return pass == K::FixedStep && Time::fixedStepCount() > y.frame;
     }
     return false;
 }
@@ -228,16 +235,17 @@ void Engine::RunList(int which) {
     size_t count = list.items.size();
     for (size_t i = 0; i < count; ++i) {
         Behaviour* b = list.items[i];
-        if (!b) continue;
-        if (!b->started_) {
-            b->started_ = true;
-            b->Start();
-            if (list.items[i] != b) continue;
-        }
+        if (!b || !b->started_) continue;  // enabled during this frame: starts next frame
         switch (which) {
-            case 0: b->Update(); break;
-            case 1: b->FixedUpdate(); break;
-            default: b->LateUpdate(); break;
+            case 0:
+                b->Update();
+                break;
+            case 1:
+                b->FixedUpdate();
+                break;
+            default:
+                b->LateUpdate();
+                break;
         }
         // The base call clears the wish: a behaviour without that method leaves the list.
         if (list.items[i] == b && !b->wantsCall_[which]) {
@@ -343,7 +351,9 @@ void Engine::Reset() {
 
 // ---- Behaviour services that live in the engine's tables ----
 
-Coroutine Behaviour::StartCoroutine(Co routine) { return StartCoroutine(std::string(), std::move(routine)); }
+Coroutine Behaviour::StartCoroutine(Co routine) {
+    return StartCoroutine(std::string(), std::move(routine));
+}
 
 Coroutine Behaviour::StartCoroutine(const std::string& routineName, Co routine) {
     Co::Handle h = routine.Release();
@@ -382,7 +392,8 @@ void Behaviour::StopCoroutine(Coroutine routine) {
 }
 
 void Behaviour::StopCoroutine(const std::string& routineName) {
-    Engine::StopTasks([&](const EngineTask& t) { return t.owner == this && t.name == routineName; });
+    Engine::StopTasks(
+        [&](const EngineTask& t) { return t.owner == this && t.name == routineName; });
 }
 
 void Behaviour::StopAllCoroutines() {

@@ -18,8 +18,8 @@ enum class Phase {
     Navigation,   // before Update
     Tweens,       // after Update and the timed sequences
     Animators,
-    Render,       // after LateUpdate
-    FrameEnd,     // after end-of-frame waits and destroys; a requested scene load runs here
+    Render,    // after LateUpdate
+    FrameEnd,  // after end-of-frame waits and destroys; a requested scene load runs here
 };
 
 // The frame loop. Everything runs on the main thread, in the order of Phase.

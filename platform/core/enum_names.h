@@ -16,7 +16,9 @@ template <class E>
 struct EnumNames;
 
 template <class E>
-concept NamedEnum = requires { EnumNames<E>::items; };
+concept NamedEnum = requires {
+    EnumNames<E>::items;
+};
 
 template <NamedEnum E>
 std::string_view EnumToString(E value) {

@@ -30,7 +30,9 @@ struct CopyVisitor {
 };
 
 template <class T>
-concept HasFields = requires(T& t, CopyVisitor& v) { t.Fields(v); };
+concept HasFields = requires(T& t, CopyVisitor& v) {
+    t.Fields(v);
+};
 
 template <class T>
 struct IsRef : std::false_type {};

@@ -34,41 +34,33 @@ Component* GameObject::Attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->gameObject_ = this;
     components_.push_back(std::move(component));
-    if (awoken_ && activeInHierarchy() && !Engine::activationSuspended()) {
-        c->Awake();
-        auto* b = dynamic_cast<Behaviour*>(c);
-        if (b && b->enabled_ && !b->enabledInHierarchy_) {
-            b->enabledInHierarchy_ = true;
-            Engine::OnEnabled(b);
-            b->OnEnable();
-        }
-    } else if (!awoken_ && !Engine::activationSuspended()) {
-        PropagateActivity();
-    }
+    if (!Engine::activationSuspended()) WakeComponent(c, activeInHierarchy() && !destroyRequested_);
     return c;
+}
+
+void GameObject::WakeComponent(Component* c, bool active) {
+    if (active && !c->awoken_) {
+        c->awoken_ = true;
+        c->Awake();
+    }
+    auto* b = dynamic_cast<Behaviour*>(c);
+    if (!b) return;
+    if (active && b->enabled_ && !b->enabledInHierarchy_) {
+        b->enabledInHierarchy_ = true;
+        Engine::OnEnabled(b);
+        b->OnEnable();
+    } else if (!active && b->enabledInHierarchy_) {
+        b->enabledInHierarchy_ = false;
+        Engine::OnDisabled(b);
+        b->OnDisable();
+    }
+    if (!active) b->StopAllCoroutines();
 }
 
 void GameObject::PropagateActivity() {
     bool active = activeInHierarchy() && !destroyRequested_;
-    if (active && !awoken_) {
-        awoken_ = true;
-        // Index loop: Awake may add components.
-        for (size_t i = 0; i < components_.size(); ++i) components_[i]->Awake();
-    }
-    for (size_t i = 0; i < components_.size(); ++i) {
-        auto* b = dynamic_cast<Behaviour*>(components_[i].get());
-        if (!b) continue;
-        if (active && b->enabled_ && !b->enabledInHierarchy_) {
-            b->enabledInHierarchy_ = true;
-            Engine::OnEnabled(b);
-            b->OnEnable();
-        } else if (!active && b->enabledInHierarchy_) {
-            b->enabledInHierarchy_ = false;
-            Engine::OnDisabled(b);
-            b->OnDisable();
-        }
-        if (!active) b->StopAllCoroutines();
-    }
+    // Index loop: Awake may add components.
+    for (size_t i = 0; i < components_.size(); ++i) WakeComponent(components_[i].get(), active);
     // Copy: handlers may re-parent children.
     std::vector<Transform*> children = transform_->children();
     for (Transform* child : children) child->gameObject()->PropagateActivity();
@@ -77,16 +69,9 @@ void GameObject::PropagateActivity() {
 void GameObject::RemoveComponent(Component* c) {
     for (auto it = components_.begin(); it != components_.end(); ++it) {
         if (it->get() != c) continue;
-        if (auto* b = dynamic_cast<Behaviour*>(c)) {
-            if (b->enabledInHierarchy_) {
-                b->enabledInHierarchy_ = false;
-                Engine::OnDisabled(b);
-                b->OnDisable();
-            }
-            b->StopAllCoroutines();
-            b->CancelInvoke();
-        }
-        if (awoken_) c->OnDestroy();
+        WakeComponent(c, false);
+        if (auto* b = dynamic_cast<Behaviour*>(c)) b->CancelInvoke();
+        if (c->awoken_) c->OnDestroy();
         components_.erase(it);
         return;
     }
@@ -123,7 +108,7 @@ void DestroyImmediate(Object* object) {
                 b->StopAllCoroutines();
                 b->CancelInvoke();
             }
-            if (node->awoken_) c->OnDestroy();
+            if (c->awoken_) c->OnDestroy();
         }
     }
     go->transform()->SetParent(nullptr, false);

@@ -65,8 +65,7 @@ public:
         if (!includeInactive && !activeInHierarchy()) return nullptr;
         if (auto* c = GetComponent<T>()) return c;
         for (Transform* child : transform_->children())
-            if (auto* c = child->gameObject()->GetComponentInChildren<T>(includeInactive))
-                return c;
+            if (auto* c = child->gameObject()->GetComponentInChildren<T>(includeInactive)) return c;
         return nullptr;
     }
     template <class T>
@@ -97,12 +96,13 @@ private:
     friend void DestroyImmediate(Object*);
     friend void DontDestroyOnLoad(GameObject*);
     void RemoveComponent(Component* c);
+    // Brings one component in line with its object's activity: Awake once, OnEnable/OnDisable.
+    static void WakeComponent(Component* c, bool active);
 
     Transform* transform_ = nullptr;
     Scene* scene_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
     bool activeSelf_ = true;
-    bool awoken_ = false;
     bool destroyRequested_ = false;
 };
 

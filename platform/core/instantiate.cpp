@@ -39,8 +39,7 @@ GameObject* CopyTree(const GameObject& original, Transform* parent, RemapTable& 
         remap.Add(c.get(), made);
         components.push_back({c.get(), made, type});
     }
-    for (Transform* child : o->children())
-        CopyTree(*child->gameObject(), t, remap, components);
+    for (Transform* child : o->children()) CopyTree(*child->gameObject(), t, remap, components);
     return copy;
 }
 

@@ -42,6 +42,8 @@ bool ObjectHandle::Alive() const {
 
 Object::Object() : handle_(Table().Acquire()) {}
 
-Object::~Object() { Table().Release(handle_); }
+Object::~Object() {
+    Table().Release(handle_);
+}
 
 }  // namespace platform

@@ -35,10 +35,12 @@ class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}  // NOLINT: as a plain pointer
-    Ref(T* p) : ptr_(p), handle_(p ? static_cast<const Object*>(p)->handle() : ObjectHandle{}) {}  // NOLINT
+    Ref(T* p)
+        : ptr_(p),
+          handle_(p ? static_cast<const Object*>(p)->handle() : ObjectHandle{}) {}  // NOLINT
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& o) : Ref(static_cast<T*>(o.get())) {}  // NOLINT
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& o)
+        : Ref(static_cast<T*>(o.get())) {}  // NOLINT
 
     T* get() const { return handle_.Alive() ? ptr_ : nullptr; }
     T* operator->() const { return get(); }

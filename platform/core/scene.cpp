@@ -6,7 +6,9 @@
 
 namespace platform {
 
-Scene::~Scene() { Clear(); }
+Scene::~Scene() {
+    Clear();
+}
 
 GameObject* Scene::CreateObject(const std::string& objectName) {
     auto owned = std::make_unique<GameObject>(objectName);
@@ -58,9 +60,15 @@ SceneSet& Set() {
 }
 }  // namespace
 
-Scene& Scenes::Active() { return *Set().active; }
-Scene& Scenes::Persistent() { return Set().persistent; }
-Scene& Scenes::Templates() { return Set().templates; }
+Scene& Scenes::Active() {
+    return *Set().active;
+}
+Scene& Scenes::Persistent() {
+    return Set().persistent;
+}
+Scene& Scenes::Templates() {
+    return Set().templates;
+}
 
 Scene& Scenes::ReplaceActive(const std::string& name) {
     Set().active->Clear();

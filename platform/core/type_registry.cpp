@@ -36,7 +36,9 @@ const ComponentType* TypeRegistry::Find(std::type_index type) {
     return it == T().byType.end() ? nullptr : it->second;
 }
 
-const ComponentType* TypeRegistry::Of(const Component& c) { return Find(typeid(c)); }
+const ComponentType* TypeRegistry::Of(const Component& c) {
+    return Find(typeid(c));
+}
 
 std::vector<std::string> TypeRegistry::Names() {
     std::vector<std::string> names;

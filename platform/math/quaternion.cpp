@@ -31,13 +31,15 @@ Quaternion Quaternion::Euler(float ex, float ey, float ez) {
 }
 
 Vector3 Quaternion::eulerAngles() const {
-    // Rows of the rotation matrix, from the unit quaternion.
-    float m02 = 2 * (x * z + w * y), m12 = 2 * (y * z - w * x), m22 = 1 - 2 * (x * x + y * y);
-    float m10 = 2 * (x * y + w * z), m11 = 1 - 2 * (x * x + z * z);
-    float m00 = 1 - 2 * (y * y + z * z), m20 = 2 * (x * z - w * y);
-    float sx = Mathf::Clamp(-m12, -1.0f, 1.0f);
-    float ex = std::asin(sx), ey, ez;
-    if (std::fabs(sx) < 0.99999f) {
+    // Rotation matrix entries, in double so angles near ±90° about X stay exact.
+    double qx = x, qy = y, qz = z, qw = w;
+    double m02 = 2 * (qx * qz + qw * qy), m12 = 2 * (qy * qz - qw * qx),
+           m22 = 1 - 2 * (qx * qx + qy * qy);
+    double m10 = 2 * (qx * qy + qw * qz), m11 = 1 - 2 * (qx * qx + qz * qz);
+    double m00 = 1 - 2 * (qy * qy + qz * qz), m20 = 2 * (qx * qz - qw * qy);
+    double cosX = std::sqrt(m10 * m10 + m11 * m11);
+    double ex = std::atan2(-m12, cosX), ey, ez;
+    if (cosX > 1e-6) {
         ey = std::atan2(m02, m22);
         ez = std::atan2(m10, m11);
     } else {
@@ -45,8 +47,10 @@ Vector3 Quaternion::eulerAngles() const {
         ez = 0;
         ey = std::atan2(-m20, m00);
     }
-    return {WrapDegrees(ex * Mathf::Rad2Deg), WrapDegrees(ey * Mathf::Rad2Deg),
-            WrapDegrees(ez * Mathf::Rad2Deg)};
+    constexpr double toDeg = 180.0 / 3.14159265358979323846;
+    return {WrapDegrees(static_cast<float>(ex * toDeg)),
+            WrapDegrees(static_cast<float>(ey * toDeg)),
+            WrapDegrees(static_cast<float>(ez * toDeg))};
 }
 
 Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 upwards) {
