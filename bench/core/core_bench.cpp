@@ -1,0 +1,70 @@
+#include <benchmark/benchmark.h>
+
+#include "platform/core/debug.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene.h"
+
+using namespace platform;
+
+namespace {
+
+class Spinner : public Behaviour {
+public:
+    float angle = 0;
+    void Update() override { angle += 1.0f; }
+};
+
+class Idle : public Behaviour {};
+
+class Waiter : public Behaviour {
+public:
+    int laps = 0;
+    Co Loop() {
+        while (true) {
+            co_await Wait(0.05f);
+            ++laps;
+            co_await NextFrame();
+        }
+    }
+};
+
+void Teardown() {
+    Scenes::ResetAll();
+    Engine::Reset();
+}
+
+// One frame with 10,000 behaviours that each update, plus 10,000 that do not.
+void BM_FrameOf10000Updates(benchmark::State& state) {
+    for (int i = 0; i < 10000; ++i) {
+        GameObject* go = Scenes::Active().CreateObject("spinner");
+        go->AddComponent<Spinner>();
+        go->AddComponent<Idle>();
+    }
+    Engine::Frame(1.0f / 60);  // starts, and idle behaviours drop out of the lists
+    for (auto _ : state) Engine::Frame(1.0f / 60);
+    Teardown();
+}
+BENCHMARK(BM_FrameOf10000Updates)->Unit(benchmark::kMicrosecond);
+
+// One frame with 1,000 running timed sequences waiting on game time.
+void BM_FrameOf1000Sequences(benchmark::State& state) {
+    for (int i = 0; i < 1000; ++i) {
+        auto* w = Scenes::Active().CreateObject("waiter")->AddComponent<Waiter>();
+        w->StartCoroutine(w->Loop());
+    }
+    for (auto _ : state) Engine::Frame(1.0f / 60);
+    Teardown();
+}
+BENCHMARK(BM_FrameOf1000Sequences)->Unit(benchmark::kMicrosecond);
+
+// Making and destroying an object tree, the cost behind every spawn.
+void BM_CreateAndDestroy100Objects(benchmark::State& state) {
+    for (auto _ : state) {
+        for (int i = 0; i < 100; ++i) Destroy(Scenes::Active().CreateObject("temp"));
+        Engine::Frame(1.0f / 60);
+    }
+    Teardown();
+}
+BENCHMARK(BM_CreateAndDestroy100Objects)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
