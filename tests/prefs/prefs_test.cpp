@@ -1,0 +1,265 @@
+#include "platform/prefs/prefs.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cfloat>
+#include <climits>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <limits>
+
+#include "platform/core/debug.h"
+
+using namespace platform;
+namespace fs = std::filesystem;
+
+namespace {
+
+class PrefsTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        char pattern[] = "/tmp/prefs-test-XXXXXX";
+        folder = mkdtemp(pattern);
+        file = folder + "/prefs.sqlite";
+        Debug::SetListener([this](bool, const std::string& line) { log.push_back(line); });
+    }
+    void TearDown() override {
+        Prefs::Close();
+        Debug::SetListener(nullptr);
+        fs::remove_all(folder);
+    }
+    void Reopen() {
+        Prefs::Close();
+        ASSERT_TRUE(Prefs::Open(folder));
+    }
+    // Runs SQL on the file through a connection of the test's own.
+    void Sql(const std::string& sql) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        char* error = nullptr;
+        int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+        EXPECT_EQ(rc, SQLITE_OK) << (error ? error : "");
+        sqlite3_free(error);
+        sqlite3_close(db);
+    }
+    std::vector<fs::path> AsideFiles() const {
+        std::vector<fs::path> out;
+        for (auto& e : fs::directory_iterator(folder))
+            if (e.path().filename().string().starts_with("prefs.sqlite.corrupt-"))
+                out.push_back(e.path());
+        return out;
+    }
+    bool Logged(const std::string& part) const {
+        for (auto& line : log)
+            if (line.find(part) != std::string::npos) return true;
+        return false;
+    }
+
+    std::string folder, file;
+    std::vector<std::string> log;
+};
+
+TEST_F(PrefsTest, ValuesSurviveReopenAndWrongTypeReadsDefault) {
+    ASSERT_TRUE(Prefs::Open(folder));
+    EXPECT_TRUE(Prefs::isPersistent());
+    Prefs::SetInt("max", INT_MAX);
+    Prefs::SetInt("min", INT_MIN);
+    Prefs::SetFloat("tenth", 0.1f);
+    Prefs::SetFloat("tiny", FLT_TRUE_MIN);
+    Prefs::SetFloat("inf", std::numeric_limits<float>::infinity());
+    Prefs::SetString("text", std::string("caf\xc3\xa9\0end", 8));
+    Prefs::SetString("empty", "");
+    Prefs::SetInt("changed", 5);
+    Prefs::SetString("changed", "now text");
+    Reopen();
+
+    EXPECT_EQ(Prefs::GetInt("max"), INT_MAX);
+    EXPECT_EQ(Prefs::GetInt("min"), INT_MIN);
+    EXPECT_EQ(Prefs::GetFloat("tenth"), 0.1f);
+    EXPECT_EQ(Prefs::GetFloat("tiny"), FLT_TRUE_MIN);
+    EXPECT_EQ(Prefs::GetFloat("inf"), std::numeric_limits<float>::infinity());
+    EXPECT_EQ(Prefs::GetString("text"), std::string("caf\xc3\xa9\0end", 8));
+    EXPECT_TRUE(Prefs::HasKey("empty"));
+    EXPECT_EQ(Prefs::GetString("empty", "default"), "");
+    EXPECT_EQ(Prefs::GetString("changed"), "now text");
+
+    // A key of another type, or none, reads as the caller's default.
+    EXPECT_EQ(Prefs::GetInt("changed", 7), 7);
+    EXPECT_EQ(Prefs::GetFloat("max", 2.5f), 2.5f);
+    EXPECT_EQ(Prefs::GetString("tenth", "d"), "d");
+    EXPECT_EQ(Prefs::GetInt("absent", -1), -1);
+    EXPECT_FALSE(Prefs::HasKey("absent"));
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(PrefsTest, DeleteKeyAndDeleteAll) {
+    ASSERT_TRUE(Prefs::Open(folder));
+    Prefs::SetInt("a", 1);
+    Prefs::SetInt("b", 2);
+    Prefs::DeleteKey("a");
+    EXPECT_FALSE(Prefs::HasKey("a"));
+    EXPECT_EQ(Prefs::GetInt("b"), 2);
+    Prefs::DeleteAll();
+    Reopen();
+    EXPECT_FALSE(Prefs::HasKey("b"));
+}
+
+TEST_F(PrefsTest, EverySetIsOnDiskWhenItReturns) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Killed straight after the sets: no Save, no Close, no destructors.
+        Prefs::Open(folder);
+        Prefs::SetInt("Coin", 120);
+        Prefs::SetString("com.zu..gamestats", "{\"NoAds\":true}");
+        raise(SIGKILL);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_TRUE(Prefs::Open(folder));
+    EXPECT_EQ(Prefs::GetInt("Coin"), 120);
+    EXPECT_EQ(Prefs::GetString("com.zu..gamestats"), "{\"NoAds\":true}");
+}
+
+TEST_F(PrefsTest, KeysAndValuesWithSqlTextAreStoredVerbatim) {
+    ASSERT_TRUE(Prefs::Open(folder));
+    Prefs::SetInt("keep", 1);
+    const std::string key = "x'); DROP TABLE prefs; --\"";
+    const std::string value = "'; DELETE FROM prefs WHERE '1'='1";
+    Prefs::SetString(key, value);
+    Prefs::SetInt("' OR '1'='1", 9);
+    Reopen();
+    EXPECT_EQ(Prefs::GetString(key), value);
+    EXPECT_EQ(Prefs::GetInt("' OR '1'='1"), 9);
+    EXPECT_EQ(Prefs::GetInt("keep"), 1);
+    Prefs::DeleteKey("' OR '1'='1");
+    EXPECT_EQ(Prefs::GetInt("keep"), 1);
+}
+
+TEST_F(PrefsTest, DamagedDatabaseIsMovedAsideAndDefaultsUsed) {
+    // Each case leaves a file at the store's place that cannot serve as the store.
+    struct Case {
+        const char* name;
+        std::function<void(PrefsTest&)> damage;
+    };
+    const Case cases[] = {
+        {"garbage bytes",
+         [](PrefsTest& t) {
+             std::ofstream(t.file, std::ios::binary) << std::string(3000, '\x5a') << "not sqlite";
+         }},
+        {"truncated file",
+         [](PrefsTest& t) {
+             ASSERT_TRUE(Prefs::Open(t.folder));
+             for (int i = 0; i < 400; ++i)
+                 Prefs::SetString("key" + std::to_string(i), std::string(100, 'v'));
+             Prefs::Save();
+             Prefs::Close();
+             fs::resize_file(t.file, fs::file_size(t.file) / 2 + 100);
+         }},
+        {"wrong schema", [](PrefsTest& t) { t.Sql("CREATE TABLE prefs (key TEXT, value INT)"); }},
+        {"someone else's tables",
+         [](PrefsTest& t) { t.Sql("CREATE TABLE scores (name TEXT, points INT)"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder);
+        fs::create_directory(folder);
+        c.damage(*this);
+        log.clear();
+        auto damagedSize = fs::file_size(file);
+
+        EXPECT_TRUE(Prefs::Open(folder));
+        EXPECT_TRUE(Prefs::isPersistent());
+        EXPECT_EQ(log.size(), 1u);
+        EXPECT_TRUE(Logged("moved it to")) << (log.empty() ? "" : log[0]);
+        auto aside = AsideFiles();
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(fs::file_size(aside[0]), damagedSize);
+
+        EXPECT_EQ(Prefs::GetInt("key0", 4), 4);
+        Prefs::SetInt("IsSoundOn", 0);
+        Reopen();
+        EXPECT_EQ(Prefs::GetInt("IsSoundOn", 1), 0);
+        Prefs::Close();
+    }
+}
+
+TEST_F(PrefsTest, MalformedRowsReadAsDefaultWithALogLine) {
+    ASSERT_TRUE(Prefs::Open(folder));
+    Prefs::Close();
+    Sql("INSERT INTO prefs VALUES ('text as int', 'int', 'abc'), ('huge', 'int', 1099511627776),"
+        "('blob float', 'float', x'00'), ('odd type', 'bool', 1), ('num string', 'string', 5),"
+        "('float too big', 'float', 1e300)");
+    Reopen();
+    EXPECT_EQ(Prefs::GetInt("text as int", 3), 3);
+    EXPECT_EQ(Prefs::GetInt("huge", 3), 3);
+    EXPECT_EQ(Prefs::GetFloat("blob float", 1.5f), 1.5f);
+    EXPECT_EQ(Prefs::GetInt("odd type", 3), 3);
+    EXPECT_EQ(Prefs::GetString("num string", "d"), "d");
+    EXPECT_EQ(Prefs::GetFloat("float too big", 1.5f), 1.5f);
+    EXPECT_EQ(log.size(), 6u);
+    EXPECT_TRUE(Logged("key \"huge\""));
+    EXPECT_TRUE(AsideFiles().empty());
+}
+
+TEST_F(PrefsTest, LockedStoreIsReadIntoMemoryAndLeftInPlace) {
+    ASSERT_TRUE(Prefs::Open(folder));
+    Prefs::SetInt("Coin", 40);
+    Prefs::Close();
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_FALSE(Prefs::Open(folder));
+    EXPECT_FALSE(Prefs::isPersistent());
+    EXPECT_TRUE(Logged("settings stay in memory"));
+    EXPECT_EQ(Prefs::GetInt("Coin"), 40);
+    Prefs::SetInt("Coin", 41);
+    EXPECT_EQ(Prefs::GetInt("Coin"), 41);
+    EXPECT_TRUE(AsideFiles().empty());
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+}
+
+TEST_F(PrefsTest, StoreLockedMidRunKeepsTheValueInMemory) {
+    ASSERT_TRUE(Prefs::Open(folder));
+    Prefs::SetInt("Coin", 40);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    Prefs::SetInt("Level", 7);
+    EXPECT_FALSE(Prefs::isPersistent());
+    EXPECT_TRUE(Logged("cannot store"));
+    EXPECT_EQ(Prefs::GetInt("Level"), 7);
+    EXPECT_EQ(Prefs::GetInt("Coin"), 40);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+}
+
+TEST_F(PrefsTest, UnusableFolderAndUseBeforeOpenFallBackToMemory) {
+    EXPECT_FALSE(Prefs::Open(folder + "/missing/deeper"));
+    EXPECT_TRUE(Logged("settings stay in memory"));
+    Prefs::SetInt("a", 1);
+    EXPECT_EQ(Prefs::GetInt("a"), 1);
+    Prefs::Close();
+    log.clear();
+    EXPECT_EQ(Prefs::GetInt("a", 5), 5);
+    EXPECT_TRUE(Logged("used before Open"));
+}
+
+TEST_F(PrefsTest, NotANumberKeepsTheOldValue) {
+    ASSERT_TRUE(Prefs::Open(folder));
+    Prefs::SetFloat("f", 2.0f);
+    Prefs::SetFloat("f", std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(Prefs::GetFloat("f"), 2.0f);
+    EXPECT_EQ(log.size(), 1u);
+}
+
+}  // namespace
