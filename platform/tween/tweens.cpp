@@ -234,6 +234,7 @@ void Tweens::Free(TweenState& t) {
     t = TweenState{};
     free_.push_back(static_cast<uint16_t>(index));
     --live_;
+    anyFreed_ = true;
 }
 
 void Tweens::Finish(TweenState& t) {
@@ -277,7 +278,9 @@ void Tweens::Update(float deltaTime, float unscaledDeltaTime) {
         }
         Advance(*t, t->ignoreTimeScale ? unscaledDeltaTime : deltaTime);
     }
+    if (!anyFreed_) return;
     std::erase_if(active_, [](int id) { return !Find(id); });
+    anyFreed_ = false;
 }
 
 void Tweens::Cancel(int id) {

@@ -62,6 +62,7 @@ private:
     static inline std::vector<uint16_t> free_;
     static inline std::vector<int> active_;  // ids in start order; ended ones are skipped
     static inline int live_ = 0;
+    static inline bool anyFreed_ = false;  // active_ holds ended ids to drop
     static inline int capacity_ = 0;
     static inline bool initialised_ = false;
     static inline bool grewLogged_ = false;
