@@ -91,16 +91,17 @@ void DestroyImmediate(Object* object) {
         return;
     }
     // Disable the whole tree first, then tell every component, then free leaf first.
-    go->destroyRequested_ = true;
-    go->PropagateActivity();
+    // The whole tree is marked before the pass so that no child wakes on its way out.
     std::vector<GameObject*> tree;
     std::vector<Transform*> stack{go->transform()};
     while (!stack.empty()) {
         Transform* t = stack.back();
         stack.pop_back();
         tree.push_back(t->gameObject());
+        t->gameObject()->destroyRequested_ = true;
         for (Transform* child : t->children()) stack.push_back(child);
     }
+    go->PropagateActivity();
     for (GameObject* node : tree) {
         node->destroyRequested_ = true;
         for (auto& c : node->components_) {
