@@ -1,0 +1,37 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class GameObject;
+class Scene;
+class Transform;
+
+struct LoadResult {
+    std::vector<GameObject*> roots;  // the file's top objects, in file order
+    std::string error;               // empty on success
+    bool ok() const { return error.empty(); }
+};
+
+// Builds object trees from scene and template files. Loading runs in two phases inside one
+// activation batch: every object and component is created and its file id recorded, then fields
+// are read and references resolved; Awake and OnEnable run once all is in place. A file with any
+// fault is refused whole: nothing it made is left, and one message names the file and the place.
+class SceneLoader {
+public:
+    // Loads a file (a full file path); its roots go under parent. Errors are logged too.
+    static LoadResult LoadFile(const std::string& file, Scene& scene, Transform* parent = nullptr);
+    // The same from text already in memory; file names it in messages.
+    static LoadResult LoadText(const std::string& text, const std::string& file, Scene& scene,
+                               Transform* parent = nullptr);
+    // Builds the template at a resource path ("StageLevel/Level_7") under holder, in the
+    // template scene. Nothing is logged: the reason goes to error. Resources::Load<GameObject>
+    // is the way in for game code; it caches what this builds.
+    static GameObject* BuildTemplate(const std::string& path, Transform* holder,
+                                     std::string& error);
+    // Forgets the parsed files kept for templates and their instances.
+    static void ClearCache();
+};
+
+}  // namespace platform
