@@ -1,0 +1,110 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/core/enum_names.h"
+#include "platform/core/object.h"
+#include "platform/ui/graphic.h"
+
+namespace platform {
+
+class Font;  // an asset of platform/render
+
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
+enum class HorizontalWrapMode { Wrap, Overflow };
+enum class VerticalWrapMode { Truncate, Overflow };
+enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
+
+template <>
+struct EnumNames<TextAnchor> {
+    static constexpr EnumEntry items[] = {
+        {"UpperLeft", 0},  {"UpperCenter", 1},  {"UpperRight", 2},
+        {"MiddleLeft", 3}, {"MiddleCenter", 4}, {"MiddleRight", 5},
+        {"LowerLeft", 6},  {"LowerCenter", 7},  {"LowerRight", 8}};
+};
+template <>
+struct EnumNames<HorizontalWrapMode> {
+    static constexpr EnumEntry items[] = {{"Wrap", 0}, {"Overflow", 1}};
+};
+template <>
+struct EnumNames<VerticalWrapMode> {
+    static constexpr EnumEntry items[] = {{"Truncate", 0}, {"Overflow", 1}};
+};
+template <>
+struct EnumNames<FontStyle> {
+    static constexpr EnumEntry items[] = {
+        {"Normal", 0}, {"Bold", 1}, {"Italic", 2}, {"BoldAndItalic", 3}};
+};
+
+// A stretch of text with one look. Runs never hold a line break: a run that begins a new
+// line says so.
+struct TextRun {
+    std::string text;
+    int fontSize = 14;
+    bool hasColor = false;  // from a colour tag; otherwise the text's colour
+    Color color;
+    bool bold = false;
+    bool italic = false;
+    bool newLine = false;
+};
+
+// Text with rich-text tags <size=N>, <color=#RRGGBB[AA]|name>, <b> and <i>. A tag that is
+// malformed or closes nothing open is shown as written; tags left open run to the end.
+class Text : public Graphic {
+public:
+    std::string text;
+    Ref<Font> font;
+    int fontSize = 14;
+    FontStyle fontStyle = FontStyle::Normal;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    float lineSpacing = 1;
+    bool supportRichText = true;
+    HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
+    VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
+
+    template <class V>
+    void Fields(V& v) {
+        Graphic::Fields(v);
+        v("text", text);
+        v("font", font);
+        v("fontSize", fontSize);
+        v("fontStyle", fontStyle);
+        v("alignment", alignment);
+        v("lineSpacing", lineSpacing);
+        v("supportRichText", supportRichText);
+        v("horizontalOverflow", horizontalOverflow);
+        v("verticalOverflow", verticalOverflow);
+    }
+
+    // The text cut into runs; parsed again only when the text or its base style changed.
+    const std::vector<TextRun>& runs() const;
+    // The colour a run is drawn in: its tag colour faded with the text, else the text colour.
+    Color RunColor(const TextRun& run) const;
+
+    static std::vector<TextRun> Parse(const std::string& text, int fontSize, FontStyle style,
+                                      bool richText);
+
+private:
+    struct ParseKey {
+        std::string text;
+        int fontSize = 0;
+        FontStyle style = FontStyle::Normal;
+        bool richText = false;
+        bool operator==(const ParseKey&) const = default;
+    };
+    mutable ParseKey parsedKey_;
+    mutable bool parsed_ = false;
+    mutable std::vector<TextRun> runs_;
+};
+
+}  // namespace platform
