@@ -1,0 +1,194 @@
+#include "platform/physics/physics.h"
+
+#include <array>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "platform/core/application.h"
+#include "platform/core/debug.h"
+#include "platform/core/layers.h"
+#include "platform/physics/physics_world.h"
+
+namespace platform {
+
+namespace {
+
+Vector3 gravity3D{0, 0, 9.81f};
+Vector2 gravityFlat{0, -9.81f};
+bool settingsLoaded = false;
+
+// Bit l of entry k: layers k and l never meet.
+std::array<uint32_t, Layers::Count>& Ignored() {
+    static std::array<uint32_t, Layers::Count> bits{};
+    return bits;
+}
+
+bool ValidLayer(int l) {
+    return l >= 0 && l < Layers::Count;
+}
+
+void MatrixChanged() {
+    if (PhysicsWorld::Exists()) PhysicsWorld::Get().RefilterAll();
+}
+
+// Applies one file's contents; returns false (after a message naming the place) on the first
+// problem that makes the file unusable, and skips single bad entries with a message.
+bool ApplySettings(const std::string& path, const nlohmann::json& doc) {
+    auto fail = [&](const std::string& where, const std::string& what) {
+        Debug::LogError(path + ": " + where + ": " + what);
+    };
+    if (!doc.is_object()) {
+        fail("top level", "expected an object");
+        return false;
+    }
+    const nlohmann::json* layers = doc.contains("layers") ? &doc["layers"] : nullptr;
+    if (!layers || !layers->is_array()) {
+        fail("\"layers\"", "expected an array of {\"index\", \"name\"}");
+        return false;
+    }
+    Layers::ResetToDefaults();
+    Ignored().fill(0);
+    for (size_t i = 0; i < layers->size(); ++i) {
+        const nlohmann::json& e = (*layers)[i];
+        std::string where = "layers[" + std::to_string(i) + "]";
+        if (!e.is_object() || !e.contains("index") || !e["index"].is_number_integer() ||
+            !e.contains("name") || !e["name"].is_string()) {
+            fail(where, "needs an integer \"index\" and a string \"name\"; skipped");
+            continue;
+        }
+        int index = e["index"].get<int>();
+        if (!ValidLayer(index)) {
+            fail(where, "index " + std::to_string(index) + " is not 0 to 31; skipped");
+            continue;
+        }
+        Layers::SetName(index, e["name"].get<std::string>());
+    }
+    if (doc.contains("ignoreCollisions")) {
+        const nlohmann::json& pairs = doc["ignoreCollisions"];
+        for (size_t i = 0; pairs.is_array() && i < pairs.size(); ++i) {
+            const nlohmann::json& e = pairs[i];
+            std::string where = "ignoreCollisions[" + std::to_string(i) + "]";
+            if (!e.is_array() || e.size() != 2 || !e[0].is_string() || !e[1].is_string()) {
+                fail(where, "expected two layer names; skipped");
+                continue;
+            }
+            int a = Layers::NameToLayer(e[0].get<std::string>());
+            int b = Layers::NameToLayer(e[1].get<std::string>());
+            if (a < 0 || b < 0) {
+                fail(where, "names a layer that does not exist; skipped");
+                continue;
+            }
+            Physics::IgnoreLayerCollision(a, b, true);
+        }
+        if (!pairs.is_array()) fail("\"ignoreCollisions\"", "expected an array; ignored");
+    }
+    return true;
+}
+
+}  // namespace
+
+Transform* RaycastHit::transform() const {
+    if (Rigidbody* rb = rigidbody.get()) return rb->transform();
+    if (Collider* c = collider.get()) return c->transform();
+    return nullptr;
+}
+
+Vector3 Physics::gravity() {
+    return gravity3D;
+}
+
+void Physics::set_gravity(Vector3 g) {
+    gravity3D = g;
+}
+
+Vector2 Physics::gravity2D() {
+    return gravityFlat;
+}
+
+void Physics::set_gravity2D(Vector2 g) {
+    gravityFlat = g;
+}
+
+bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
+                      LayerMask layerMask) {
+    return PhysicsWorld::Get().Raycast(origin, direction, maxDistance, layerMask, &hit);
+}
+
+bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, LayerMask layerMask) {
+    return Raycast(ray.origin, ray.direction, hit, maxDistance, layerMask);
+}
+
+bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, LayerMask layerMask) {
+    return PhysicsWorld::Get().Raycast(origin, direction, maxDistance, layerMask, nullptr);
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance,
+                                            LayerMask layerMask) {
+    std::vector<RaycastHit> hits;
+    PhysicsWorld::Get().RaycastAll(origin, direction, maxDistance, layerMask, hits);
+    return hits;
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance,
+                                            LayerMask layerMask) {
+    return RaycastAll(ray.origin, ray.direction, maxDistance, layerMask);
+}
+
+std::vector<Collider*> Physics::OverlapSphere(Vector3 position, float radius, LayerMask layerMask) {
+    std::vector<Collider*> found;
+    PhysicsWorld::Get().OverlapSphere(position, radius, layerMask, found);
+    return found;
+}
+
+void Physics::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
+    if (!ValidLayer(layer1) || !ValidLayer(layer2)) return;
+    auto& bits = Ignored();
+    uint32_t a = 1u << layer2, b = 1u << layer1;
+    uint32_t before = bits[static_cast<size_t>(layer1)];
+    bits[static_cast<size_t>(layer1)] = ignore ? before | a : before & ~a;
+    uint32_t& other = bits[static_cast<size_t>(layer2)];
+    other = ignore ? other | b : other & ~b;
+    if (bits[static_cast<size_t>(layer1)] != before) MatrixChanged();
+}
+
+bool Physics::GetIgnoreLayerCollision(int layer1, int layer2) {
+    if (!ValidLayer(layer1) || !ValidLayer(layer2)) return false;
+    return (Ignored()[static_cast<size_t>(layer1)] >> layer2 & 1u) != 0;
+}
+
+int Physics::CollisionMaskOf(int layer) {
+    if (!ValidLayer(layer)) return 0;
+    return static_cast<int>(~Ignored()[static_cast<size_t>(layer)]);
+}
+
+bool Physics::LoadSettings(const std::string& path) {
+    settingsLoaded = true;
+    std::ifstream in(path);
+    bool ok = false;
+    if (!in) {
+        Debug::LogError(path + ": cannot be opened; using the built-in layers");
+    } else {
+        nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+        if (doc.is_discarded())
+            Debug::LogError(path + ": not valid JSON; using the built-in layers");
+        else
+            ok = ApplySettings(path, doc);
+    }
+    if (!ok) {
+        Layers::ResetToDefaults();
+        Ignored().fill(0);
+    }
+    MatrixChanged();
+    return ok;
+}
+
+void Physics::EnsureSettingsLoaded() {
+    if (!settingsLoaded) LoadSettings(DefaultSettingsPath());
+}
+
+std::string Physics::DefaultSettingsPath() {
+    std::string root = Application::assetPath.empty() ? SS_ASSET_DIR : Application::assetPath;
+    return root + "/settings/physics.json";
+}
+
+}  // namespace platform

@@ -1,0 +1,604 @@
+#include "platform/physics/physics_world.h"
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/time.h"
+#include "platform/core/transform.h"
+
+namespace platform {
+
+bool ColliderProxy::follower() const {
+    return body && body->dynamic();
+}
+
+namespace {
+
+PhysicsWorld* instance = nullptr;
+
+ColliderProxy* AsCollider(const btCollisionObject* o) {
+    return o->getUserIndex() == PhysicsWorld::ColliderKind
+               ? static_cast<ColliderProxy*>(o->getUserPointer())
+               : nullptr;
+}
+
+BodyProxy* AsBody(const btCollisionObject* o) {
+    return o->getUserIndex() == PhysicsWorld::BodyKind
+               ? static_cast<BodyProxy*>(o->getUserPointer())
+               : nullptr;
+}
+
+btTransform PoseOf(const Transform& t, Vector3 center = {}) {
+    return btTransform(ToBt(t.rotation()), ToBt(t.TransformPoint(center)));
+}
+
+// Bullet scales velocity by (1 - d)^dt each step; drag means v / (1 + drag * dt).
+btScalar DampingFor(float drag, float dt) {
+    if (drag <= 0 || dt <= 0) return 0;
+    return std::clamp(1.0f - std::pow(1.0f + drag * dt, -1.0f / dt), 0.0f, 1.0f);
+}
+
+btVector3 Factors(int constraints, int firstBit) {
+    auto keep = [&](int axis) { return (constraints >> (firstBit + axis) & 1) ? 0.0f : 1.0f; };
+    return {keep(0), keep(1), keep(2)};
+}
+
+// Queries see colliders only (never the dynamic bodies' physical shapes), on the mask's
+// layers.
+bool QueryAccepts(const btBroadphaseProxy* proxy, int mask) {
+    const auto* p = AsCollider(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    return p && LayerMask(mask).Contains(p->layer);
+}
+
+struct RayFilter : btCollisionWorld::RayResultCallback {
+    int mask = 0;
+    RayFilter() { m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest; }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return QueryAccepts(proxy, mask);
+    }
+    static btVector3 WorldNormal(const btCollisionWorld::LocalRayResult& r, bool inWorld) {
+        return inWorld ? r.m_hitNormalLocal
+                       : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    }
+};
+
+struct ClosestRay : RayFilter {
+    btVector3 normal;
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool inWorld) override {
+        m_closestHitFraction = r.m_hitFraction;
+        m_collisionObject = r.m_collisionObject;
+        normal = WorldNormal(r, inWorld);
+        return r.m_hitFraction;
+    }
+};
+
+struct RayHitRecord {
+    ColliderProxy* proxy;
+    btScalar fraction;
+    btVector3 normal;
+};
+
+struct AllRays : RayFilter {
+    std::vector<RayHitRecord>* hits = nullptr;
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool inWorld) override {
+        hits->push_back(
+            {AsCollider(r.m_collisionObject), r.m_hitFraction, WorldNormal(r, inWorld)});
+        return m_closestHitFraction;  // keep looking
+    }
+};
+
+struct SphereContacts : btCollisionWorld::ContactResultCallback {
+    int mask = 0;
+    uint32_t mark = 0;
+    std::vector<Collider*>* out = nullptr;
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return QueryAccepts(proxy, mask);
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                             const btCollisionObjectWrapper* w1, int, int) override {
+        if (cp.getDistance() > 0) return 0;
+        for (const auto* w : {w0, w1}) {
+            ColliderProxy* p = AsCollider(w->getCollisionObject());
+            if (!p || p->queryMark == mark) continue;
+            p->queryMark = mark;
+            out->push_back(p->collider);
+        }
+        return 0;
+    }
+};
+
+}  // namespace
+
+PhysicsWorld& PhysicsWorld::Get() {
+    // Never freed: colliders in static scenes may still leave during program exit.
+    if (!instance) instance = new PhysicsWorld();
+    return *instance;
+}
+
+bool PhysicsWorld::Exists() {
+    return instance != nullptr;
+}
+
+PhysicsWorld::PhysicsWorld() {
+    Physics::EnsureSettingsLoaded();
+    filter_.world = this;
+    world_.getPairCache()->setOverlapFilterCallback(&filter_);
+    // Static colliders are refreshed by hand when they move, so they settle in the
+    // broadphase's fixed tree.
+    world_.setForceUpdateAllAabbs(false);
+    probe_.setCollisionShape(&probeShape_);
+    probe_.setUserIndex(0);
+    Engine::AddSystem(Phase::PhysicsStep, "physics", [this](float dt) { Step(dt); });
+}
+
+bool PhysicsWorld::PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0,
+                                                       btBroadphaseProxy* p1) const {
+    return world->Allows(static_cast<const btCollisionObject*>(p0->m_clientObject),
+                         static_cast<const btCollisionObject*>(p1->m_clientObject));
+}
+
+bool PhysicsWorld::Allows(const btCollisionObject* a, const btCollisionObject* b) const {
+    ColliderProxy* ca = AsCollider(a);
+    ColliderProxy* cb = AsCollider(b);
+    if (ca && cb) {
+        // Trigger contacts: one side a trigger, one side on a body, never within one body.
+        if (!ca->trigger && !cb->trigger) return false;
+        if (!ca->body && !cb->body) return false;
+        if (ca->body == cb->body) return false;
+        return !Physics::GetIgnoreLayerCollision(ca->layer, cb->layer);
+    }
+    BodyProxy* ba = AsBody(a);
+    BodyProxy* bb = AsBody(b);
+    if (ba && bb) return !Physics::GetIgnoreLayerCollision(ba->layer, bb->layer);
+    // A dynamic body's shape blocks against solid static and kinematic colliders.
+    BodyProxy* body = ba ? ba : bb;
+    ColliderProxy* other = ca ? ca : cb;
+    if (!body || !other || other->trigger || other->follower()) return false;
+    return !Physics::GetIgnoreLayerCollision(body->layer, other->layer);
+}
+
+// ---- registration ----
+
+void PhysicsWorld::Add(Collider& c) {
+    if (c.proxy_) return;
+    auto owned = std::make_unique<ColliderProxy>();
+    ColliderProxy& p = *owned;
+    p.collider = &c;
+    p.id = nextId_++;
+    p.index = colliders_.size();
+    p.object.setUserIndex(ColliderKind);
+    p.object.setUserPointer(&p);
+    c.proxy_ = &p;
+    colliders_.push_back(std::move(owned));
+    SetOwner(p, OwnerOf(c));
+    Rebuild(p);
+}
+
+void PhysicsWorld::Remove(Collider& c) {
+    ColliderProxy* p = c.proxy_;
+    if (!p) return;
+    Extract(*p);
+    SetOwner(*p, nullptr);
+    std::erase_if(pairs_, [&](const TriggerPair& tp) { return tp.pa == p || tp.pb == p; });
+    c.proxy_ = nullptr;
+    size_t i = p->index;
+    colliders_[i] = std::move(colliders_.back());
+    colliders_[i]->index = i;
+    colliders_.pop_back();
+}
+
+void PhysicsWorld::Add(Rigidbody& rb) {
+    if (rb.proxy_) return;
+    auto owned = std::make_unique<BodyProxy>();
+    BodyProxy& b = *owned;
+    b.rb = &rb;
+    b.index = bodies_.size();
+    b.layer = rb.gameObject()->layer;
+    b.kinematic = rb.isKinematic;
+    b.mass = rb.mass;
+    rb.proxy_ = &b;
+    bodies_.push_back(std::move(owned));
+    if (!b.kinematic) MakeDynamic(b);
+    RehomeBelow(rb.transform());
+}
+
+void PhysicsWorld::Remove(Rigidbody& rb) {
+    BodyProxy* b = rb.proxy_;
+    if (!b) return;
+    if (b->body) MakeKinematic(*b);
+    rb.proxy_ = nullptr;
+    std::vector<ColliderProxy*> owned = b->colliders;
+    for (ColliderProxy* p : owned) {
+        SetOwner(*p, OwnerOf(*p->collider));
+        Rebuild(*p);
+    }
+    size_t i = b->index;
+    bodies_[i] = std::move(bodies_.back());
+    bodies_[i]->index = i;
+    bodies_.pop_back();
+}
+
+BodyProxy* PhysicsWorld::OwnerOf(const Collider& c) const {
+    for (Transform* t = c.transform(); t; t = t->parent()) {
+        auto* rb = t->gameObject()->GetComponent<Rigidbody>();
+        if (rb && rb->proxy_) return rb->proxy_;
+    }
+    return nullptr;
+}
+
+void PhysicsWorld::SetOwner(ColliderProxy& p, BodyProxy* owner) {
+    if (p.body == owner) return;
+    if (BodyProxy* old = p.body) {
+        std::erase(old->colliders, &p);
+        p.body = nullptr;
+        RebuildCompound(*old);
+    }
+    p.body = owner;
+    if (owner) owner->colliders.push_back(&p);
+}
+
+void PhysicsWorld::RehomeBelow(Transform* root) {
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        ColliderProxy& p = *colliders_[i];
+        if (!p.collider->transform()->IsChildOf(root)) continue;
+        BodyProxy* owner = OwnerOf(*p.collider);
+        if (owner == p.body) continue;
+        SetOwner(p, owner);
+        Rebuild(p);
+    }
+}
+
+// ---- Bullet objects ----
+
+void PhysicsWorld::Insert(ColliderProxy& p) {
+    int flags =
+        p.body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    if (p.trigger || p.follower()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    p.object.setCollisionShape(p.shape.get());
+    p.object.setCollisionFlags(flags);
+    // Static colliders sleep so the per-step refresh skips them; moving ones stay awake so
+    // their contacts are always computed.
+    p.object.forceActivationState(p.body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    world_.addCollisionObject(&p.object);
+}
+
+void PhysicsWorld::Extract(ColliderProxy& p) {
+    if (p.object.getBroadphaseHandle()) world_.removeCollisionObject(&p.object);
+}
+
+void PhysicsWorld::Rebuild(ColliderProxy& p) {
+    Extract(p);
+    Collider& c = *p.collider;
+    Transform* t = c.transform();
+    p.layer = c.layer();
+    p.trigger = c.isTrigger;
+    p.center = c.center;
+    p.params = c.shapeParams();
+    p.scale = t->lossyScale();
+    p.parent = t->parent();
+    p.shape = c.MakeShape(p.scale);
+    p.object.setWorldTransform(PoseOf(*t, p.center));
+    p.version = t->version();
+    Insert(p);
+    if (p.follower()) RebuildCompound(*p.body);
+}
+
+void PhysicsWorld::PlaceFromTransform(ColliderProxy& p) {
+    const Transform& t = *p.collider->transform();
+    p.object.setWorldTransform(PoseOf(t, p.center));
+    p.version = t.version();
+    world_.updateSingleAabb(&p.object);
+}
+
+void PhysicsWorld::MakeDynamic(BodyProxy& b) {
+    Rigidbody& rb = *b.rb;
+    btRigidBody::btRigidBodyConstructionInfo info(std::max(rb.mass, 1e-6f), nullptr, &b.compound);
+    b.body = std::make_unique<btRigidBody>(info);
+    btRigidBody& body = *b.body;
+    body.setUserIndex(BodyKind);
+    body.setUserPointer(&b);
+    body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    body.setSleepingThresholds(0.05f, 0.05f);
+    body.setWorldTransform(PoseOf(*rb.transform()));
+    body.setLinearVelocity(ToBt(rb.velocity_));
+    body.setAngularVelocity(ToBt(rb.angularVelocity_));
+    b.version = rb.transform()->version();
+    b.mass = rb.mass;
+    world_.addRigidBody(&body);
+    for (ColliderProxy* p : b.colliders) Rebuild(*p);
+    RebuildCompound(b);
+}
+
+void PhysicsWorld::MakeKinematic(BodyProxy& b) {
+    Rigidbody& rb = *b.rb;
+    rb.velocity_ = FromBt(b.body->getLinearVelocity());
+    rb.angularVelocity_ = FromBt(b.body->getAngularVelocity());
+    world_.removeRigidBody(b.body.get());
+    b.body.reset();
+    for (ColliderProxy* p : b.colliders) Rebuild(*p);
+}
+
+void PhysicsWorld::RebuildCompound(BodyProxy& b) {
+    if (!b.body) return;
+    while (int n = b.compound.getNumChildShapes()) b.compound.removeChildShapeByIndex(n - 1);
+    btTransform toBody = PoseOf(*b.rb->transform()).inverse();
+    for (ColliderProxy* p : b.colliders)
+        if (!p->trigger)
+            b.compound.addChildShape(toBody * PoseOf(*p->collider->transform(), p->center),
+                                     p->shape.get());
+    btScalar mass = std::max(b.mass, 1e-6f);
+    btVector3 inertia(0.1f, 0.1f, 0.1f);  // a half-unit ball when there is no shape
+    inertia *= mass;
+    if (b.compound.getNumChildShapes() > 0) b.compound.calculateLocalInertia(mass, inertia);
+    b.body->setMassProps(mass, inertia);
+    b.body->updateInertiaTensor();
+    world_.updateSingleAabb(b.body.get());
+    if (btBroadphaseProxy* h = b.body->getBroadphaseHandle())
+        world_.getPairCache()->cleanProxyFromPairs(h, &dispatcher_);
+}
+
+btRigidBody* PhysicsWorld::BodyOf(const Rigidbody& rb) const {
+    return rb.proxy_ ? rb.proxy_->body.get() : nullptr;
+}
+
+// ---- the step ----
+
+void PhysicsWorld::PrepareBody(BodyProxy& b, float dt) {
+    Rigidbody& rb = *b.rb;
+    Transform* t = rb.transform();
+    if (rb.isKinematic != b.kinematic) {
+        b.kinematic = rb.isKinematic;
+        if (b.kinematic)
+            MakeKinematic(b);
+        else
+            MakeDynamic(b);
+    }
+    if (rb.gameObject()->layer != b.layer) {
+        b.layer = rb.gameObject()->layer;
+        if (b.body) {
+            world_.removeRigidBody(b.body.get());
+            world_.addRigidBody(b.body.get());
+        }
+    }
+    if (rb.movePosition_ || rb.moveRotation_) {
+        t->SetPositionAndRotation(rb.movePosition_.value_or(t->position()),
+                                  rb.moveRotation_.value_or(t->rotation()));
+        rb.movePosition_.reset();
+        rb.moveRotation_.reset();
+    }
+    Vector3 force = rb.force_, torque = rb.torque_, angularAcceleration = rb.angularAcceleration_;
+    rb.force_ = rb.torque_ = rb.angularAcceleration_ = Vector3::zero();
+    bool sleep = rb.sleepRequested_;
+    rb.sleepRequested_ = false;
+    if (!b.body) return;  // kinematic: forces do not move it
+
+    btRigidBody& body = *b.body;
+    if (t->version() != b.version) {
+        body.setWorldTransform(PoseOf(*t));
+        body.activate(true);
+        world_.updateSingleAabb(&body);
+        b.version = t->version();
+    }
+    if (rb.mass != b.mass) {
+        b.mass = rb.mass;
+        RebuildCompound(b);
+    }
+    body.setGravity(rb.useGravity ? ToBt(Physics::gravity()) : btVector3(0, 0, 0));
+    body.setDamping(DampingFor(rb.drag, dt), DampingFor(rb.angularDrag, dt));
+    body.setLinearFactor(Factors(rb.constraints, 1));
+    body.setAngularFactor(Factors(rb.constraints, 4));
+    if (force != Vector3::zero() || torque != Vector3::zero() ||
+        angularAcceleration != Vector3::zero()) {
+        body.activate(true);
+        body.applyCentralForce(ToBt(force));
+        body.applyTorque(ToBt(torque));
+        body.setAngularVelocity(body.getAngularVelocity() + ToBt(angularAcceleration * dt));
+    }
+    if (sleep) body.forceActivationState(ISLAND_SLEEPING);
+}
+
+void PhysicsWorld::PrepareCollider(ColliderProxy& p) {
+    Collider& c = *p.collider;
+    Transform* t = c.transform();
+    bool changed = c.layer() != p.layer || c.isTrigger != p.trigger || !(c.center == p.center) ||
+                   c.shapeParams() != p.params;
+    if (t->parent() != p.parent) {
+        p.parent = t->parent();
+        BodyProxy* owner = OwnerOf(c);
+        if (owner != p.body) {
+            SetOwner(p, owner);
+            changed = true;
+        }
+    }
+    if (!changed && t->version() != p.version && !(t->lossyScale() == p.scale)) changed = true;
+    if (changed)
+        Rebuild(p);
+    else if (t->version() != p.version && !p.follower())
+        PlaceFromTransform(p);
+}
+
+void PhysicsWorld::WriteBack(BodyProxy& b) {
+    if (!b.body || !b.body->isActive()) return;
+    const btTransform& pose = b.body->getWorldTransform();
+    Transform* t = b.rb->transform();
+    t->SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
+    b.version = t->version();
+}
+
+void PhysicsWorld::Step(float dt) {
+    lastDt_ = dt;
+    for (size_t i = 0; i < bodies_.size(); ++i) PrepareBody(*bodies_[i], dt);
+    for (size_t i = 0; i < colliders_.size(); ++i) PrepareCollider(*colliders_[i]);
+    world_.stepSimulation(dt, 0);
+    for (size_t i = 0; i < bodies_.size(); ++i) WriteBack(*bodies_[i]);
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        ColliderProxy& p = *colliders_[i];
+        if (p.follower() && p.collider->transform()->version() != p.version) PlaceFromTransform(p);
+    }
+    syncedAt_ = {Time::frameCount(), Time::fixedStepCount()};
+    UpdateTriggers();
+}
+
+void PhysicsWorld::SyncForQuery() {
+    std::pair<uint64_t, uint64_t> now{Time::frameCount(), Time::fixedStepCount()};
+    if (now == syncedAt_) return;
+    syncedAt_ = now;
+    for (size_t i = 0; i < colliders_.size(); ++i) PrepareCollider(*colliders_[i]);
+}
+
+void PhysicsWorld::RefilterAll() {
+    for (auto& b : bodies_)
+        if (b->body) {
+            world_.removeRigidBody(b->body.get());
+            world_.addRigidBody(b->body.get());
+        }
+    for (auto& p : colliders_) {
+        Extract(*p);
+        Insert(*p);
+    }
+}
+
+// ---- trigger messages ----
+
+void PhysicsWorld::UpdateTriggers() {
+    current_.clear();
+    for (int i = 0, n = dispatcher_.getNumManifolds(); i < n; ++i) {
+        btPersistentManifold* m = dispatcher_.getManifoldByIndexInternal(i);
+        ColliderProxy* a = AsCollider(m->getBody0());
+        ColliderProxy* b = AsCollider(m->getBody1());
+        if (!a || !b) continue;
+        bool touching = false;
+        for (int j = 0; j < m->getNumContacts() && !touching; ++j)
+            touching = m->getContactPoint(j).getDistance() <= 0;
+        if (!touching) continue;
+        if (a->id > b->id) std::swap(a, b);
+        current_.push_back({a->id, b->id, a, b});
+    }
+    std::sort(current_.begin(), current_.end());
+    current_.erase(std::unique(current_.begin(), current_.end()), current_.end());
+
+    events_.clear();
+    auto emit = [&](const TriggerPair& tp, bool enter) {
+        events_.push_back({tp.pa->collider, tp.pb->collider, tp.a, tp.b, enter});
+        events_.push_back({tp.pb->collider, tp.pa->collider, tp.b, tp.a, enter});
+    };
+    size_t i = 0, j = 0;
+    while (i < pairs_.size() || j < current_.size()) {
+        if (j == current_.size() || (i < pairs_.size() && pairs_[i] < current_[j])) {
+            emit(pairs_[i++], false);
+        } else if (i == pairs_.size() || current_[j] < pairs_[i]) {
+            emit(current_[j++], true);
+        } else {
+            ++i;
+            ++j;
+        }
+    }
+    pairs_.swap(current_);
+    // Handlers may disable or destroy colliders: each message re-checks both sides.
+    std::vector<TriggerEvent> events;
+    events.swap(events_);
+    for (const TriggerEvent& e : events) Deliver(e);
+    events.clear();
+    events_.swap(events);
+}
+
+bool PhysicsWorld::Registered(const Ref<Collider>& c, uint32_t id) {
+    Collider* p = c.get();
+    return p && p->proxy_ && p->proxy_->id == id;
+}
+
+void PhysicsWorld::Deliver(const TriggerEvent& e) {
+    if (!Registered(e.self, e.selfId) || !Registered(e.other, e.otherId)) return;
+    Collider* self = e.self.get();
+    receivers_.clear();
+    auto gather = [&](GameObject* go) {
+        if (!go->activeInHierarchy()) return;
+        for (auto& comp : go->components())
+            if (auto* b = dynamic_cast<Behaviour*>(comp.get())) receivers_.push_back(b);
+    };
+    gather(self->gameObject());
+    BodyProxy* body = self->proxy_->body;
+    if (body && body->rb->gameObject() != self->gameObject()) gather(body->rb->gameObject());
+    std::vector<Ref<Behaviour>> receivers;
+    receivers.swap(receivers_);
+    for (const Ref<Behaviour>& r : receivers) {
+        Behaviour* b = r.get();
+        Collider* other = e.other.get();
+        if (!b || !other) continue;
+        if (e.enter)
+            b->OnTriggerEnter(*other);
+        else
+            b->OnTriggerExit(*other);
+    }
+    receivers.clear();
+    receivers_.swap(receivers);
+}
+
+// ---- queries ----
+
+bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int mask,
+                           RaycastHit* hit) {
+    SyncForQuery();
+    Vector3 dir = direction.normalized();
+    float length = std::min(maxDistance, Physics::MaxRayDistance);
+    if (dir == Vector3::zero() || !(length > 0)) return false;
+    btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
+    ClosestRay cb;
+    cb.mask = mask;
+    world_.rayTest(from, to, cb);
+    if (!cb.hasHit()) return false;
+    if (hit) {
+        ColliderProxy* p = AsCollider(cb.m_collisionObject);
+        hit->collider = p->collider;
+        hit->rigidbody = p->body ? p->body->rb : nullptr;
+        hit->distance = cb.m_closestHitFraction * length;
+        hit->point = origin + dir * hit->distance;
+        hit->normal = FromBt(cb.normal.normalized());
+    }
+    return true;
+}
+
+void PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, int mask,
+                              std::vector<RaycastHit>& out) {
+    out.clear();
+    SyncForQuery();
+    Vector3 dir = direction.normalized();
+    float length = std::min(maxDistance, Physics::MaxRayDistance);
+    if (dir == Vector3::zero() || !(length > 0)) return;
+    std::vector<RayHitRecord> records;
+    AllRays cb;
+    cb.mask = mask;
+    cb.hits = &records;
+    world_.rayTest(ToBt(origin), ToBt(origin + dir * length), cb);
+    std::sort(records.begin(), records.end(),
+              [](const RayHitRecord& a, const RayHitRecord& b) { return a.fraction < b.fraction; });
+    out.reserve(records.size());
+    for (const RayHitRecord& r : records) {
+        RaycastHit& h = out.emplace_back();
+        h.collider = r.proxy->collider;
+        h.rigidbody = r.proxy->body ? r.proxy->body->rb : nullptr;
+        h.distance = r.fraction * length;
+        h.point = origin + dir * h.distance;
+        h.normal = FromBt(r.normal.normalized());
+    }
+}
+
+void PhysicsWorld::OverlapSphere(Vector3 position, float radius, int mask,
+                                 std::vector<Collider*>& out) {
+    out.clear();
+    SyncForQuery();
+    if (!(radius >= 0)) return;
+    probeShape_.setUnscaledRadius(radius);
+    probe_.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(position)));
+    SphereContacts cb;
+    cb.mask = mask;
+    cb.mark = ++queryMark_;
+    cb.out = &out;
+    world_.contactTest(&probe_, cb);
+}
+
+}  // namespace platform

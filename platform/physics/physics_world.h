@@ -1,0 +1,154 @@
+#pragma once
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/rigidbody.h"
+
+namespace platform {
+
+inline btVector3 ToBt(Vector3 v) {
+    return {v.x, v.y, v.z};
+}
+inline Vector3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion ToBt(const Quaternion& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline Quaternion FromBt(const btQuaternion& q) {
+    return {q.x(), q.y(), q.z(), q.w()};
+}
+
+struct BodyProxy;
+
+// What the world keeps for one registered collider: its Bullet object (used for queries,
+// triggers and, when it has no dynamic body, for blocking) and the values it was built from.
+struct ColliderProxy {
+    Collider* collider = nullptr;
+    uint32_t id = 0;  // fresh at every registration, so a re-enabled collider enters again
+    btCollisionObject object;
+    std::unique_ptr<btCollisionShape> shape;
+    BodyProxy* body = nullptr;
+    Transform* parent = nullptr;  // to notice re-parenting
+    uint64_t version = 0;         // transform version the pose was taken at
+    int layer = 0;
+    bool trigger = false;
+    Vector3 center;
+    Collider::ShapeParams params{};
+    Vector3 scale;
+    size_t index = 0;        // place in the world's list
+    uint32_t queryMark = 0;  // de-duplicates overlap results
+    bool follower() const;   // carried by a dynamic body: placed from it after each step
+};
+
+// A registered Rigidbody; it has a Bullet body only while dynamic.
+struct BodyProxy {
+    Rigidbody* rb = nullptr;
+    std::unique_ptr<btRigidBody> body;
+    btCompoundShape compound{false, 0};
+    std::vector<ColliderProxy*> colliders;
+    int layer = 0;
+    bool kinematic = true;
+    float mass = 0;
+    uint64_t version = 0;
+    bool compoundDirty = false;
+    size_t index = 0;
+    bool dynamic() const { return body != nullptr; }
+};
+
+// The Bullet world behind Collider, Rigidbody and Physics.
+class PhysicsWorld {
+public:
+    enum Kind { ColliderKind = 1, BodyKind = 2 };
+
+    static PhysicsWorld& Get();
+    // True once Get() has been called.
+    static bool Exists();
+
+    void Add(Collider& c);
+    void Remove(Collider& c);
+    void Add(Rigidbody& rb);
+    void Remove(Rigidbody& rb);
+
+    void Step(float dt);
+    // Brings moved or edited colliders up to date once per frame and per step, so that
+    // queries see what game code changed since the last step.
+    void SyncForQuery();
+    // Re-filters every pair after a change of the collision matrix.
+    void RefilterAll();
+
+    // First hit along the segment, or false.
+    bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, int mask, RaycastHit* hit);
+    void RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, int mask,
+                    std::vector<RaycastHit>& out);
+    void OverlapSphere(Vector3 position, float radius, int mask, std::vector<Collider*>& out);
+
+    void SetGravity(Vector3 g) { world_.setGravity(ToBt(g)); }
+    Vector3 Gravity() const { return FromBt(world_.getGravity()); }
+
+    btRigidBody* BodyOf(const Rigidbody& rb) const;
+
+    bool Allows(const btCollisionObject* a, const btCollisionObject* b) const;
+
+private:
+    PhysicsWorld();
+    struct PairFilter : btOverlapFilterCallback {
+        const PhysicsWorld* world = nullptr;
+        bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+    };
+    struct TriggerPair {
+        uint32_t a, b;  // collider ids, a < b
+        ColliderProxy* pa;
+        ColliderProxy* pb;
+        auto operator<=>(const TriggerPair& o) const { return a != o.a ? a <=> o.a : b <=> o.b; }
+        bool operator==(const TriggerPair& o) const { return a == o.a && b == o.b; }
+    };
+    struct TriggerEvent {
+        Ref<Collider> self, other;
+        uint32_t selfId, otherId;
+        bool enter;
+    };
+
+    void Insert(ColliderProxy& p);
+    void Extract(ColliderProxy& p);
+    void Rebuild(ColliderProxy& p);
+    void PlaceFromTransform(ColliderProxy& p);
+    BodyProxy* OwnerOf(const Collider& c) const;
+    void SetOwner(ColliderProxy& p, BodyProxy* owner);
+    void RehomeBelow(Transform* root);
+    void MakeDynamic(BodyProxy& b);
+    void MakeKinematic(BodyProxy& b);
+    void RebuildCompound(BodyProxy& b);
+    void PrepareBody(BodyProxy& b, float dt);
+    void PrepareCollider(ColliderProxy& p);
+    void WriteBack(BodyProxy& b);
+    void UpdateTriggers();
+    void Deliver(const TriggerEvent& e);
+    static bool Registered(const Ref<Collider>& c, uint32_t id);
+
+    btDefaultCollisionConfiguration config_;
+    btCollisionDispatcher dispatcher_{&config_};
+    btDbvtBroadphase broadphase_;
+    btSequentialImpulseConstraintSolver solver_;
+    btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
+    PairFilter filter_;
+    btSphereShape probeShape_{1.0f};
+    btCollisionObject probe_;
+
+    std::vector<std::unique_ptr<ColliderProxy>> colliders_;
+    std::vector<std::unique_ptr<BodyProxy>> bodies_;
+    std::vector<TriggerPair> pairs_, current_;
+    std::vector<TriggerEvent> events_;
+    std::vector<Ref<Behaviour>> receivers_;
+    uint32_t nextId_ = 1;
+    uint32_t queryMark_ = 0;
+    std::pair<uint64_t, uint64_t> syncedAt_{~0ull, ~0ull};  // frame and fixed step
+    float lastDt_ = 0.02f;
+};
+
+}  // namespace platform
