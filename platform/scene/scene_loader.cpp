@@ -257,8 +257,8 @@ GameObject* BuildPlain(const json& e, LoadContext& ctx, Build& b) {
     ApplyObjectKeys(go, e, ctx);
     const json* components = Member(e, "components");
     if (!components) return go;
-    LoadContext::Place list(ctx, Kind::Field, "components");
-    codec::CheckArray(*components, ctx);
+    if (!components->is_array())
+        ctx.Error("\"components\" takes an array, got " + codec::Describe(*components));
     for (size_t k = 0; k < components->size(); ++k) {
         const json& ce = (*components)[k];
         LoadContext::Place place(ctx, Kind::Component, ComponentLabel(ce, k));
