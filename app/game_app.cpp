@@ -1,0 +1,123 @@
+#include "app/game_app.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <filesystem>
+#include <iostream>
+
+#include "app/type_setup.h"
+#include "platform/core/application.h"
+#include "platform/core/debug.h"
+#include "platform/core/engine.h"
+#include "platform/core/event_log.h"
+#include "platform/core/random.h"
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
+#include "platform/prefs/prefs.h"
+#include "platform/scene/resources.h"
+#include "platform/scene/scene_loader.h"
+#include "platform/scene/scene_manager.h"
+
+namespace app {
+
+namespace {
+
+constexpr float kHeadlessFrameTime = 1.0f / 60.0f;
+
+// The user data folder: the one asked for, else SDL's preference folder for the game.
+std::string DataFolder(const Options& o) {
+    if (!o.dataDir.empty()) return o.dataDir;
+    char* pref = SDL_GetPrefPath("SilentStation", "SilentStation");
+    std::string folder = pref ? pref : "silent-station-data";
+    SDL_free(pref);
+    return folder;
+}
+
+bool PrepareDataFolder(const std::string& folder) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec || !std::filesystem::is_directory(folder)) {
+        std::cerr << "silent-station: cannot use the data folder " << folder << ": " << ec.message()
+                  << "\n";
+        return false;
+    }
+    platform::Application::persistentDataPath = folder;
+    platform::Debug::SetLogFile(folder + "/log.txt");
+    return true;
+}
+
+// Reads a stage template file once, into an inactive holder in the template scene, so that a
+// bad file stops the run before anything starts. Null, with the fault logged, when it fails.
+platform::GameObject* LoadStageFile(const std::string& file) {
+    platform::GameObject* holder = platform::Scenes::Templates().CreateObject("StageFile");
+    holder->SetActive(false);
+    platform::LoadResult result =
+        platform::SceneLoader::LoadFile(file, platform::Scenes::Templates(), holder->transform());
+    return result.ok() ? holder : nullptr;
+}
+
+// Reports every scene load on the event stream, and copies the stage file's objects into the
+// game scene each time it loads.
+int WatchScenes(platform::GameObject* stageHolder) {
+    platform::Ref<platform::GameObject> stage = stageHolder;
+    return platform::SceneManager::AddSceneLoadedListener(
+        [stage](const std::string& name, bool ok) {
+            platform::EventLog::Emit("scene_loaded", {{"scene", name}, {"ok", ok}});
+            if (!ok || name != "Game3D" || !stage) return;
+            for (platform::Transform* root : stage->transform()->children())
+                platform::Instantiate(root->gameObject());
+        });
+}
+
+bool Done(const Options& o, long frames) {
+    if (platform::Engine::quitRequested()) return true;
+    if (o.frames && frames >= *o.frames) return true;
+    if (o.seconds && platform::Time::timeAsDouble() >= *o.seconds - 1e-9) return true;
+    return false;
+}
+
+}  // namespace
+
+int RunGame(const Options& options) {
+    if (!options.headless) {
+        std::cerr << "silent-station: the window is not available in this build; run with "
+                     "--headless (and --frames N or --seconds S)\n";
+        return 2;
+    }
+    std::string folder = DataFolder(options);
+    if (!PrepareDataFolder(folder)) return 2;
+    platform::Application::isHeadless = options.headless;
+    if (platform::Application::assetPath.empty()) platform::Application::assetPath = SS_ASSET_DIR;
+    platform::Random::InitState(options.seed.value_or(
+        static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count())));
+    RegisterAllTypes();
+
+    platform::GameObject* stage = nullptr;
+    if (!options.stageFile.empty()) {
+        stage = LoadStageFile(options.stageFile);
+        if (!stage) return 2;  // the loader has named the file and the place
+    }
+    if (!options.eventsFile.empty() && !platform::EventLog::Open(options.eventsFile)) {
+        std::cerr << "silent-station: cannot write the event file " << options.eventsFile << "\n";
+        return 2;
+    }
+    platform::Prefs::Open(folder);
+    int watcher = WatchScenes(stage);
+    platform::SceneManager::LoadScene("Splash");
+
+    long frames = 0;
+    while (!Done(options, frames)) {
+        platform::Engine::Frame(kHeadlessFrameTime);
+        ++frames;
+    }
+    platform::SceneManager::RemoveSceneLoadedListener(watcher);
+    platform::Prefs::Close();
+    platform::EventLog::Close();
+    platform::Scenes::ResetAll();
+    platform::Resources::UnloadAll();
+    platform::Engine::Reset();
+    return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,10 @@
+#pragma once
+#include "app/options.h"
+
+namespace app {
+
+// Sets the run up (data folder, log, random seed, saved data, types, first scene), runs the
+// frame loop until the options or the game say stop, and returns the process exit code.
+int RunGame(const Options& options);
+
+}  // namespace app

@@ -1,0 +1,27 @@
+#pragma once
+#include <optional>
+#include <string>
+
+namespace app {
+
+// What the command line asks for.
+struct Options {
+    bool headless = false;
+    std::string dataDir;
+    std::optional<unsigned> seed;
+    std::optional<long> frames;
+    std::optional<double> seconds;
+    std::string eventsFile;
+    std::string stageFile;
+    bool help = false;
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;  // empty when the line was understood
+};
+
+ParseResult ParseOptions(int argc, const char* const* argv);
+std::string Usage();
+
+}  // namespace app
