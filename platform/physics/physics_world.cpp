@@ -176,6 +176,7 @@ void PhysicsWorld::Add(Collider& c) {
     colliders_.push_back(std::move(owned));
     SetOwner(p, OwnerOf(c));
     Rebuild(p);
+    StaleForQuery();
 }
 
 void PhysicsWorld::Remove(Collider& c) {
@@ -185,6 +186,7 @@ void PhysicsWorld::Remove(Collider& c) {
     SetOwner(*p, nullptr);
     std::erase_if(pairs_, [&](const TriggerPair& tp) { return tp.pa == p || tp.pb == p; });
     c.proxy_ = nullptr;
+    StaleForQuery();
     size_t i = p->index;
     colliders_[i] = std::move(colliders_.back());
     colliders_[i]->index = i;
@@ -204,6 +206,7 @@ void PhysicsWorld::Add(Rigidbody& rb) {
     bodies_.push_back(std::move(owned));
     if (!b.kinematic) MakeDynamic(b);
     RehomeBelow(rb.transform());
+    StaleForQuery();
 }
 
 void PhysicsWorld::Remove(Rigidbody& rb) {
@@ -211,6 +214,7 @@ void PhysicsWorld::Remove(Rigidbody& rb) {
     if (!b) return;
     if (b->body) MakeKinematic(*b);
     rb.proxy_ = nullptr;
+    StaleForQuery();
     std::vector<ColliderProxy*> owned = b->colliders;
     for (ColliderProxy* p : owned) {
         SetOwner(*p, OwnerOf(*p->collider));

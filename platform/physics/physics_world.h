@@ -79,6 +79,9 @@ public:
     // Brings moved or edited colliders up to date once per frame and per step, so that
     // queries see what game code changed since the last step.
     void SyncForQuery();
+    // Objects added or removed since (and their fields set right after creation) are
+    // picked up by the next query even within the same frame and step.
+    void StaleForQuery() { syncedAt_ = {~0ull, ~0ull}; }
     // Re-filters every pair after a change of the collision matrix.
     void RefilterAll();
 
