@@ -1,0 +1,314 @@
+#include <SDL2/SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
+#include "platform/audio/audio_system.h"
+#include "platform/core/application.h"
+#include "platform/core/debug.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+
+using namespace platform;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+// A play asked between frames is started by the next frame's sound pass, so the first frame
+// after it adds no time: n frames later the source is n - 1 frames in.
+
+void Put(std::ofstream& out, uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((value >> (8 * i)) & 0xff));
+}
+
+// A silent PCM WAV file of the given shape.
+void WriteWav(const std::string& path, int rate, int channels, int bits, double seconds) {
+    uint32_t frameBytes = static_cast<uint32_t>(channels * bits / 8);
+    uint32_t dataBytes = static_cast<uint32_t>(rate * seconds) * frameBytes;
+    std::ofstream out(path, std::ios::binary);
+    out << "RIFF";
+    Put(out, 36 + dataBytes, 4);
+    out << "WAVEfmt ";
+    Put(out, 16, 4);
+    Put(out, 1, 2);
+    Put(out, static_cast<uint32_t>(channels), 2);
+    Put(out, static_cast<uint32_t>(rate), 4);
+    Put(out, static_cast<uint32_t>(rate) * frameBytes, 4);
+    Put(out, frameBytes, 2);
+    Put(out, static_cast<uint32_t>(bits), 2);
+    out << "data";
+    Put(out, dataBytes, 4);
+    out << std::string(dataBytes, bits == 8 ? '\x80' : '\0');
+}
+
+class AudioTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/audio-test-XXXXXX";
+        folder = mkdtemp(pattern);
+        Debug::SetListener([this](bool, const std::string& line) { log.push_back(line); });
+        AudioSystem::Install();
+        halfSecond = LoadClip(Wav("half.wav", 8000, 1, 16, 0.5));
+    }
+    void TearDown() override {
+        Scenes::ResetAll();
+        Engine::Reset();
+        clips.clear();
+        AudioSystem::Shutdown();
+        AudioSystem::SetPaused(false);
+        Application::isHeadless = true;
+        Debug::SetListener(nullptr);
+        fs::remove_all(folder);
+    }
+    std::string Wav(const std::string& name, int rate, int channels, int bits, double seconds) {
+        std::string path = folder + "/" + name;
+        WriteWav(path, rate, channels, bits, seconds);
+        return path;
+    }
+    AudioClip* LoadClip(const std::string& path) {
+        std::string error;
+        auto clip = AudioClip::Load(path, error);
+        EXPECT_TRUE(clip) << error;
+        clips.push_back(std::move(clip));
+        return clips.back().get();
+    }
+    AudioSource* MakeSource(AudioClip* clip) {
+        auto* source = Scenes::Active().CreateObject("speaker")->AddComponent<AudioSource>();
+        source->clip = clip;
+        return source;
+    }
+    static void Frames(int n) {
+        for (int i = 0; i < n; ++i) Engine::Frame(kFrame);
+    }
+
+    std::string folder;
+    std::vector<std::string> log;
+    std::vector<std::unique_ptr<AudioClip>> clips;
+    AudioClip* halfSecond = nullptr;
+};
+
+TEST_F(AudioTest, ClipLengthWithoutADevice) {
+    struct Case {
+        std::string path;
+        float length;
+        int frequency, channels;
+    };
+    const Case cases[] = {
+        {Wav("mono16.wav", 8000, 1, 16, 0.5), 0.5f, 8000, 1},
+        {Wav("stereo8.wav", 11025, 2, 8, 0.25), 0.25f, 11025, 2},
+        {std::string(SS_TEST_DATA_DIR) + "/tone_1s.ogg", 1.0f, 22050, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        AudioClip* clip = LoadClip(c.path);
+        ASSERT_TRUE(clip);
+        EXPECT_NEAR(clip->length(), c.length, 1e-3);
+        EXPECT_EQ(clip->frequency(), c.frequency);
+        EXPECT_EQ(clip->channels(), c.channels);
+    }
+}
+
+TEST_F(AudioTest, UnreadableFilesAreRefusedWithTheirName) {
+    std::string ogg = std::string(SS_TEST_DATA_DIR) + "/tone_1s.ogg";
+    std::string wav = Wav("ok.wav", 8000, 1, 16, 0.1);
+    auto cut = [&](const std::string& from, const std::string& name, size_t bytes) {
+        std::ifstream in(from, std::ios::binary);
+        std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::ofstream(folder + "/" + name, std::ios::binary) << all.substr(0, bytes);
+        return folder + "/" + name;
+    };
+    std::ofstream(folder + "/text.wav") << "hello, not a sound";
+    const std::string bad[] = {
+        folder + "/missing.wav",    folder + "/text.wav",    cut(wav, "empty.wav", 0),
+        cut(wav, "header.wav", 20), cut(ogg, "cut.ogg", 60),
+    };
+    for (const std::string& path : bad) {
+        SCOPED_TRACE(path);
+        std::string error;
+        EXPECT_FALSE(AudioClip::Load(path, error));
+        EXPECT_NE(error.find(path), std::string::npos) << error;
+    }
+}
+
+TEST_F(AudioTest, SourceStopsAtItsClipsEndAndPitchScalesProgress) {
+    struct Case {
+        float pitch;
+        int stillPlayingAfter, stoppedAfter;  // frames
+    };
+    for (Case c : {Case{1, 30, 32}, Case{2, 15, 17}, Case{0.5f, 60, 62}}) {
+        SCOPED_TRACE(c.pitch);
+        AudioSource* s = MakeSource(halfSecond);
+        s->pitch = c.pitch;
+        s->Play();
+        EXPECT_TRUE(s->isPlaying());
+        Frames(c.stillPlayingAfter);
+        EXPECT_TRUE(s->isPlaying());
+        EXPECT_NEAR(s->time(), (c.stillPlayingAfter - 1) * kFrame * c.pitch, 1e-4);
+        Frames(c.stoppedAfter - c.stillPlayingAfter);
+        EXPECT_FALSE(s->isPlaying());
+        EXPECT_EQ(s->time(), 0.0f);
+    }
+}
+
+TEST_F(AudioTest, LoopKeepsPlayingUntilItsFlagIsCleared) {
+    AudioSource* s = MakeSource(halfSecond);
+    s->loop = true;
+    s->Play();
+    Frames(40);
+    EXPECT_TRUE(s->isPlaying());
+    EXPECT_NEAR(s->time(), 39 * kFrame - 0.5f, 1e-4);
+    // Cleared mid-pass, the loop ends after the current pass.
+    s->loop = false;
+    Frames(20);
+    EXPECT_TRUE(s->isPlaying());
+    Frames(2);
+    EXPECT_FALSE(s->isPlaying());
+}
+
+TEST_F(AudioTest, DelayedPlayStartsAfterItsDelay) {
+    AudioSource* s = MakeSource(halfSecond);
+    s->PlayDelayed(0.25f);
+    EXPECT_TRUE(s->isPlaying());  // busy while it waits
+    Frames(14);
+    EXPECT_EQ(s->time(), 0.0f);
+    Frames(16);
+    EXPECT_NEAR(s->time(), 29 * kFrame - 0.25f, 1e-4);
+    Frames(17);  // past 0.25 s of waiting and 0.5 s of clip
+    EXPECT_FALSE(s->isPlaying());
+}
+
+TEST_F(AudioTest, PauseKeepsTheTimeAndUnPauseGoesOn) {
+    AudioSource* s = MakeSource(halfSecond);
+    s->Play();
+    Frames(13);
+    s->Pause();
+    EXPECT_FALSE(s->isPlaying());
+    Frames(60);
+    EXPECT_NEAR(s->time(), 0.2f, 1e-4);
+    s->UnPause();
+    Frames(17);
+    EXPECT_TRUE(s->isPlaying());
+    Frames(2);
+    EXPECT_FALSE(s->isPlaying());
+
+    // The global pause holds every source still, without counting them as stopped.
+    s->Play();
+    Frames(7);
+    AudioSystem::SetPaused(true);
+    Frames(60);
+    EXPECT_TRUE(s->isPlaying());
+    EXPECT_NEAR(s->time(), 0.1f, 1e-4);
+    AudioSystem::SetPaused(false);
+    Frames(6);
+    EXPECT_NEAR(s->time(), 0.2f, 1e-4);
+}
+
+TEST_F(AudioTest, TimeSetterStartsFromThere) {
+    AudioSource* s = MakeSource(halfSecond);
+    s->set_time(0.3f);
+    EXPECT_EQ(s->time(), 0.3f);
+    s->Play();
+    Frames(7);
+    EXPECT_NEAR(s->time(), 0.4f, 1e-4);
+    Frames(7);
+    EXPECT_FALSE(s->isPlaying());
+
+    // A plain Play starts from the beginning again; a set on a playing source jumps.
+    s->Play();
+    Frames(4);
+    EXPECT_NEAR(s->time(), 3 * kFrame, 1e-4);
+    s->set_time(0.45f);
+    Frames(4);
+    EXPECT_FALSE(s->isPlaying());
+    s->set_time(-3);
+    EXPECT_EQ(s->time(), 0.0f);
+    s->set_time(9);
+    EXPECT_EQ(s->time(), 0.5f);
+}
+
+TEST_F(AudioTest, OneShotsLayerOverTheClip) {
+    AudioClip* tenth = LoadClip(Wav("tenth.wav", 8000, 1, 16, 0.1));
+    AudioSource* s = MakeSource(halfSecond);
+    s->PlayOneShot(tenth, 0.5f);
+    EXPECT_TRUE(s->isPlaying());
+    Frames(3);
+    EXPECT_EQ(s->time(), 0.0f);  // the source's own clip is not playing
+    Frames(5);
+    EXPECT_FALSE(s->isPlaying());
+    s->Play();
+    s->PlayOneShot(tenth);
+    s->Stop();
+    EXPECT_FALSE(s->isPlaying());
+}
+
+TEST_F(AudioTest, EnablingPlaysOnAwakeAndDisablingStops) {
+    GameObject* go = Scenes::Active().CreateObject("speaker");
+    go->SetActive(false);
+    auto* s = go->AddComponent<AudioSource>();
+    s->clip = halfSecond;
+    s->Play();
+    EXPECT_FALSE(s->isPlaying());
+    EXPECT_EQ(log.size(), 1u);
+    go->SetActive(true);
+    EXPECT_TRUE(s->isPlaying());
+    s->set_enabled(false);
+    EXPECT_FALSE(s->isPlaying());
+
+    // Another clip given to a playing source ends what it played.
+    s->set_enabled(true);
+    Frames(3);
+    s->clip = LoadClip(Wav("other.wav", 8000, 1, 16, 0.2));
+    Frames(1);
+    EXPECT_FALSE(s->isPlaying());
+}
+
+TEST_F(AudioTest, DeviceSoundsTheSourcesOnMixerChannels) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    Application::isHeadless = false;
+    AudioSystem::Install();
+    ASSERT_TRUE(AudioSystem::deviceOpen());
+    AudioClip* ogg = LoadClip(std::string(SS_TEST_DATA_DIR) + "/tone_1s.ogg");
+    EXPECT_NEAR(ogg->length(), 1.0f, 1e-3);
+
+    std::vector<AudioSource*> sources;
+    for (int i = 0; i < 20; ++i) sources.push_back(MakeSource(i % 2 ? ogg : halfSecond));
+    for (AudioSource* s : sources) s->Play();
+    sources[0]->set_time(0.25f);  // from a start position
+    sources[1]->loop = true;
+    sources[3]->pitch = 2;
+    Frames(1);
+    EXPECT_EQ(Mix_Playing(-1), 20);  // more channels than at first
+    // Every voice starts at its own position: the start position as a quarter second left,
+    // twice the speed as the second clip resampled to half its length, the rest whole.
+    auto second = static_cast<Uint32>(AudioSystem::deviceFrequency()) *
+                  static_cast<Uint32>(AudioSystem::deviceFrameBytes());
+    std::map<Uint32, int> lengths;
+    for (int ch = 0; ch < Mix_AllocateChannels(-1); ++ch)
+        if (Mix_Playing(ch)) ++lengths[Mix_GetChunk(ch)->alen];
+    EXPECT_EQ(lengths, (std::map<Uint32, int>{{second / 4, 1}, {second / 2, 10}, {second, 9}}));
+    sources[2]->Pause();
+    AudioSystem::SetPaused(true);
+    Frames(1);
+    EXPECT_EQ(Mix_Paused(-1), 20);
+    AudioSystem::SetPaused(false);
+    Frames(1);
+    EXPECT_EQ(Mix_Paused(-1), 1);
+    for (size_t i = 2; i < sources.size(); ++i) sources[i]->Stop();
+    Frames(1);
+    EXPECT_EQ(Mix_Playing(-1), 2);
+
+    // A clip that goes away while it sounds silences its channels first.
+    clips.erase(clips.begin() + 1);
+    Frames(1);
+    EXPECT_EQ(Mix_Playing(-1), 1);
+    EXPECT_FALSE(sources[1]->isPlaying());
+}
+
+}  // namespace
