@@ -1,0 +1,165 @@
+#include "platform/render/display.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "platform/core/debug.h"
+#include "platform/core/engine.h"
+#include "platform/render/screen.h"
+
+namespace platform {
+
+namespace {
+SDL_Window* window = nullptr;
+SDL_GLContext context = nullptr;
+
+struct Listener {
+    std::string name;
+    std::function<void(const SDL_Event&)> fn;
+};
+std::vector<Listener>& Listeners() {
+    static std::vector<Listener> listeners;
+    return listeners;
+}
+
+// The largest size of the requested shape that fits the desktop's usable area.
+void FitToDesktop(int& w, int& h) {
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
+    float scale = std::min({1.0f, static_cast<float>(usable.w) / static_cast<float>(w),
+                            static_cast<float>(usable.h) * 0.95f / static_cast<float>(h)});
+    w = std::max(1, static_cast<int>(static_cast<float>(w) * scale));
+    h = std::max(1, static_cast<int>(static_cast<float>(h) * scale));
+}
+}  // namespace
+
+bool Display::Open(const DisplayOptions& options) {
+    Close();
+    error_.clear();
+    if (options.width <= 0 || options.height <= 0) {
+        error_ = "invalid display size " + std::to_string(options.width) + "x" +
+                 std::to_string(options.height);
+        return false;
+    }
+    if (options.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error_ = std::string("no display: ") + SDL_GetError();
+        return false;
+    }
+    sdlVideo_ = true;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+
+    int w = options.width, h = options.height;
+    Uint32 flags = SDL_WINDOW_OPENGL;
+    if (options.offscreen) {
+        flags |= SDL_WINDOW_HIDDEN;
+    } else {
+        FitToDesktop(w, h);
+        flags |= SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    }
+    window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              w, h, flags);
+    if (!window) {
+        error_ = std::string("no display: cannot open a window: ") + SDL_GetError();
+        Close();
+        return false;
+    }
+    context = SDL_GL_CreateContext(window);
+    if (!context) {
+        error_ = std::string("no OpenGL ES 3.0 context: ") + SDL_GetError();
+        Close();
+        return false;
+    }
+    SDL_GL_MakeCurrent(window, context);
+    if (!options.offscreen && SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) != 0)
+        Debug::Log(std::string("vsync unavailable: ") + SDL_GetError());
+    SDL_GL_GetDrawableSize(window, &windowWidth_, &windowHeight_);
+    Screen::SetResolution(options.width, options.height, false);
+    open_ = true;
+    offscreen_ = options.offscreen;
+    focused_ = true;
+    minimized_ = false;
+    ++generation_;
+    return true;
+}
+
+void Display::Close() {
+    if (context) SDL_GL_DeleteContext(context);
+    if (window) SDL_DestroyWindow(window);
+    context = nullptr;
+    window = nullptr;
+    if (sdlVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    sdlVideo_ = false;
+    open_ = false;
+    windowWidth_ = windowHeight_ = 0;
+}
+
+std::string Display::ProbeWindowed() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return SDL_GetError();
+    std::string reason;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::string(driver) == "offscreen" || std::string(driver) == "dummy")
+        reason = std::string("video driver '") + (driver ? driver : "none") + "' shows no window";
+    else if (SDL_GetNumVideoDisplays() < 1)
+        reason = SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return reason;
+}
+
+void Display::AddEventListener(std::string name, std::function<void(const SDL_Event&)> fn) {
+    RemoveEventListener(name);
+    Listeners().push_back({std::move(name), std::move(fn)});
+}
+
+void Display::RemoveEventListener(const std::string& name) {
+    std::erase_if(Listeners(), [&](const Listener& l) { return l.name == name; });
+}
+
+void Display::HandleWindowEvent(const SDL_Event& e) {
+    bool wasPaused = paused();
+    switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            focused_ = true;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            focused_ = false;
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            minimized_ = true;
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+            minimized_ = false;
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            if (window) SDL_GL_GetDrawableSize(window, &windowWidth_, &windowHeight_);
+            break;
+        default:
+            break;
+    }
+    if (paused() != wasPaused && onPauseChanged) onPauseChanged(paused());
+}
+
+void Display::PumpEvents() {
+    if (!sdlVideo_) return;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) Engine::Quit();
+        if (e.type == SDL_WINDOWEVENT && !offscreen_) HandleWindowEvent(e);
+        for (size_t i = 0; i < Listeners().size(); ++i) Listeners()[i].fn(e);
+    }
+}
+
+void Display::Present() {
+    if (window && !offscreen_) SDL_GL_SwapWindow(window);
+}
+
+}  // namespace platform

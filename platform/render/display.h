@@ -1,0 +1,64 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+
+union SDL_Event;
+
+namespace platform {
+
+struct DisplayOptions {
+    int width = 720;  // the drawing surface; the window is scaled down to fit the desktop
+    int height = 1280;
+    bool offscreen = false;  // no window: screenshots, tests and benchmarks
+    bool vsync = true;
+    std::string title = "Silent Station";
+};
+
+// The window (or the hidden offscreen surface) and its GL ES 3.0 context. One at a time.
+class Display {
+public:
+    // Opens the display and makes its context current; false with error() set when it cannot.
+    static bool Open(const DisplayOptions& options);
+    static void Close();
+    static bool isOpen() { return open_; }
+    static bool offscreen() { return offscreen_; }
+    // Why the last Open failed, in one line the program can print.
+    static const std::string& error() { return error_; }
+    // Whether a window could be opened at all, without opening one: empty when it can,
+    // otherwise the reason.
+    static std::string ProbeWindowed();
+
+    // GL objects remember the context they were made in; one made in an older context is
+    // neither used nor deleted.
+    static bool hasContext() { return open_; }
+    static uint32_t contextGeneration() { return generation_; }
+
+    // Window size in pixels (the drawing surface is Screen's size and is scaled into it).
+    static int windowWidth() { return windowWidth_; }
+    static int windowHeight() { return windowHeight_; }
+
+    // Drains the event queue: every event goes to the listeners; quit requests stop the engine;
+    // focus and minimise changes update the flags below and call onPauseChanged.
+    static void PumpEvents();
+    static void AddEventListener(std::string name, std::function<void(const SDL_Event&)> fn);
+    static void RemoveEventListener(const std::string& name);
+    static bool focused() { return focused_; }
+    static bool minimized() { return minimized_; }
+    // The game should stop its clock and sound while this is true.
+    static bool paused() { return !focused_ || minimized_; }
+    static inline std::function<void(bool paused)> onPauseChanged;
+
+    // Shows the finished frame (no-op offscreen).
+    static void Present();
+
+private:
+    static void HandleWindowEvent(const SDL_Event& e);
+    static inline bool open_ = false, offscreen_ = false, sdlVideo_ = false;
+    static inline bool focused_ = true, minimized_ = false;
+    static inline uint32_t generation_ = 0;
+    static inline int windowWidth_ = 0, windowHeight_ = 0;
+    static inline std::string error_;
+};
+
+}  // namespace platform

@@ -1,0 +1,379 @@
+#include "platform/render/graphics.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+#include <memory>
+
+#include "platform/core/debug.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/time.h"
+#include "platform/render/builtin_shaders.h"
+#include "platform/render/camera.h"
+#include "platform/render/debug_draw.h"
+#include "platform/render/display.h"
+#include "platform/render/gl.h"
+#include "platform/render/light.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/render_target.h"
+#include "platform/render/screen.h"
+#include "platform/render/shader_program.h"
+#include "platform/render/trail_renderer.h"
+
+namespace platform {
+
+namespace {
+struct Overlay {
+    std::string name;
+    int order;
+    std::function<void(int, int)> draw;
+};
+
+struct Shadow {
+    bool on = false;
+    bool soft = false;
+    Matrix4x4 viewProj{1.0f};
+};
+
+struct State {
+    ShaderProgram lit, unlit, depth;
+    uint32_t builtFor = 0;
+    bool programsOk = false;
+    RenderTarget frame, shadowMap;
+    std::vector<DrawItem> items;
+    std::vector<Overlay> overlays;
+    int drawCalls = 0;
+};
+
+State& S() {
+    static State s;
+    return s;
+}
+
+bool EnsurePrograms() {
+    State& s = S();
+    if (s.builtFor == Display::contextGeneration()) return s.programsOk;
+    s.builtFor = Display::contextGeneration();
+    s.programsOk = true;
+    const std::pair<ShaderProgram*, BuiltinProgram> all[] = {{&s.lit, BuiltinProgram::Lit},
+                                                             {&s.unlit, BuiltinProgram::Unlit},
+                                                             {&s.depth, BuiltinProgram::Depth}};
+    const char* labels[] = {"Lit", "Unlit", "Depth"};
+    int i = 0;
+    for (auto [program, kind] : all)
+        s.programsOk &=
+            program->Build(labels[i++], BuiltinVertexSource(kind), BuiltinFragmentSource(kind));
+    if (s.programsOk) {
+        s.lit.Use();
+        s.lit.Set("uMainTex", 0);
+        s.lit.Set("uShadowMap", 1);
+        s.unlit.Use();
+        s.unlit.Set("uMainTex", 0);
+    }
+    return s.programsOk;
+}
+
+bool Visible(const Renderer* r, const Camera& cam) {
+    return (cam.cullingMask & (1 << (r->gameObject()->layer & 31))) != 0;
+}
+
+Bounds ItemBounds(const DrawItem& item) {
+    return TransformBounds(item.model, item.mesh->bounds());
+}
+
+void SetMaterial(ShaderProgram& p, const Material& m, const Matrix4x4& model) {
+    p.Set("uModel", model);
+    p.Set("uColor", m.color());
+    Vector2 sc = m.mainTextureScale(), of = m.mainTextureOffset();
+    p.Set("uMainTexST", sc.x, sc.y, of.x, of.y);
+    const Texture2D* tex = m.mainTexture();
+    (tex ? tex : Texture2D::whiteTexture())->Bind(0);
+}
+
+void Draw(const DrawItem& item) {
+    const GpuMesh& gpu = item.mesh->gpu();
+    auto [first, count] = item.mesh->subMeshRange(item.subMesh);
+    gpu.Draw(first, count);
+    ++S().drawCalls;
+}
+
+// Fits the light's view around what casts or receives shadows and draws the casters' depth.
+Shadow RenderShadowMap(const std::vector<DrawItem>& items, const Camera& cam) {
+    Shadow sh;
+    Light* light = Light::main();
+    if (!light || light->shadows == LightShadows::None || light->shadowStrength <= 0) return sh;
+    bool any = false;
+    Bounds area;
+    for (const DrawItem& it : items) {
+        if (it.material->transparent()) continue;
+        Bounds b = ItemBounds(it);
+        if (!any)
+            area = b;
+        else
+            area.Encapsulate(b);
+        any |= it.castShadows;
+    }
+    if (!any) return sh;
+    // Keep the map's texels useful on big scenes: only the part near the camera's focus.
+    float reach = RenderSettings::shadowDistance;
+    Vector3 focus = cam.transform()->position() + cam.transform()->forward() * reach * 0.5f;
+    Vector3 lo = Vector3::Max(area.min(), focus - Vector3::one() * reach);
+    Vector3 hi = Vector3::Min(area.max(), focus + Vector3::one() * reach);
+    if (lo.x > hi.x || lo.y > hi.y || lo.z > hi.z) {
+        lo = area.min();
+        hi = area.max();
+    }
+    Vector3 center = (lo + hi) * 0.5f, dir = light->transform()->forward();
+    float radius = std::max(0.5f, Vector3::Distance(lo, hi) * 0.5f);
+    Vector3 up = std::abs(dir.y) > 0.9f ? Vector3(0, 0, 1) : Vector3(0, 1, 0);
+    Vector3 eye = center - dir * (radius * 2);
+    Matrix4x4 view =
+        glm::lookAt(glm::vec3(eye.x, eye.y, eye.z), glm::vec3(center.x, center.y, center.z),
+                    glm::vec3(up.x, up.y, up.z));
+    Matrix4x4 proj = glm::ortho(-radius, radius, -radius, radius, radius * 0.5f, radius * 3.5f);
+    sh.viewProj = proj * view;
+
+    State& s = S();
+    int size = std::clamp(RenderSettings::shadowMapSize, 64, 4096);
+    if (!s.shadowMap.Ensure(size, size, false, true)) return sh;
+    s.shadowMap.Bind();
+    glClear(GL_DEPTH_BUFFER_BIT);
+    RenderState{BlendMode::Opaque, CullMode::Off, true, true}.Apply();
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    s.depth.Use();
+    s.depth.Set("uViewProj", sh.viewProj);
+    s.depth.Set("uMainTexST", 1.0f, 1.0f, 0.0f, 0.0f);
+    for (const DrawItem& it : items) {
+        if (!it.castShadows || it.material->transparent()) continue;
+        s.depth.Set("uModel", it.model);
+        Draw(it);
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    sh.on = true;
+    sh.soft = light->shadows == LightShadows::Soft;
+    return sh;
+}
+
+void SetLighting(ShaderProgram& p, const Shadow& sh, const Matrix4x4& viewProj) {
+    p.Use();
+    p.Set("uViewProj", viewProj);
+    Light* light = Light::main();
+    Color lc = light ? light->color * light->intensity : Color::black();
+    p.Set("uLightColor", Vector3(lc.r, lc.g, lc.b));
+    p.Set("uLightDir", light ? light->transform()->forward().normalized() : Vector3(0, 0, 1));
+    Color a = RenderSettings::ambientLight;
+    p.Set("uAmbient", Vector3(a.r, a.g, a.b));
+    p.Set("uLightViewProj", sh.viewProj);
+    p.Set("uShadowSoft", sh.soft ? 1.0f : 0.0f);
+    p.Set("uShadowStrength", light ? std::clamp(light->shadowStrength, 0.0f, 1.0f) : 0.0f);
+    p.Set("uShadowBias", light ? light->shadowBias : 0.0f);
+    float texel = 1.0f / static_cast<float>(std::max(1, S().shadowMap.width()));
+    p.Set("uShadowTexel", Vector2(texel, texel));
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, sh.on ? S().shadowMap.depthTextureId() : 0);
+}
+
+void DrawPass(const std::vector<const DrawItem*>& list, const Shadow& shadow) {
+    State& s = S();
+    ShaderProgram* current = nullptr;
+    for (const DrawItem* it : list) {
+        const Material& m = *it->material;
+        ShaderProgram* p = m.shader == ShaderKind::Lit ? &s.lit : &s.unlit;
+        if (p != current) {
+            p->Use();
+            current = p;
+        }
+        RenderState rs = m.renderState();
+        if (it->doubleSided) rs.cull = CullMode::Off;
+        rs.Apply();
+        SetMaterial(*p, m, it->model);
+        if (p == &s.lit) {
+            p->SetMat3("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(it->model))));
+            p->Set("uShadowOn", shadow.on && it->receiveShadows ? 1.0f : 0.0f);
+        }
+        Draw(*it);
+    }
+}
+
+void RenderCamera(const Camera& cam, bool first, bool withDebugLines) {
+    State& s = S();
+    DrawContext ctx;
+    ctx.camera = &cam;
+    ctx.cameraPosition = cam.transform()->position();
+    ctx.cameraForward = cam.transform()->forward();
+    ctx.orthographic = cam.orthographic;
+    s.items.clear();
+    for (Renderer* r : Renderer::all())
+        if (Visible(r, cam)) r->CollectDrawItems(ctx, s.items);
+
+    Shadow shadow = RenderShadowMap(s.items, cam);
+
+    s.frame.Bind();
+    RenderState::Invalidate();
+    RenderState{}.Apply();  // depth writes on, so the clear reaches the depth buffer
+    if (first) {
+        Color bg = cam.backgroundColor;
+        glClearColor(bg.r, bg.g, bg.b, bg.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    Matrix4x4 viewProj = cam.projectionMatrix() * cam.worldToCameraMatrix();
+    SetLighting(s.lit, shadow, viewProj);
+    s.unlit.Use();
+    s.unlit.Set("uViewProj", viewProj);
+
+    std::vector<const DrawItem*> opaque, blended;
+    for (const DrawItem& it : s.items)
+        (it.material->transparent() ? blended : opaque).push_back(&it);
+    std::stable_sort(opaque.begin(), opaque.end(), [](const DrawItem* a, const DrawItem* b) {
+        if (a->material->shader != b->material->shader)
+            return a->material->shader < b->material->shader;
+        return a->material < b->material;
+    });
+    auto depthOf = [&](const DrawItem* it) {
+        return Vector3::Dot(it->center - ctx.cameraPosition, ctx.cameraForward);
+    };
+    std::stable_sort(blended.begin(), blended.end(), [&](const DrawItem* a, const DrawItem* b) {
+        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+        return depthOf(a) > depthOf(b);
+    });
+    DrawPass(opaque, shadow);
+    DrawPass(blended, shadow);
+    if (withDebugLines) DebugDraw::Flush(s.unlit, viewProj);
+}
+
+void PresentToWindow() {
+    State& s = S();
+    if (Display::offscreen()) return;
+    int ww = Display::windowWidth(), wh = Display::windowHeight();
+    int fw = s.frame.width(), fh = s.frame.height();
+    if (ww <= 0 || wh <= 0 || fw <= 0 || fh <= 0) return;
+    // Letterboxed: the whole frame, as large as the window allows.
+    float scale = std::min(static_cast<float>(ww) / static_cast<float>(fw),
+                           static_cast<float>(wh) / static_cast<float>(fh));
+    int dw = static_cast<int>(static_cast<float>(fw) * scale);
+    int dh = static_cast<int>(static_cast<float>(fh) * scale);
+    int dx = (ww - dw) / 2, dy = (wh - dh) / 2;
+    RenderTarget::BindDefault(ww, wh);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.frame.framebuffer());
+    glBlitFramebuffer(0, 0, fw, fh, dx, dy, dx + dw, dy + dh, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    Display::Present();
+}
+
+bool DrawFrame() {
+    State& s = S();
+    s.drawCalls = 0;
+    if (!Display::hasContext() || !EnsurePrograms()) {
+        DebugDraw::Clear();
+        return false;
+    }
+    if (!s.frame.Ensure(Screen::width(), Screen::height())) return false;
+    RenderState::Invalidate();
+    const auto& cameras = Camera::allCameras();
+    if (cameras.empty()) {
+        s.frame.Bind();
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        DebugDraw::Clear();
+    }
+    // Debug lines belong to the stage, so they go with the main camera (else the first).
+    const Camera* lineCamera =
+        Camera::main() ? Camera::main() : (cameras.empty() ? nullptr : cameras[0]);
+    bool first = true;
+    for (const Camera* cam : cameras) {
+        RenderCamera(*cam, first, cam == lineCamera);
+        first = false;
+    }
+    DebugDraw::Clear();
+    for (size_t i = 0; i < s.overlays.size(); ++i) {
+        s.frame.Bind();
+        RenderState::Invalidate();
+        s.overlays[i].draw(s.frame.width(), s.frame.height());
+    }
+    RenderState::Invalidate();
+    return true;
+}
+}  // namespace
+
+void Graphics::Install() {
+    Engine::AddSystem(Phase::Render, "render", [](float dt) {
+        Simulate(dt);
+        Render();
+    });
+}
+
+void Graphics::Uninstall() {
+    Engine::RemoveSystem("render");
+}
+
+void Graphics::Simulate(float dt) {
+    for (size_t i = 0; i < ParticleSystem::all().size(); ++i)
+        ParticleSystem::all()[i]->Simulate(dt);
+    float now = Time::time();
+    for (size_t i = 0; i < TrailRenderer::all().size(); ++i) TrailRenderer::all()[i]->Advance(now);
+}
+
+void Graphics::Render() {
+    if (DrawFrame()) PresentToWindow();
+}
+
+bool Graphics::CaptureFrame(const std::string& path) {
+    if (!DrawFrame()) {
+        Debug::LogError("Screenshot " + path + ": no display to draw with");
+        return false;
+    }
+    return WritePng(path, S().frame.width(), S().frame.height(), S().frame.ReadPixels());
+}
+
+std::vector<uint8_t> Graphics::ReadFrame() {
+    return S().frame.ReadPixels();
+}
+
+Color Graphics::ReadPixel(int x, int y) {
+    const RenderTarget& f = S().frame;
+    if (!f.valid() || x < 0 || y < 0 || x >= f.width() || y >= f.height()) return Color::clear();
+    uint8_t p[4] = {0, 0, 0, 0};
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, f.framebuffer());
+    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+void Graphics::AddOverlay(std::string name, int order, std::function<void(int, int)> draw) {
+    RemoveOverlay(name);
+    auto& list = S().overlays;
+    auto at = std::upper_bound(list.begin(), list.end(), order,
+                               [](int o, const Overlay& x) { return o < x.order; });
+    list.insert(at, Overlay{std::move(name), order, std::move(draw)});
+}
+
+void Graphics::RemoveOverlay(const std::string& name) {
+    std::erase_if(S().overlays, [&](const Overlay& o) { return o.name == name; });
+}
+
+void Graphics::DrawMesh(const Mesh& mesh, int subMesh, const Material& material,
+                        const Matrix4x4& model, const Matrix4x4& viewProjection) {
+    if (!Display::hasContext() || !EnsurePrograms()) return;
+    ShaderProgram& p = S().unlit;
+    p.Use();
+    p.Set("uViewProj", viewProjection);
+    material.renderState().Apply();
+    SetMaterial(p, material, model);
+    DrawItem item;
+    item.mesh = &mesh;
+    item.subMesh = subMesh;
+    Draw(item);
+}
+
+int Graphics::drawCalls() {
+    return S().drawCalls;
+}
+
+}  // namespace platform

@@ -1,0 +1,52 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/math/color.h"
+#include "platform/math/matrix4x4.h"
+
+namespace platform {
+
+class Camera;
+class Mesh;
+class Material;
+class ShaderProgram;
+
+// The render system. Install() hooks it into the engine's Render phase: every frame it
+// advances particles and trails (headless too) and, when a display is open, draws each
+// enabled camera in depth order into the frame target (Screen size): shadow map, opaque pass,
+// transparent pass back to front, debug lines, then the overlays (the UI draws there), and
+// shows the frame in the window.
+class Graphics {
+public:
+    static void Install();
+    static void Uninstall();
+
+    // The per-frame steps, callable on their own (tests, benchmarks).
+    static void Simulate(float dt);
+    static void Render();
+
+    // Draws the current state and writes it as a PNG of Screen::width × Screen::height.
+    static bool CaptureFrame(const std::string& path);
+    // The last drawn frame, top row first, RGBA; empty without a display.
+    static std::vector<uint8_t> ReadFrame();
+    // One pixel of the last drawn frame, from the bottom-left corner as screen points are.
+    static Color ReadPixel(int x, int y);
+
+    // Extra drawing after the 3D passes, into the frame target, in increasing order. The
+    // callback gets the frame size; it may change any GL state (it is reset afterwards).
+    static void AddOverlay(std::string name, int order, std::function<void(int w, int h)> draw);
+    static void RemoveOverlay(const std::string& name);
+
+    // Shared helpers for other drawing code (the UI): draws one mesh sub-mesh with a
+    // material under a view-projection matrix. GL only.
+    static void DrawMesh(const Mesh& mesh, int subMesh, const Material& material,
+                         const Matrix4x4& model, const Matrix4x4& viewProjection);
+
+    // Count of draw calls in the last frame (benchmarks).
+    static int drawCalls();
+};
+
+}  // namespace platform

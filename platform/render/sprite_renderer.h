@@ -1,0 +1,42 @@
+#pragma once
+#include "platform/render/mesh.h"
+#include "platform/render/renderer.h"
+#include "platform/render/sprite.h"
+
+namespace platform {
+
+// Draws a sprite as a quad in its object's X–Y plane, tinted by `color`.
+class SpriteRenderer : public Renderer {
+public:
+    Sprite* sprite() const { return sprite_.get(); }
+    void set_sprite(Sprite* s) { sprite_ = s; }
+    Color color = Color::white();
+    bool flipX = false;
+    bool flipY = false;
+
+    Color GetColor() const override { return color; }
+    void SetColor(const Color& c) override { color = c; }
+    Bounds bounds() const override;
+    void CollectDrawItems(const DrawContext& ctx, std::vector<DrawItem>& out) override;
+
+    template <class V>
+    void Fields(V& v) {
+        Renderer::Fields(v);
+        v("sprite", sprite_);
+        v("color", color);
+        v("flipX", flipX);
+        v("flipY", flipY);
+    }
+
+protected:
+    const Material* DefaultMaterial() const override { return DefaultSpriteMaterial(); }
+
+private:
+    Ref<Sprite> sprite_;
+    Mesh quad_{"Sprite Quad"};
+    // Material whose texture is the sprite's when the shared one has none.
+    std::unique_ptr<Material> textured_;
+    const Material* texturedFrom_ = nullptr;
+};
+
+}  // namespace platform

@@ -1,0 +1,112 @@
+#include "platform/render/texture2d.h"
+
+// Private copy of the decoder so no other library can clash with its symbols.
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/core/debug.h"
+#include "platform/render/display.h"
+#include "platform/render/gl.h"
+
+namespace platform {
+
+namespace {
+uint8_t ToByte(float v) {
+    return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+}  // namespace
+
+Texture2D::Texture2D(int width, int height, Color fill)
+    : width_(std::max(1, width)), height_(std::max(1, height)) {
+    pixels_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);
+    for (size_t i = 0; i < pixels_.size(); i += 4) {
+        pixels_[i] = ToByte(fill.r);
+        pixels_[i + 1] = ToByte(fill.g);
+        pixels_[i + 2] = ToByte(fill.b);
+        pixels_[i + 3] = ToByte(fill.a);
+    }
+}
+
+Texture2D::~Texture2D() {
+    if (glId_ && generation_ == Display::contextGeneration() && Display::hasContext())
+        glDeleteTextures(1, &glId_);
+}
+
+std::unique_ptr<Texture2D> Texture2D::Load(const std::string& path) {
+    int w = 0, h = 0, channels = 0;
+    // GL wants the bottom row first.
+    stbi_set_flip_vertically_on_load(1);
+    stbi_uc* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
+    if (!data) {
+        Debug::LogError("Texture " + path + ": cannot read (" + stbi_failure_reason() + ")");
+        return nullptr;
+    }
+    auto texture = std::make_unique<Texture2D>(w, h);
+    std::memcpy(texture->pixels_.data(), data, texture->pixels_.size());
+    stbi_image_free(data);
+    return texture;
+}
+
+std::unique_ptr<Texture2D> Texture2D::Solid(Color color) {
+    return std::make_unique<Texture2D>(1, 1, color);
+}
+
+Texture2D* Texture2D::whiteTexture() {
+    // Lives for the whole run: every untextured draw samples it.
+    static Texture2D* white = [] {
+        auto* t = new Texture2D(1, 1, Color::white());
+        t->name = "White";
+        return t;
+    }();
+    return white;
+}
+
+Color Texture2D::GetPixel(int x, int y) const {
+    x = std::clamp(x, 0, width_ - 1);
+    y = std::clamp(y, 0, height_ - 1);
+    const uint8_t* p =
+        &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) *
+                 4];
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+void Texture2D::SetPixel(int x, int y, Color c) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    uint8_t* p =
+        &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) *
+                 4];
+    p[0] = ToByte(c.r);
+    p[1] = ToByte(c.g);
+    p[2] = ToByte(c.b);
+    p[3] = ToByte(c.a);
+}
+
+void Texture2D::Bind(int unit) const {
+    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+    bool fresh = glId_ && generation_ == Display::contextGeneration();
+    if (!fresh) {
+        glGenTextures(1, &glId_);
+        generation_ = Display::contextGeneration();
+        uploaded_ = 0;
+    }
+    glBindTexture(GL_TEXTURE_2D, glId_);
+    if (uploaded_ == version_) return;
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 pixels_.data());
+    GLint wrap = wrapMode == TextureWrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    GLint filter = filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+    bool mips = filterMode == FilterMode::Bilinear && (width_ > 1 || height_ > 1);
+    if (mips) glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mips ? GL_LINEAR_MIPMAP_LINEAR : filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    uploaded_ = version_;
+}
+
+}  // namespace platform

@@ -1,0 +1,52 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/object.h"
+#include "platform/math/color.h"
+
+namespace platform {
+
+enum class TextureWrapMode { Repeat, Clamp };
+enum class FilterMode { Point, Bilinear };
+
+// An RGBA8 image kept on the CPU (so headless runs can read it) and uploaded to GL on first
+// use and after Apply().
+class Texture2D : public Object {
+public:
+    Texture2D(int width, int height, Color fill = Color::white());
+    ~Texture2D() override;
+
+    // PNG (or any format stb_image reads); null, with a logged message naming the file, when
+    // the file is missing or damaged.
+    static std::unique_ptr<Texture2D> Load(const std::string& path);
+    // A 1×1 texture of that colour; whiteTexture is what untextured materials sample.
+    static std::unique_ptr<Texture2D> Solid(Color color);
+    static Texture2D* whiteTexture();
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    TextureWrapMode wrapMode = TextureWrapMode::Repeat;
+    FilterMode filterMode = FilterMode::Bilinear;
+
+    Color GetPixel(int x, int y) const;  // (0, 0) is the bottom-left pixel, as in GL
+    void SetPixel(int x, int y, Color c);
+    const std::vector<uint8_t>& pixels() const { return pixels_; }  // bottom row first
+    // Sends changed pixels and settings to GL at the next use.
+    void Apply() { ++version_; }
+
+    // Binds to a texture unit, uploading first when needed. GL only.
+    void Bind(int unit) const;
+
+private:
+    int width_, height_;
+    std::vector<uint8_t> pixels_;
+    uint64_t version_ = 1;
+    mutable uint64_t uploaded_ = 0;
+    mutable unsigned glId_ = 0;
+    mutable uint32_t generation_ = 0;
+};
+
+}  // namespace platform
