@@ -1,0 +1,8 @@
+#pragma once
+
+namespace platform {
+
+// Registers the colliders and Rigidbody with the scene files.
+void RegisterPhysicsTypes();
+
+}  // namespace platform
