@@ -350,10 +350,23 @@ void Input::Update() {
     s.down.fill(false);
     s.up.fill(false);
     s.hover = s.pendingHover;
-    std::vector<int> changedFingers;
-    std::vector<KeyCode> changedKeys;
-    while (!s.queue.empty() && Apply(s.queue.front(), changedFingers, changedKeys))
-        s.queue.pop_front();
+    // An event that must wait holds back the later events of its own finger or key only.
+    std::vector<int> changedFingers, heldFingers;
+    std::vector<KeyCode> changedKeys, heldKeys;
+    std::deque<RawEvent> waiting;
+    for (const RawEvent& e : s.queue) {
+        bool isKey = e.kind == RawEvent::KeyDown || e.kind == RawEvent::KeyUp;
+        bool held =
+            isKey ? std::find(heldKeys.begin(), heldKeys.end(), e.key) != heldKeys.end()
+                  : std::find(heldFingers.begin(), heldFingers.end(), e.id) != heldFingers.end();
+        if (!held && Apply(e, changedFingers, changedKeys)) continue;
+        if (isKey)
+            heldKeys.push_back(e.key);
+        else
+            heldFingers.push_back(e.id);
+        waiting.push_back(e);
+    }
+    s.queue = std::move(waiting);
 }
 
 void Input::Install() {
