@@ -19,11 +19,9 @@ namespace platform {
 
 namespace {
 
-// Clips alive now, so the decoded samples can all go before the device closes.
-std::vector<AudioClip*>& LiveClips() {
-    static std::vector<AudioClip*> clips;
-    return clips;
-}
+// Clips alive now, so the decoded samples can all go before the device closes. Constant
+// initialised, so it outlasts any cache of clips that is destroyed at exit.
+constinit std::vector<AudioClip*> liveClips;
 
 bool StartsWith(const std::vector<unsigned char>& bytes, size_t at, std::string_view magic) {
     return bytes.size() >= at + magic.size() &&
@@ -103,12 +101,12 @@ std::unique_ptr<AudioClip> AudioClip::Load(const std::string& file, std::string&
     clip->length_ = format.length;
     clip->frequency_ = format.frequency;
     clip->channels_ = format.channels;
-    LiveClips().push_back(clip.get());
+    liveClips.push_back(clip.get());
     return clip;
 }
 
 AudioClip::~AudioClip() {
-    std::erase(LiveClips(), this);
+    std::erase(liveClips, this);
     if (!chunk_) return;
     AudioSystem::ForgetClip(this);
     Mix_FreeChunk(chunk_);
@@ -156,7 +154,7 @@ Mix_Chunk* AudioClip::chunk(double speed) {
 }
 
 void AudioClip::ReleaseAllChunks() {
-    for (AudioClip* clip : LiveClips()) {
+    for (AudioClip* clip : liveClips) {
         if (clip->chunk_) Mix_FreeChunk(clip->chunk_);
         clip->chunk_ = nullptr;
         clip->decodeFailed_ = false;

@@ -11,6 +11,8 @@
 
 namespace platform {
 
+AudioSource::AudioSource() = default;
+
 AudioSource::~AudioSource() {
     Silence(main_);
     for (Voice& v : oneShots_) Silence(v);
@@ -56,6 +58,7 @@ void AudioSource::StopMain() {
     Silence(main_);
     main_.clip = nullptr;
     main_.time = 0;
+    main_.wholeRestart = false;
     state_ = State::Stopped;
     delay_ = 0;
     timeSet_ = false;
@@ -84,6 +87,7 @@ void AudioSource::set_time(float seconds) {
     double t = std::isfinite(seconds) ? std::max(0.0f, seconds) : 0.0;
     if (AudioClip* c = clip.get()) t = std::min(t, c->lengthAsDouble());
     main_.time = t;
+    main_.wholeRestart = false;  // the jump wins over a pending wrap
     timeSet_ = true;
     if (state_ == State::Playing) main_.restart = true;
 }
@@ -99,7 +103,7 @@ void AudioSource::OnDisable() {
 }
 
 double AudioSource::Speed() const {
-    return std::isfinite(pitch) ? std::max(0.0f, pitch) : 1.0;
+    return std::isfinite(pitch) ? std::clamp(pitch, 0.0f, kMaxPitch) : 1.0;
 }
 
 bool AudioSource::Progress(Voice& v, double seconds) {
@@ -111,8 +115,9 @@ bool AudioSource::Progress(Voice& v, double seconds) {
     bool loops = !v.oneShot && loop && length > 0;
     if (!loops) return false;
     v.time = std::fmod(v.time, length);
-    // A channel that started part-way, or without looping, cannot wrap by itself.
-    if (v.channel >= 0 && !v.channelLoops) v.restart = true;
+    // A channel that started part-way, or without looping, cannot wrap by itself: it starts
+    // again whole and looping, so later passes are seamless.
+    if (v.channel >= 0 && !v.channelLoops) v.restart = v.wholeRestart = true;
     return true;
 }
 
@@ -160,7 +165,9 @@ void AudioSource::StartChannel(Voice& v) {
     Mix_Chunk* full = c ? c->chunk(speed) : nullptr;
     if (!full) return;
     int frameBytes = AudioSystem::deviceFrameBytes();
-    auto frames = static_cast<Uint32>(v.time / speed * AudioSystem::deviceFrequency());
+    double from = v.wholeRestart ? 0 : v.time;
+    v.wholeRestart = false;
+    auto frames = static_cast<Uint32>(from / speed * AudioSystem::deviceFrequency());
     Uint32 offset = std::min(frames * static_cast<Uint32>(frameBytes), full->alen);
     Mix_Chunk* play = full;
     int loops = !v.oneShot && loop ? -1 : 0;
@@ -212,6 +219,8 @@ void AudioSource::Sound(bool device) {
         SoundVoice(main_, state_ == State::Playing);
         for (Voice& v : oneShots_) SoundVoice(v, true);
     }
+    // A held voice has not started on the mixer, so its clock waits too.
+    if (paused_ || AudioSystem::paused()) return;
     main_.running = true;
     for (Voice& v : oneShots_) v.running = true;
 }

@@ -15,9 +15,11 @@ namespace platform {
 // scales how fast it gets there.
 class AudioSource : public Behaviour {
 public:
+    static constexpr float kMaxPitch = 3;
+
     Ref<AudioClip> clip;
     float volume = 1;  // 0 to 1
-    float pitch = 1;   // playback speed
+    float pitch = 1;   // playback speed, 0 to kMaxPitch
     bool loop = false;
     bool mute = false;
     bool playOnAwake = true;  // plays clip each time the source is enabled
@@ -33,6 +35,8 @@ public:
         v("playOnAwake", playOnAwake);
     }
 
+    // Out of line, where the mixer's sample type is complete.
+    AudioSource();
     ~AudioSource() override;
 
     // Starts clip from the beginning, or from the position given through set_time since the
@@ -65,7 +69,8 @@ private:
         double time = 0;
         float volumeScale = 1;
         bool oneShot = false;
-        bool restart = false;  // the mixer must start it again from time
+        bool restart = false;       // the mixer must start it again from time
+        bool wholeRestart = false;  // ... or from the clip's start, at a loop's wrap
         // Its time runs only once a sound pass has started it, so a play asked after this
         // frame's pass is heard from its start rather than a frame in.
         bool running = false;

@@ -9,11 +9,14 @@
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
+#include "platform/audio/audio_types.h"
 #include "platform/core/application.h"
 #include "platform/core/debug.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
+#include "platform/scene/resources.h"
+#include "platform/scene/scene_loader.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -61,6 +64,8 @@ protected:
         Scenes::ResetAll();
         Engine::Reset();
         clips.clear();
+        Resources::UnloadAll();
+        Application::assetPath.clear();
         AudioSystem::Shutdown();
         AudioSystem::SetPaused(false);
         Application::isHeadless = true;
@@ -139,10 +144,11 @@ TEST_F(AudioTest, UnreadableFilesAreRefusedWithTheirName) {
 
 TEST_F(AudioTest, SourceStopsAtItsClipsEndAndPitchScalesProgress) {
     struct Case {
-        float pitch;
+        float pitch, speed;
         int stillPlayingAfter, stoppedAfter;  // frames
     };
-    for (Case c : {Case{1, 30, 32}, Case{2, 15, 17}, Case{0.5f, 60, 62}}) {
+    for (Case c : {Case{1, 1, 30, 32}, Case{2, 2, 15, 17}, Case{0.5f, 0.5f, 60, 62},
+                   Case{10, AudioSource::kMaxPitch, 10, 12}}) {
         SCOPED_TRACE(c.pitch);
         AudioSource* s = MakeSource(halfSecond);
         s->pitch = c.pitch;
@@ -150,7 +156,7 @@ TEST_F(AudioTest, SourceStopsAtItsClipsEndAndPitchScalesProgress) {
         EXPECT_TRUE(s->isPlaying());
         Frames(c.stillPlayingAfter);
         EXPECT_TRUE(s->isPlaying());
-        EXPECT_NEAR(s->time(), (c.stillPlayingAfter - 1) * kFrame * c.pitch, 1e-4);
+        EXPECT_NEAR(s->time(), (c.stillPlayingAfter - 1) * kFrame * c.speed, 1e-4);
         Frames(c.stoppedAfter - c.stillPlayingAfter);
         EXPECT_FALSE(s->isPlaying());
         EXPECT_EQ(s->time(), 0.0f);
@@ -181,6 +187,16 @@ TEST_F(AudioTest, DelayedPlayStartsAfterItsDelay) {
     Frames(16);
     EXPECT_NEAR(s->time(), 29 * kFrame - 0.25f, 1e-4);
     Frames(17);  // past 0.25 s of waiting and 0.5 s of clip
+    EXPECT_FALSE(s->isPlaying());
+
+    // A start position holds through the wait.
+    s->set_time(0.3f);
+    s->PlayDelayed(0.1f);
+    Frames(7);
+    EXPECT_EQ(s->time(), 0.3f);
+    Frames(6);
+    EXPECT_NEAR(s->time(), 0.3f + 12 * kFrame - 0.1f, 1e-4);
+    Frames(6);
     EXPECT_FALSE(s->isPlaying());
 }
 
@@ -312,3 +328,93 @@ TEST_F(AudioTest, DeviceSoundsTheSourcesOnMixerChannels) {
 }
 
 }  // namespace
+
+namespace {
+
+// Opens the dummy device for the rest of the test.
+void OpenDevice() {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    Application::isHeadless = false;
+    AudioSystem::Install();
+}
+
+// The lengths of the samples on every channel that plays.
+std::vector<Uint32> PlayingLengths() {
+    std::vector<Uint32> lengths;
+    for (int ch = 0; ch < Mix_AllocateChannels(-1); ++ch)
+        if (Mix_Playing(ch)) lengths.push_back(Mix_GetChunk(ch)->alen);
+    return lengths;
+}
+
+Uint32 DeviceBytes(double seconds) {
+    return static_cast<Uint32>(seconds * AudioSystem::deviceFrequency()) *
+           static_cast<Uint32>(AudioSystem::deviceFrameBytes());
+}
+
+}  // namespace
+
+TEST_F(AudioTest, ALoopStartedPartWayRestartsWholeAtItsWrap) {
+    OpenDevice();
+    ASSERT_TRUE(AudioSystem::deviceOpen());
+    AudioSource* s = MakeSource(halfSecond);
+    s->loop = true;
+    s->set_time(0.4f);
+    s->Play();
+    Frames(1);
+    EXPECT_EQ(PlayingLengths(), std::vector<Uint32>{DeviceBytes(0.1)});
+    Frames(7);  // past the wrap
+    EXPECT_TRUE(s->isPlaying());
+    EXPECT_EQ(PlayingLengths(), std::vector<Uint32>{DeviceBytes(0.5)});
+}
+
+TEST_F(AudioTest, PlaysAskedDuringTheGlobalPauseStartWhenItEnds) {
+    OpenDevice();
+    ASSERT_TRUE(AudioSystem::deviceOpen());
+    AudioSystem::SetPaused(true);
+    AudioSource* s = MakeSource(halfSecond);
+    s->Play();
+    Frames(3);
+    EXPECT_TRUE(s->isPlaying());
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    AudioSystem::SetPaused(false);
+    Frames(1);
+    EXPECT_EQ(PlayingLengths(), std::vector<Uint32>{DeviceBytes(0.5)});
+    EXPECT_EQ(Mix_Paused(-1), 0);
+}
+
+TEST_F(AudioTest, SourcesAndClipsComeFromSceneFiles) {
+    RegisterAudioTypes();
+    Application::assetPath = folder;
+    fs::create_directories(folder + "/Sounds");
+    WriteWav(folder + "/Sounds/Beep.wav", 8000, 1, 16, 0.25);
+    fs::copy_file(std::string(SS_TEST_DATA_DIR) + "/tone_1s.ogg", folder + "/Sounds/Tone.ogg");
+    std::ofstream(folder + "/Sounds/Broken.wav") << "RIFF but nothing more";
+
+    auto scene = [](const std::string& clip) {
+        return R"({ "objects": [ { "id": 1, "name": "Speaker", "components": [
+            { "type": "AudioSource", "fields": { "clip": {"asset": ")" +
+               clip + R"("}, "volume": 0.5, "pitch": 1.5, "loop": true, "mute": true } } ] } ] })";
+    };
+    for (auto [path, length] : {std::pair{"Sounds/Beep", 0.25f}, std::pair{"Sounds/Tone", 1.0f}}) {
+        SCOPED_TRACE(path);
+        LoadResult r = SceneLoader::LoadText(scene(path), "speaker.scene.json", Scenes::Active());
+        ASSERT_TRUE(r.ok()) << r.error;
+        auto* s = r.roots.at(0)->GetComponent<AudioSource>();
+        ASSERT_NE(s, nullptr);
+        ASSERT_TRUE(s->clip);
+        EXPECT_NEAR(s->clip->length(), length, 1e-3);
+        EXPECT_EQ(s->clip.get(), Resources::Load<AudioClip>(path));  // loaded once
+        EXPECT_EQ(s->volume, 0.5f);
+        EXPECT_EQ(s->pitch, 1.5f);
+        EXPECT_TRUE(s->loop);
+        EXPECT_TRUE(s->mute);
+        EXPECT_TRUE(s->isPlaying());  // plays on awake
+    }
+
+    for (const char* bad : {"Sounds/Broken", "Sounds/Missing"}) {
+        SCOPED_TRACE(bad);
+        LoadResult r = SceneLoader::LoadText(scene(bad), "speaker.scene.json", Scenes::Active());
+        EXPECT_FALSE(r.ok());
+        EXPECT_NE(r.error.find(bad), std::string::npos) << r.error;
+    }
+}
