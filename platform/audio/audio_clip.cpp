@@ -102,6 +102,8 @@ std::unique_ptr<AudioClip> AudioClip::Load(const std::string& file, std::string&
     clip->frequency_ = format.frequency;
     clip->channels_ = format.channels;
     liveClips.push_back(clip.get());
+    // With a device, decode now (a scene's load) rather than at the first play mid-game.
+    clip->chunk();
     return clip;
 }
 

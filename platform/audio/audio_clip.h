@@ -11,7 +11,8 @@ struct Mix_Chunk;
 namespace platform {
 
 // A sound from a WAV or OGG file. Its length is known with or without a sound device; the
-// samples are decoded for the mixer only once a device is open.
+// samples are decoded for the mixer at load when a device is open, else at the first play
+// after one opens.
 class AudioClip : public Object {
 public:
     // Null, with the reason in error, when the file is missing or is no readable WAV or OGG.

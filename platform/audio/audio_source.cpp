@@ -208,8 +208,8 @@ void AudioSource::SoundVoice(Voice& v, bool audible) {
         pausedNow ? Mix_Pause(v.channel) : Mix_Resume(v.channel);
         v.channelPaused = pausedNow;
     }
-    float level =
-        mute ? 0.0f : std::clamp(volume * v.volumeScale * AudioSystem::volume, 0.0f, 1.0f);
+    float level = mute ? 0.0f : volume * v.volumeScale * AudioSystem::volume;
+    level = level >= 0 ? std::min(level, 1.0f) : 0.0f;  // a bad volume (NaN too) is silence
     Mix_Volume(v.channel, static_cast<int>(std::lround(level * MIX_MAX_VOLUME)));
 }
 
