@@ -111,6 +111,26 @@ struct SphereContacts : btCollisionWorld::ContactResultCallback {
     }
 };
 
+// Set while contacts are looked at again after a step: only trigger pairs matter then.
+bool triggerPairsOnly = false;
+
+// Collider-to-collider pairs are always trigger pairs. Their manifolds start empty at every
+// look, so a point kept from an earlier pose (whose refreshed distance can stay negative
+// long after the shapes parted) never holds a pair open.
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                  const btDispatcherInfo& info) {
+    bool triggerPair =
+        AsCollider(static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject)) &&
+        AsCollider(static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject));
+    if (triggerPairsOnly && !triggerPair) return;
+    if (triggerPair && pair.m_algorithm) {
+        btManifoldArray manifolds;
+        pair.m_algorithm->getAllContactManifolds(manifolds);
+        for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
+    }
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
 }  // namespace
 
 PhysicsWorld& PhysicsWorld::Get() {
@@ -126,6 +146,7 @@ bool PhysicsWorld::Exists() {
 PhysicsWorld::PhysicsWorld() {
     Physics::EnsureSettingsLoaded();
     filter_.world = this;
+    dispatcher_.setNearCallback(NearCallback);
     world_.getPairCache()->setOverlapFilterCallback(&filter_);
     // Static colliders are refreshed by hand when they move, so they settle in the
     // broadphase's fixed tree.
@@ -425,12 +446,13 @@ void PhysicsWorld::PrepareCollider(ColliderProxy& p) {
         PlaceFromTransform(p);
 }
 
-void PhysicsWorld::WriteBack(BodyProxy& b) {
-    if (!b.body || !b.body->isActive()) return;
+bool PhysicsWorld::WriteBack(BodyProxy& b) {
+    if (!b.body || !b.body->isActive()) return false;
     const btTransform& pose = b.body->getWorldTransform();
     Transform* t = b.rb->transform();
     t->SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
     b.version = t->version();
+    return true;
 }
 
 void PhysicsWorld::Step(float dt) {
@@ -438,10 +460,18 @@ void PhysicsWorld::Step(float dt) {
     for (size_t i = 0; i < bodies_.size(); ++i) PrepareBody(*bodies_[i], dt);
     for (size_t i = 0; i < colliders_.size(); ++i) PrepareCollider(*colliders_[i]);
     world_.stepSimulation(dt, 0);
-    for (size_t i = 0; i < bodies_.size(); ++i) WriteBack(*bodies_[i]);
+    bool moved = false;
+    for (size_t i = 0; i < bodies_.size(); ++i) moved |= WriteBack(*bodies_[i]);
     for (size_t i = 0; i < colliders_.size(); ++i) {
         ColliderProxy& p = *colliders_[i];
         if (p.follower() && p.collider->transform()->version() != p.version) PlaceFromTransform(p);
+    }
+    // Bullet finds contacts before it moves the bodies; look again so that the messages of
+    // this step describe where the simulated bodies are now, not where they were.
+    if (moved) {
+        triggerPairsOnly = true;
+        world_.performDiscreteCollisionDetection();
+        triggerPairsOnly = false;
     }
     syncedAt_ = {Time::frameCount(), Time::fixedStepCount()};
     UpdateTriggers();

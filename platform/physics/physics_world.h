@@ -129,7 +129,7 @@ private:
     void RebuildCompound(BodyProxy& b);
     void PrepareBody(BodyProxy& b, float dt);
     void PrepareCollider(ColliderProxy& p);
-    void WriteBack(BodyProxy& b);
+    bool WriteBack(BodyProxy& b);  // true when it moved the transform
     void UpdateTriggers();
     void Deliver(const TriggerEvent& e);
     static bool Registered(const Ref<Collider>& c, uint32_t id);

@@ -152,3 +152,26 @@ TEST_F(TriggerSequence, HandlerThatDisablesTheOtherColliderIsSafe) {
     EXPECT_FALSE(second->GetComponent<SphereCollider>()->enabled());
     Steps(2);
 }
+
+// Messages after a step describe the poses after it, for simulated bodies too: a ball at
+// 0.2 per step first touches the zone (x 1.05 to 2.05) in the third step, which moves it to
+// x 0.6, and leaves it in the step that takes it from x 2.4 to 2.6. Passing through the
+// zone's centre must not hold the pair open afterwards.
+TEST_F(PhysicsTest, DynamicBodyEntersAndExitsInTheStepThatMovesItThere) {
+    GameObject* zone = Make("Zone", {1.55f, 0, 0});
+    Box(zone, {1, 1, 1}, true);
+    GameObject* ball = Make("Ball", {0, 0, 0});
+    ball->AddComponent<SphereCollider>()->radius = 0.5f;
+    auto* rb = ball->AddComponent<Rigidbody>();
+    rb->useGravity = false;
+    rb->set_velocity({10, 0, 0});
+    auto* log = zone->AddComponent<TriggerLog>();
+    Steps(2);
+    EXPECT_TRUE(log->calls.empty());
+    Steps(1);
+    EXPECT_EQ(log->calls, std::vector<std::string>{"Enter:Ball"});
+    Steps(9);  // x 2.4
+    EXPECT_EQ(log->calls.size(), 1u);
+    Steps(1);
+    EXPECT_EQ(log->calls, (std::vector<std::string>{"Enter:Ball", "Exit:Ball"}));
+}
