@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "app/type_setup.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/application.h"
 #include "platform/core/debug.h"
 #include "platform/core/engine.h"
@@ -14,6 +15,7 @@
 #include "platform/core/random.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
+#include "platform/input/input.h"
 #include "platform/prefs/prefs.h"
 #include "platform/scene/resources.h"
 #include "platform/scene/scene_loader.h"
@@ -103,6 +105,8 @@ int RunGame(const Options& options) {
         return 2;
     }
     platform::Prefs::Open(folder);
+    platform::Input::Install();
+    platform::AudioSystem::Install();
     int watcher = WatchScenes(stage);
     platform::SceneManager::LoadScene("Splash");
 
@@ -112,6 +116,7 @@ int RunGame(const Options& options) {
         ++frames;
     }
     platform::SceneManager::RemoveSceneLoadedListener(watcher);
+    platform::AudioSystem::Shutdown();
     platform::Prefs::Close();
     platform::EventLog::Close();
     platform::Scenes::ResetAll();

@@ -1,6 +1,8 @@
 #include "app/type_setup.h"
 
 #include "game/flow/flow_types.h"
+#include "platform/audio/audio_types.h"
+#include "platform/physics/physics_types.h"
 
 namespace app {
 
@@ -8,6 +10,8 @@ void RegisterAllTypes() {
     static bool done = false;
     if (done) return;
     done = true;
+    platform::RegisterPhysicsTypes();
+    platform::RegisterAudioTypes();
     game::RegisterFlowTypes();
 }
 
