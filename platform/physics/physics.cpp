@@ -140,6 +140,10 @@ std::vector<Collider*> Physics::OverlapSphere(Vector3 position, float radius, La
     return found;
 }
 
+void Physics::SyncTransforms() {
+    PhysicsWorld::Get().SyncNow();
+}
+
 void Physics::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
     if (!ValidLayer(layer1) || !ValidLayer(layer2)) return;
     auto& bits = Ignored();

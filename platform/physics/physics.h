@@ -25,7 +25,9 @@ struct RaycastHit {
 
 // Scene queries and world settings. Height grows toward -Z, so gravity pulls toward +Z:
 // the default is (0, 0, 9.81). Queries see triggers as well as solid colliders, only on
-// active objects, and never a shape that contains the ray's origin.
+// active objects, and never a shape that contains the ray's origin. They see moves and edits
+// made before the first query of each frame, each fixed step and after each physics step;
+// SyncTransforms makes later changes in the same stretch visible.
 class Physics {
 public:
     static constexpr int AllLayers = -1;
@@ -56,6 +58,7 @@ public:
     // Colliders touching or inside the sphere.
     static std::vector<Collider*> OverlapSphere(Vector3 position, float radius,
                                                 LayerMask layerMask = AllLayers);
+    static void SyncTransforms();
 
     // The collision matrix: pairs of layers whose colliders never touch (nor trigger).
     static void IgnoreLayerCollision(int layer1, int layer2, bool ignore = true);

@@ -440,9 +440,10 @@ void PhysicsWorld::PrepareCollider(ColliderProxy& p) {
         }
     }
     if (!changed && t->version() != p.version && !(t->lossyScale() == p.scale)) changed = true;
+    // A follower's body takes a moved transform at the step; its query shape moves now.
     if (changed)
         Rebuild(p);
-    else if (t->version() != p.version && !p.follower())
+    else if (t->version() != p.version)
         PlaceFromTransform(p);
 }
 
@@ -473,14 +474,18 @@ void PhysicsWorld::Step(float dt) {
         world_.performDiscreteCollisionDetection();
         triggerPairsOnly = false;
     }
-    syncedAt_ = {Time::frameCount(), Time::fixedStepCount()};
     UpdateTriggers();
+    StaleForQuery();  // what game code does after the step reaches the next query
 }
 
 void PhysicsWorld::SyncForQuery() {
     std::pair<uint64_t, uint64_t> now{Time::frameCount(), Time::fixedStepCount()};
     if (now == syncedAt_) return;
+    SyncNow();
     syncedAt_ = now;
+}
+
+void PhysicsWorld::SyncNow() {
     for (size_t i = 0; i < colliders_.size(); ++i) PrepareCollider(*colliders_[i]);
 }
 
@@ -626,7 +631,7 @@ void PhysicsWorld::OverlapSphere(Vector3 position, float radius, int mask,
     out.clear();
     SyncForQuery();
     if (!(radius >= 0)) return;
-    probeShape_.setUnscaledRadius(radius);
+    probeShape_.setUnscaledRadius(std::min(radius, Physics::MaxRayDistance));
     probe_.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(position)));
     SphereContacts cb;
     cb.mask = mask;

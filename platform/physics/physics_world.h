@@ -76,11 +76,12 @@ public:
     void Remove(Rigidbody& rb);
 
     void Step(float dt);
-    // Brings moved or edited colliders up to date once per frame and per step, so that
-    // queries see what game code changed since the last step.
+    // Brings moved or edited colliders up to date at the first query of each frame, of each
+    // fixed step and after each physics step, and after any collider or body came or went
+    // (so fields set right after creation count). A whole sync per query would cost more
+    // than the rays themselves.
     void SyncForQuery();
-    // Objects added or removed since (and their fields set right after creation) are
-    // picked up by the next query even within the same frame and step.
+    void SyncNow();
     void StaleForQuery() { syncedAt_ = {~0ull, ~0ull}; }
     // Re-filters every pair after a change of the collision matrix.
     void RefilterAll();

@@ -85,6 +85,7 @@ TEST_F(PhysicsTest, GameCodeMovingADynamicBodyTeleportsIt) {
     rb->set_velocity({1, 0, 0});
     Steps(1);
     go->transform()->set_position({0, 50, 0});
+    EXPECT_TRUE(Physics::Raycast({-5, 50, 0}, {1, 0, 0}, 10));  // queries see it there at once
     Steps(1);
     EXPECT_NEAR(go->transform()->position().y, 50.0f, 1e-4f);
     EXPECT_NEAR(go->transform()->position().x, 0.02f, 1e-4f);
@@ -116,4 +117,23 @@ TEST_F(PhysicsTest, TriggerOnlyDynamicBodyFliesUnderGravityAndTriggersOnTheFloor
     Vector3 p = bullet->transform()->position();
     EXPECT_GT(p.x, 1.0f);
     EXPECT_NEAR(p.z, 0.0f, 0.2f);  // the sphere overlaps the floor's top at z 0.5
+}
+
+TEST_F(PhysicsTest, AngularVelocityTurnsTheTransformAndSurvivesAKinematicSpell) {
+    GameObject* go = Make("Spinner", {0, 0, 0});
+    go->AddComponent<SphereCollider>();
+    auto* rb = go->AddComponent<Rigidbody>();
+    rb->useGravity = false;
+    rb->angularDrag = 0;
+    rb->set_angularVelocity({0, 0, 3.14159265f});
+    Steps(25);  // half a second: a quarter turn about Z, +Y toward -X
+    Vector3 up = go->transform()->up();
+    EXPECT_NEAR(up.x, -1.0f, 1e-3f);
+    EXPECT_NEAR(up.y, 0.0f, 1e-3f);
+    rb->isKinematic = true;
+    Steps(5);
+    EXPECT_NEAR(go->transform()->up().x, -1.0f, 1e-3f);
+    rb->isKinematic = false;
+    Steps(25);
+    EXPECT_NEAR(go->transform()->up().y, -1.0f, 1e-3f);
 }

@@ -71,6 +71,10 @@ TEST_F(RayStage, LayerChangeAndMovesReachQueriesAtOnce) {
     Steps(1);
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, 100, obstacles));
     EXPECT_TRUE(Physics::Raycast({0, 10, 0}, {1, 0, 0}, 100, obstacles));
+    // A move after this stretch's first query needs a sync to be seen before the next step.
+    wall->transform()->set_position({6, 20, 0});
+    Physics::SyncTransforms();
+    EXPECT_TRUE(Physics::Raycast({0, 20, 0}, {1, 0, 0}, 100, obstacles));
 }
 
 TEST_F(RayStage, InactiveAndDisabledCollidersAreNotHit) {
