@@ -6,8 +6,7 @@ TEST_F(PhysicsTest, DynamicBodyFallsTowardPlusZAndRestsOnTheFloor) {
     GameObject* floor = Make("Floor", {0, 0, 3});
     Box(floor, {10, 10, 1});  // its top (toward the camera) is at z 2.5
     GameObject* ball = Make("Ball", {0, 0, 0});
-    ball->AddComponent<SphereCollider>()->radius = 0.5f;
-    auto* rb = ball->AddComponent<Rigidbody>();
+    auto* rb = Ball(ball);
     Steps(20);  // 0.4 s of free fall
     EXPECT_GT(ball->transform()->position().z, 0.7f);
     EXPECT_NEAR(rb->velocity().z, 9.81f * 0.4f, 0.1f);
@@ -44,10 +43,7 @@ class ForceModes : public PhysicsTest, public ::testing::WithParamInterface<Forc
 
 TEST_P(ForceModes, ChangeVelocityAsTheirKindSays) {
     GameObject* go = Make("Body", {0, 0, 0});
-    go->AddComponent<SphereCollider>();
-    auto* rb = go->AddComponent<Rigidbody>();
-    rb->useGravity = false;
-    rb->angularDrag = 0;
+    auto* rb = Ball(go, false);
     rb->mass = 2;
     rb->AddForce({10, 0, 0}, GetParam().mode);
     Steps(1);
@@ -65,8 +61,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, ForceModes,
 
 TEST_F(PhysicsTest, FrozenAxesAndSwitchingToKinematicStopMotion) {
     GameObject* go = Make("Body", {0, 0, 0});
-    go->AddComponent<SphereCollider>();
-    auto* rb = go->AddComponent<Rigidbody>();
+    auto* rb = Ball(go);
     rb->constraints = RigidbodyConstraints::FreezePositionZ;
     rb->set_velocity({1, 0, 0});
     Steps(10);
@@ -79,9 +74,7 @@ TEST_F(PhysicsTest, FrozenAxesAndSwitchingToKinematicStopMotion) {
 
 TEST_F(PhysicsTest, GameCodeMovingADynamicBodyTeleportsIt) {
     GameObject* go = Make("Body", {0, 0, 0});
-    go->AddComponent<SphereCollider>();
-    auto* rb = go->AddComponent<Rigidbody>();
-    rb->useGravity = false;
+    auto* rb = Ball(go, false);
     rb->set_velocity({1, 0, 0});
     Steps(1);
     go->transform()->set_position({0, 50, 0});
@@ -121,10 +114,7 @@ TEST_F(PhysicsTest, TriggerOnlyDynamicBodyFliesUnderGravityAndTriggersOnTheFloor
 
 TEST_F(PhysicsTest, AngularVelocityTurnsTheTransformAndSurvivesAKinematicSpell) {
     GameObject* go = Make("Spinner", {0, 0, 0});
-    go->AddComponent<SphereCollider>();
-    auto* rb = go->AddComponent<Rigidbody>();
-    rb->useGravity = false;
-    rb->angularDrag = 0;
+    auto* rb = Ball(go, false);
     rb->set_angularVelocity({0, 0, 3.14159265f});
     Steps(25);  // half a second: a quarter turn about Z, +Y toward -X
     Vector3 up = go->transform()->up();

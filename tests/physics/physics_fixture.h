@@ -36,6 +36,14 @@ protected:
         c->isTrigger = trigger;
         return c;
     }
+    // A dynamic ball of radius 0.5 that spins freely.
+    static platform::Rigidbody* Ball(platform::GameObject* go, bool gravity = true) {
+        go->AddComponent<platform::SphereCollider>();
+        auto* rb = go->AddComponent<platform::Rigidbody>();
+        rb->useGravity = gravity;
+        rb->angularDrag = 0;
+        return rb;
+    }
     // One fixed step per frame.
     static void Steps(int n) {
         for (int i = 0; i < n; ++i) platform::Engine::Frame(platform::Time::fixedDeltaTime());

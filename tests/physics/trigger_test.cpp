@@ -161,9 +161,7 @@ TEST_F(PhysicsTest, DynamicBodyEntersAndExitsInTheStepThatMovesItThere) {
     GameObject* zone = Make("Zone", {1.55f, 0, 0});
     Box(zone, {1, 1, 1}, true);
     GameObject* ball = Make("Ball", {0, 0, 0});
-    ball->AddComponent<SphereCollider>()->radius = 0.5f;
-    auto* rb = ball->AddComponent<Rigidbody>();
-    rb->useGravity = false;
+    auto* rb = Ball(ball, false);
     rb->set_velocity({10, 0, 0});
     auto* log = zone->AddComponent<TriggerLog>();
     Steps(2);
