@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/display_loop.h"
 #include "app/type_setup.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/application.h"
@@ -24,8 +25,6 @@
 namespace app {
 
 namespace {
-
-constexpr float kHeadlessFrameTime = 1.0f / 60.0f;
 
 // The user data folder: the one asked for, else SDL's preference folder for the game.
 std::string DataFolder(const Options& o) {
@@ -82,11 +81,8 @@ bool Done(const Options& o, long frames) {
 }  // namespace
 
 int RunGame(const Options& options) {
-    if (!options.headless) {
-        std::cerr << "silent-station: the window is not available in this build; run with "
-                     "--headless (and --frames N or --seconds S)\n";
-        return 2;
-    }
+    DisplayLoop display;
+    if (!display.Open(options)) return 2;
     std::string folder = DataFolder(options);
     if (!PrepareDataFolder(folder)) return 2;
     platform::Application::isHeadless = options.headless;
@@ -111,8 +107,10 @@ int RunGame(const Options& options) {
     platform::SceneManager::LoadScene("Splash");
 
     long frames = 0;
-    while (!Done(options, frames)) {
-        platform::Engine::Frame(kHeadlessFrameTime);
+    float dt = 0;
+    while (!Done(options, frames) && !display.finished()) {
+        if (!display.BeginFrame(dt)) continue;  // paused
+        platform::Engine::Frame(dt);
         ++frames;
     }
     platform::SceneManager::RemoveSceneLoadedListener(watcher);
@@ -121,8 +119,9 @@ int RunGame(const Options& options) {
     platform::EventLog::Close();
     platform::Scenes::ResetAll();
     platform::Resources::UnloadAll();
+    display.Close();
     platform::Engine::Reset();
-    return 0;
+    return display.exitCode();
 }
 
 }  // namespace app

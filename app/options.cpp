@@ -16,6 +16,18 @@ bool ParseNumber(const std::string& text, T& out) {
     return ec == std::errc() && ptr == end;
 }
 
+// "WxH", each side 1 to 8192 pixels.
+bool ParseSize(const std::string& text, int& w, int& h) {
+    size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    int a = 0, b = 0;
+    if (!ParseNumber(text.substr(0, x), a) || !ParseNumber(text.substr(x + 1), b)) return false;
+    if (a < 1 || b < 1 || a > 8192 || b > 8192) return false;
+    w = a;
+    h = b;
+    return true;
+}
+
 }  // namespace
 
 std::string Usage() {
@@ -27,18 +39,33 @@ std::string Usage() {
            "  --seconds S         stop after S seconds of game time\n"
            "  --events FILE       write one JSON line per game event to FILE\n"
            "  --stage FILE        load this stage template into the game scene\n"
+           "  --window WxH        drawing size in pixels (default 720x1280), scaled to fit\n"
+           "  --screenshot FILE   write the frame at --at SECONDS of game time as a PNG, then\n"
+           "                      stop unless --frames or --seconds says otherwise\n"
+           "  --at SECONDS        when to take the screenshot (default 0: the first frame)\n"
+           "  --debug-draw        show colliders, the navigation mesh and agent paths (F1)\n"
            "  --help              show this text\n";
 }
 
 ParseResult ParseOptions(int argc, const char* const* argv) {
     ParseResult r;
     Options& o = r.options;
+    bool atGiven = false;
     using Setter = std::function<bool(const std::string&)>;
     const std::map<std::string, Setter> withValue = {
         {"--data-dir", [&](const std::string& v) { return !(o.dataDir = v).empty(); }},
         {"--events", [&](const std::string& v) { return !(o.eventsFile = v).empty(); }},
         {"--stage", [&](const std::string& v) { return !(o.stageFile = v).empty(); }},
         {"--seed", [&](const std::string& v) { return ParseNumber(v, o.seed.emplace()); }},
+        {"--window",
+         [&](const std::string& v) { return ParseSize(v, o.windowWidth, o.windowHeight); }},
+        {"--screenshot", [&](const std::string& v) { return !(o.screenshotFile = v).empty(); }},
+        {"--at",
+         [&](const std::string& v) {
+             atGiven = true;
+             return ParseNumber(v, o.screenshotAt) && std::isfinite(o.screenshotAt) &&
+                    o.screenshotAt >= 0;
+         }},
         {"--frames",
          [&](const std::string& v) {
              return ParseNumber(v, o.frames.emplace()) && *o.frames >= 0;
@@ -53,6 +80,8 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
         std::string arg = argv[i];
         if (arg == "--headless") {
             o.headless = true;
+        } else if (arg == "--debug-draw") {
+            o.debugDraw = true;
         } else if (arg == "--help" || arg == "-h") {
             o.help = true;
         } else if (auto it = withValue.find(arg); it != withValue.end()) {
@@ -70,6 +99,7 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
             return r;
         }
     }
+    if (atGiven && o.screenshotFile.empty()) r.error = "--at goes with --screenshot FILE";
     return r;
 }
 

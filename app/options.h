@@ -13,6 +13,11 @@ struct Options {
     std::optional<double> seconds;
     std::string eventsFile;
     std::string stageFile;
+    // The drawing surface (and screenshot) size; the window is scaled to fit the desktop.
+    int windowWidth = 720, windowHeight = 1280;
+    std::string screenshotFile;
+    double screenshotAt = 0;  // game seconds
+    bool debugDraw = false;
     bool help = false;
 };
 

@@ -44,7 +44,11 @@ bool Display::Open(const DisplayOptions& options) {
                  std::to_string(options.height);
         return false;
     }
-    if (options.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    // The environment's choice yields to offscreen; a window goes back to the usual choice.
+    if (options.offscreen)
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    else
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error_ = std::string("no display: ") + SDL_GetError();
         return false;
@@ -102,6 +106,12 @@ void Display::Close() {
 }
 
 std::string Display::ProbeWindowed() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    // Asking SDL would have the Wayland client print its own complaint first.
+    if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY"))
+        return "neither DISPLAY nor WAYLAND_DISPLAY is set";
+#endif
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return SDL_GetError();
     std::string reason;
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -156,6 +166,59 @@ void Display::PumpEvents() {
         if (e.type == SDL_WINDOWEVENT && !offscreen_) HandleWindowEvent(e);
         for (size_t i = 0; i < Listeners().size(); ++i) Listeners()[i].fn(e);
     }
+}
+
+Display::Letterbox Display::Fit(int windowW, int windowH, int frameW, int frameH) {
+    if (windowW <= 0 || windowH <= 0 || frameW <= 0 || frameH <= 0) return {};
+    float scale = std::min(static_cast<float>(windowW) / static_cast<float>(frameW),
+                           static_cast<float>(windowH) / static_cast<float>(frameH));
+    Letterbox b;
+    b.w = std::max(1, static_cast<int>(static_cast<float>(frameW) * scale));
+    b.h = std::max(1, static_cast<int>(static_cast<float>(frameH) * scale));
+    b.x = (windowW - b.w) / 2;
+    b.y = (windowH - b.h) / 2;
+    return b;
+}
+
+SDL_Event Display::ToSurface(const SDL_Event& e) {
+    SDL_Event out = e;
+    if (!window || offscreen_) return out;
+    int pw = 0, ph = 0;  // window size in the points mouse events use
+    SDL_GetWindowSize(window, &pw, &ph);
+    if (pw <= 0 || ph <= 0) return out;
+    Letterbox b = Fit(pw, ph, Screen::width(), Screen::height());
+    if (b.w <= 0 || b.h <= 0) return out;
+    // Top-left window point to a top-left surface pixel.
+    auto map = [&](float x, float y, float& sx, float& sy) {
+        sx = (x - static_cast<float>(b.x)) * static_cast<float>(Screen::width()) /
+             static_cast<float>(b.w);
+        sy = (y - static_cast<float>(b.y)) * static_cast<float>(Screen::height()) /
+             static_cast<float>(b.h);
+    };
+    float sx = 0, sy = 0;
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            map(static_cast<float>(e.button.x), static_cast<float>(e.button.y), sx, sy);
+            out.button.x = static_cast<int>(sx);
+            out.button.y = static_cast<int>(sy);
+            break;
+        case SDL_MOUSEMOTION:
+            map(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), sx, sy);
+            out.motion.x = static_cast<int>(sx);
+            out.motion.y = static_cast<int>(sy);
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION:
+            map(e.tfinger.x * static_cast<float>(pw), e.tfinger.y * static_cast<float>(ph), sx, sy);
+            out.tfinger.x = sx / static_cast<float>(Screen::width());
+            out.tfinger.y = sy / static_cast<float>(Screen::height());
+            break;
+        default:
+            break;
+    }
+    return out;
 }
 
 void Display::Present() {

@@ -52,6 +52,17 @@ public:
     // Shows the finished frame (no-op offscreen).
     static void Present();
 
+    // Where a frame of fw × fh pixels lands in the window's drawable: as large as it fits,
+    // centred, keeping its shape. {x, y, w, h} in drawable pixels from the bottom-left.
+    struct Letterbox {
+        int x = 0, y = 0, w = 0, h = 0;
+    };
+    static Letterbox Fit(int windowW, int windowH, int frameW, int frameH);
+    // Rewrites a mouse or finger event's window position into the drawing surface's terms
+    // (Screen pixels from the top-left, or fractions of the surface for fingers), so input
+    // reads the surface whatever the window's size. Other events are left alone.
+    static SDL_Event ToSurface(const SDL_Event& e);
+
 private:
     static void HandleWindowEvent(const SDL_Event& e);
     static inline bool open_ = false, offscreen_ = false, sdlVideo_ = false;

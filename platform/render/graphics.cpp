@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 #include <memory>
+#include <optional>
 
 #include "platform/core/debug.h"
 #include "platform/core/engine.h"
@@ -45,6 +46,13 @@ struct State {
     std::vector<DrawItem> items;
     std::vector<Overlay> overlays;
     int drawCalls = 0;
+    bool drawEveryFrame = true;
+    struct Capture {
+        std::string path;
+        double at = 0;
+        std::function<void(bool)> done;
+    };
+    std::optional<Capture> capture;
 };
 
 State& S() {
@@ -181,7 +189,7 @@ void DrawPass(const std::vector<const DrawItem*>& list, const Shadow& shadow) {
     ShaderProgram* current = nullptr;
     for (const DrawItem* it : list) {
         const Material& m = *it->material;
-        ShaderProgram* p = m.shader == ShaderKind::Lit ? &s.lit : &s.unlit;
+        ShaderProgram* p = m.lit() ? &s.lit : &s.unlit;
         if (p != current) {
             p->Use();
             current = p;
@@ -252,17 +260,12 @@ void PresentToWindow() {
     int ww = Display::windowWidth(), wh = Display::windowHeight();
     int fw = s.frame.width(), fh = s.frame.height();
     if (ww <= 0 || wh <= 0 || fw <= 0 || fh <= 0) return;
-    // Letterboxed: the whole frame, as large as the window allows.
-    float scale = std::min(static_cast<float>(ww) / static_cast<float>(fw),
-                           static_cast<float>(wh) / static_cast<float>(fh));
-    int dw = static_cast<int>(static_cast<float>(fw) * scale);
-    int dh = static_cast<int>(static_cast<float>(fh) * scale);
-    int dx = (ww - dw) / 2, dy = (wh - dh) / 2;
+    Display::Letterbox b = Display::Fit(ww, wh, fw, fh);
     RenderTarget::BindDefault(ww, wh);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, s.frame.framebuffer());
-    glBlitFramebuffer(0, 0, fw, fh, dx, dy, dx + dw, dy + dh, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBlitFramebuffer(0, 0, fw, fh, b.x, b.y, b.x + b.w, b.y + b.h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     Display::Present();
 }
@@ -302,15 +305,32 @@ bool DrawFrame() {
 }
 }  // namespace
 
-void Graphics::Install() {
+void Graphics::Install(bool drawEveryFrame) {
+    S().drawEveryFrame = drawEveryFrame;
     Engine::AddSystem(Phase::Render, "render", [](float dt) {
         Simulate(dt);
-        Render();
+        State& s = S();
+        if (s.capture && Time::timeAsDouble() >= s.capture->at - 1e-9) {
+            State::Capture c = std::move(*s.capture);
+            s.capture.reset();
+            bool ok = CaptureFrame(c.path);
+            if (!Display::offscreen()) PresentToWindow();
+            if (c.done) c.done(ok);
+        } else if (s.drawEveryFrame) {
+            Render();
+        } else {
+            DebugDraw::Clear();  // lines are per frame, drawn or not
+        }
     });
+}
+
+void Graphics::CaptureAt(std::string path, double seconds, std::function<void(bool)> done) {
+    S().capture = State::Capture{std::move(path), seconds, std::move(done)};
 }
 
 void Graphics::Uninstall() {
     Engine::RemoveSystem("render");
+    S().capture.reset();
 }
 
 void Graphics::Simulate(float dt) {

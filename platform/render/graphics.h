@@ -21,7 +21,9 @@ class ShaderProgram;
 // shows the frame in the window.
 class Graphics {
 public:
-    static void Install();
+    // drawEveryFrame false: only simulate, and draw just the frames a capture asks for
+    // (screenshots of a headless run).
+    static void Install(bool drawEveryFrame = true);
     static void Uninstall();
 
     // The per-frame steps, callable on their own (tests, benchmarks).
@@ -30,6 +32,10 @@ public:
 
     // Draws the current state and writes it as a PNG of Screen::width × Screen::height.
     static bool CaptureFrame(const std::string& path);
+    // Captures the first frame whose game time has reached `seconds`, as the render system
+    // draws it (so lines and overlays added during that frame are in it), then calls done with
+    // whether the file was written. One pending capture at a time; a new one replaces it.
+    static void CaptureAt(std::string path, double seconds, std::function<void(bool ok)> done);
     // The last drawn frame, top row first, RGBA; empty without a display.
     static std::vector<uint8_t> ReadFrame();
     // One pixel of the last drawn frame, from the bottom-left corner as screen points are.

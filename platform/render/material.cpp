@@ -106,7 +106,7 @@ std::unique_ptr<Material> Material::FromJson(const nlohmann::json& json, const s
         if (parsed)
             kind = *parsed;
         else
-            r.Bad("\"shader\"", "must be Lit, Unlit, Transparent or Sprite");
+            r.Bad("\"shader\"", "must be Lit, Unlit, Transparent, Sprite or LitTransparent");
     }
     auto m = std::make_unique<Material>(kind);
     for (auto& [key, value] : json.items()) {

@@ -16,13 +16,14 @@
 
 namespace platform {
 
-// The built-in shaders. Lit and Unlit draw in the opaque pass; Transparent and Sprite blend in
-// the transparent pass, back to front.
-enum class ShaderKind { Lit, Unlit, Transparent, Sprite };
+// The built-in shaders. Lit and Unlit draw in the opaque pass; Transparent, Sprite (both unlit)
+// and LitTransparent (lit, for things that fade out) blend in the transparent pass, back to
+// front.
+enum class ShaderKind { Lit, Unlit, Transparent, Sprite, LitTransparent };
 template <>
 struct EnumNames<ShaderKind> {
     static constexpr EnumEntry items[] = {
-        {"Lit", 0}, {"Unlit", 1}, {"Transparent", 2}, {"Sprite", 3}};
+        {"Lit", 0}, {"Unlit", 1}, {"Transparent", 2}, {"Sprite", 3}, {"LitTransparent", 4}};
 };
 template <>
 struct EnumNames<CullMode> {
@@ -46,8 +47,10 @@ public:
     // Lower queues draw first; opaque shaders start at 2000, blended ones at 3000.
     int renderQueue() const;
     bool transparent() const {
-        return shader == ShaderKind::Transparent || shader == ShaderKind::Sprite;
+        return shader == ShaderKind::Transparent || shader == ShaderKind::Sprite ||
+               shader == ShaderKind::LitTransparent;
     }
+    bool lit() const { return shader == ShaderKind::Lit || shader == ShaderKind::LitTransparent; }
     RenderState renderState() const;
 
     Color color() const { return GetColor("_Color"); }

@@ -36,13 +36,17 @@ Texture2D::~Texture2D() {
         glDeleteTextures(1, &glId_);
 }
 
-std::unique_ptr<Texture2D> Texture2D::Load(const std::string& path) {
+std::unique_ptr<Texture2D> Texture2D::Load(const std::string& path, std::string* error) {
     int w = 0, h = 0, channels = 0;
     // GL wants the bottom row first.
     stbi_set_flip_vertically_on_load(1);
     stbi_uc* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
     if (!data) {
-        Debug::LogError("Texture " + path + ": cannot read (" + stbi_failure_reason() + ")");
+        std::string why = std::string("cannot read the image (") + stbi_failure_reason() + ")";
+        if (error)
+            *error = why;
+        else
+            Debug::LogError("Texture " + path + ": " + why);
         return nullptr;
     }
     auto texture = std::make_unique<Texture2D>(w, h);

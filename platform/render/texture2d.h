@@ -19,9 +19,9 @@ public:
     Texture2D(int width, int height, Color fill = Color::white());
     ~Texture2D() override;
 
-    // PNG (or any format stb_image reads); null, with a logged message naming the file, when
-    // the file is missing or damaged.
-    static std::unique_ptr<Texture2D> Load(const std::string& path);
+    // PNG (or any format stb_image reads); null when the file is missing or damaged, with the
+    // reason in *error, or logged with the file's name when error is null.
+    static std::unique_ptr<Texture2D> Load(const std::string& path, std::string* error = nullptr);
     // A 1×1 texture of that colour; whiteTexture is what untextured materials sample.
     static std::unique_ptr<Texture2D> Solid(Color color);
     static Texture2D* whiteTexture();

@@ -1,0 +1,113 @@
+#include "app/display_loop.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <iostream>
+
+#include "app/debug_view.h"
+#include "platform/audio/audio_system.h"
+#include "platform/input/input.h"
+#include "platform/render/debug_draw.h"
+#include "platform/render/display.h"
+#include "platform/render/graphics.h"
+#include "platform/render/render_types.h"
+
+namespace app {
+
+namespace {
+constexpr const char* kListener = "app";
+// A stall (a debugger, a slow load) must not throw the game a huge step.
+constexpr float kLongestFrame = 0.1f;
+}  // namespace
+
+bool DisplayLoop::Open(const Options& o) {
+    platform::RegisterRenderTypes();
+    windowed_ = !o.headless;
+    bool drawing = windowed_ || !o.screenshotFile.empty();
+    platform::Graphics::Install(windowed_);
+    platform::DebugDraw::enabled = o.debugDraw;
+    InstallDebugView();
+    if (drawing) {
+        platform::DisplayOptions d;
+        d.width = o.windowWidth;
+        d.height = o.windowHeight;
+        d.offscreen = !windowed_;
+        std::string why = windowed_ ? platform::Display::ProbeWindowed() : std::string();
+        if (why.empty() && !platform::Display::Open(d)) why = platform::Display::error();
+        if (!why.empty()) {
+            if (windowed_)
+                std::cerr << "silent-station: no display to open a window on (" << why
+                          << "); run with --headless, with --frames N or --seconds S, and "
+                             "--screenshot FILE --at SECONDS for a picture\n";
+            else
+                std::cerr << "silent-station: cannot render the screenshot offscreen (" << why
+                          << ")\n";
+            Close();
+            return false;
+        }
+    }
+    if (windowed_) {
+        platform::Display::AddEventListener(kListener, [](const SDL_Event& e) {
+            platform::Input::FeedSdlEvent(platform::Display::ToSurface(e));
+            platform::DebugDraw::HandleEvent(e);
+        });
+        platform::Display::onPauseChanged = [](bool paused) {
+            platform::AudioSystem::SetPaused(paused);
+        };
+    }
+    if (!o.screenshotFile.empty()) {
+        bool stopAfter = !o.frames && !o.seconds;
+        platform::Graphics::CaptureAt(
+            o.screenshotFile, o.screenshotAt, [this, o, stopAfter](bool ok) {
+                if (!ok) {
+                    std::cerr << "silent-station: could not write the screenshot "
+                              << o.screenshotFile << "\n";
+                    exitCode_ = 2;
+                }
+                if (stopAfter || !ok) finished_ = true;
+            });
+    }
+    lastTick_ = SDL_GetPerformanceCounter();
+    return true;
+}
+
+bool DisplayLoop::BeginFrame(float& dt) {
+    dt = kFixedFrameTime;
+    if (!windowed_) return true;
+    platform::Display::PumpEvents();
+    if (platform::Display::paused()) {
+        wasPaused_ = true;
+        SDL_WaitEventTimeout(nullptr, 100);  // sleep until something happens
+        return false;
+    }
+    unsigned long long now = SDL_GetPerformanceCounter();
+    if (wasPaused_) {
+        wasPaused_ = false;
+        lastTick_ = now - SDL_GetPerformanceFrequency() / 60;  // the pause is not game time
+    }
+    auto seconds = [](unsigned long long ticks) {
+        return static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency());
+    };
+    double elapsed = seconds(now - lastTick_);
+    // Without vsync, hold the frame to 60 a second.
+    if (elapsed < kFixedFrameTime - 0.001) {
+        SDL_Delay(static_cast<Uint32>((kFixedFrameTime - elapsed) * 1000.0));
+        now = SDL_GetPerformanceCounter();
+        elapsed = seconds(now - lastTick_);
+    }
+    lastTick_ = now;
+    dt = std::min(static_cast<float>(elapsed), kLongestFrame);
+    return true;
+}
+
+void DisplayLoop::Close() {
+    platform::Display::RemoveEventListener(kListener);
+    platform::Display::onPauseChanged = nullptr;
+    RemoveDebugView();
+    platform::Graphics::Uninstall();
+    platform::Display::Close();
+    platform::AudioSystem::SetPaused(false);
+}
+
+}  // namespace app

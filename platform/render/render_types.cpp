@@ -1,0 +1,121 @@
+#include "platform/render/render_types.h"
+
+#include <fstream>
+
+#include "platform/render/camera.h"
+#include "platform/render/gltf_mesh.h"
+#include "platform/render/light.h"
+#include "platform/render/line_renderer.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/primitive_mesh.h"
+#include "platform/render/sprite.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/render/texture2d.h"
+#include "platform/render/trail_renderer.h"
+#include "platform/scene/component_registry.h"
+#include "platform/scene/resources.h"
+
+namespace platform {
+
+// Files write a constant as a plain number and a random range as [min, max].
+template <>
+struct FieldCodec<MinMaxCurve> {
+    static void Read(const nlohmann::json& j, MinMaxCurve& v, LoadContext& ctx) {
+        if (j.is_number()) {
+            v = MinMaxCurve(static_cast<float>(codec::ReadNumber(j, ctx)));
+            return;
+        }
+        float c[2];
+        codec::ReadFloats(j, c, 2, 2, ctx);
+        v = MinMaxCurve(c[0], c[1]);
+    }
+    static nlohmann::ordered_json Write(const MinMaxCurve& v) {
+        if (v.min == v.max) return codec::WriteFloat(v.max);
+        return codec::WriteFloats({v.min, v.max});
+    }
+};
+
+namespace {
+
+bool ReadJsonFile(const std::string& file, nlohmann::json& json, std::string& error) {
+    std::ifstream in(file);
+    if (!in) {
+        error = "cannot read the file";
+        return false;
+    }
+    try {
+        json = nlohmann::json::parse(in);
+    } catch (const nlohmann::json::parse_error& e) {
+        error = "not valid JSON at byte " + std::to_string(e.byte);
+        return false;
+    }
+    return true;
+}
+
+// {"primitive": "Cube"}: the built-in shapes as assets, so scene files can name them.
+std::unique_ptr<Mesh> LoadMeshFile(const std::string& file, std::string& error) {
+    nlohmann::json json;
+    if (!ReadJsonFile(file, json, error)) return nullptr;
+    auto kind = json.is_object() && json.contains("primitive") && json["primitive"].is_string()
+                    ? EnumParse<PrimitiveType>(json["primitive"].get<std::string>())
+                    : std::nullopt;
+    if (!kind) {
+        error = "\"primitive\" must be Sphere, Capsule, Cylinder, Cube, Plane or Quad";
+        return nullptr;
+    }
+    return CreatePrimitiveMesh(*kind);
+}
+
+std::unique_ptr<Material> LoadMaterial(const std::string& file, std::string& error) {
+    nlohmann::json json;
+    if (!ReadJsonFile(file, json, error)) return nullptr;
+    return Material::FromJson(json, file, [](const std::string& path) {
+        std::string quiet;  // FromJson reports the key that named it
+        return Resources::Load<Texture2D>(path, &quiet);
+    });
+}
+
+}  // namespace
+
+void RegisterRenderTypes() {
+    RegisterComponent<Camera>("Camera");
+    RegisterComponent<Light>("Light");
+    RegisterComponent<MeshFilter>("MeshFilter");
+    RegisterComponent<MeshRenderer>("MeshRenderer");
+    RegisterComponent<SpriteRenderer>("SpriteRenderer");
+    RegisterComponent<LineRenderer>("LineRenderer");
+    RegisterComponent<TrailRenderer>("TrailRenderer");
+    RegisterComponent<ParticleSystem>("ParticleSystem");
+
+    Resources::RegisterLoader<Texture2D>(
+        {".png", ".jpg"},
+        [](const std::string& file, std::string& error) { return Texture2D::Load(file, &error); });
+    // A sprite file is its texture, whole and centred; the texture is shared with any
+    // material that names the same path.
+    Resources::RegisterLoader<Sprite>(
+        {".png", ".jpg"}, [](const std::string& file, std::string& error) {
+            std::string folder = Resources::AssetFolder() + "/";
+            size_t dot = file.find_last_of('.');
+            if (!file.starts_with(folder) || dot == std::string::npos || dot < folder.size()) {
+                error = "not a file of the assets folder";
+                return std::unique_ptr<Sprite>();
+            }
+            std::string path = file.substr(folder.size(), dot - folder.size());
+            Texture2D* texture = Resources::Load<Texture2D>(path, &error);
+            return texture ? Sprite::Create(texture) : nullptr;
+        });
+    Resources::RegisterLoader<Material>({".material.json"}, LoadMaterial);
+    Resources::RegisterLoader<Mesh>({".mesh.json", ".glb", ".gltf"},
+                                    [](const std::string& file, std::string& error) {
+                                        if (file.ends_with(".mesh.json"))
+                                            return LoadMeshFile(file, error);
+                                        auto mesh = LoadGltfMesh(file, error);
+                                        if (error.starts_with(file + ": "))
+                                            error.erase(0, file.size() + 2);
+                                        return mesh;
+                                    });
+}
+
+}  // namespace platform
