@@ -1,5 +1,7 @@
 #include "platform/nav/nav_mesh_agent.h"
 
+#include <DetourCommon.h>
+
 #include <cmath>
 #include <vector>
 
@@ -215,9 +217,14 @@ void NavMeshAgent::BeforeStep() {
     if (updatePosition && Vector3::Distance(t->position(), writtenPosition_) > kMovedEpsilon)
         Rejoin();
     if (!(t->rotation() == writtenRotation_)) facing_ = HeadingOf(t->rotation());
-    if (isStopped) Halt();
+    dtCrowdAgent* ag = Agent();
+    if (!ag) return;
     dtCrowdAgentParams params = Params();
-    if (crowdIndex_ >= 0) NavCrowd::crowd()->updateAgentParameters(crowdIndex_, &params);
+    NavCrowd::crowd()->updateAgentParameters(crowdIndex_, &params);
+    // Speed is a cap: lowering it (to 0 for an attack, or by stopping) holds the agent at once
+    // instead of letting it coast for as long as its acceleration needs to brake.
+    float v = dtVlen(ag->vel);
+    if (v > params.maxSpeed) dtVscale(ag->vel, ag->vel, params.maxSpeed / v);
 }
 
 void NavMeshAgent::AfterStep(float dt) {

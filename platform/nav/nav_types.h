@@ -2,7 +2,7 @@
 
 namespace platform {
 
-// Registers the navigation components with the scene files.
+// Registers the navigation components (agent and surface) with the scene files.
 void RegisterNavTypes();
 
 }  // namespace platform

@@ -200,3 +200,26 @@ TEST_F(NavTest, AgentsWaitForTheMeshAndFollowItsRebuilds) {
     EXPECT_FALSE(agent->isOnNavMesh());
     Frames(3);  // no mesh, no crowd: nothing to step
 }
+
+TEST_F(NavTest, SpeedZeroHoldsTheAgentAtOnceFacingWhereGameCodeTurnedIt) {
+    ASSERT_TRUE(NavMesh::Build(Room(12, 6), {}));
+    NavMeshAgent* agent = MakeAgent({2, 3, 0});
+    Transform* t = agent->transform();
+    ASSERT_TRUE(agent->SetDestination({10, 3, 0}));
+    Frames(30);
+    ASSERT_GT(agent->velocity().magnitude(), 1.0f);
+
+    // As an attack does: speed to 0, then face the victim.
+    agent->speed = 0;
+    t->set_localEulerAngles({0, 0, 120});
+    Frames(1);
+    Vector3 held = t->position();
+    Frames(30);
+    EXPECT_LT(Ground(t->position(), held), 1e-3f) << "no coasting on the old speed";
+    EXPECT_NEAR(Mathf::DeltaAngle(agent->facing(), 120), 0, 1e-3f);
+    EXPECT_TRUE(agent->hasPath());
+
+    agent->speed = 3.5f;
+    Frames(30);
+    EXPECT_GT(t->position().x, held.x + 0.5f);
+}
