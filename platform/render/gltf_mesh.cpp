@@ -123,7 +123,8 @@ bool ReadIndices(const tinygltf::Model& model, int index, size_t vertexCount, st
     const auto& data = model.buffers[static_cast<size_t>(view.buffer)].data;
     size_t stride = view.byteStride ? view.byteStride : static_cast<size_t>(size);
     size_t start = view.byteOffset + a.byteOffset;
-    if (a.count > 0 && start + stride * (a.count - 1) + static_cast<size_t>(size) > data.size()) {
+    size_t last = stride * (a.count - 1) + static_cast<size_t>(size);
+    if (a.count > 0 && (start + last > data.size() || a.byteOffset + last > view.byteLength)) {
         error = "index accessor " + std::to_string(index) + " runs past its buffer";
         return false;
     }

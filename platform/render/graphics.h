@@ -41,8 +41,10 @@ public:
     // One pixel of the last drawn frame, from the bottom-left corner as screen points are.
     static Color ReadPixel(int x, int y);
 
-    // Extra drawing after the 3D passes, into the frame target, in increasing order. The
-    // callback gets the frame size; it may change any GL state (it is reset afterwards).
+    // Extra drawing after the 3D passes and the debug lines, into the frame target, in
+    // increasing order (the UI's canvases draw here). The depth buffer is cleared first, so
+    // overlays cover the scene. The callback gets the frame size in pixels; it may change any
+    // GL state (the renderer forgets its cached state afterwards).
     static void AddOverlay(std::string name, int order, std::function<void(int w, int h)> draw);
     static void RemoveOverlay(const std::string& name);
 

@@ -77,6 +77,24 @@ std::unique_ptr<Material> LoadMaterial(const std::string& file, std::string& err
     });
 }
 
+// A sprite file is its texture, whole and centred; the texture is the one asset of that path,
+// shared with any material that names it.
+std::unique_ptr<Sprite> LoadSprite(const std::string& file, std::string& error) {
+    std::string folder = Resources::AssetFolder() + "/";
+    size_t dot = file.find_last_of('.');
+    if (!file.starts_with(folder) || dot == std::string::npos || dot < folder.size()) {
+        error = "not a file of the assets folder";
+        return nullptr;
+    }
+    std::string why;
+    Texture2D* texture =
+        Resources::Load<Texture2D>(file.substr(folder.size(), dot - folder.size()), &why);
+    if (texture) return Sprite::Create(texture);
+    // The plain reason, without the texture loader's account of the path.
+    if (Texture2D::Load(file, &error)) error = why;
+    return nullptr;
+}
+
 }  // namespace
 
 void RegisterRenderTypes() {
@@ -92,20 +110,7 @@ void RegisterRenderTypes() {
     Resources::RegisterLoader<Texture2D>(
         {".png", ".jpg"},
         [](const std::string& file, std::string& error) { return Texture2D::Load(file, &error); });
-    // A sprite file is its texture, whole and centred; the texture is shared with any
-    // material that names the same path.
-    Resources::RegisterLoader<Sprite>(
-        {".png", ".jpg"}, [](const std::string& file, std::string& error) {
-            std::string folder = Resources::AssetFolder() + "/";
-            size_t dot = file.find_last_of('.');
-            if (!file.starts_with(folder) || dot == std::string::npos || dot < folder.size()) {
-                error = "not a file of the assets folder";
-                return std::unique_ptr<Sprite>();
-            }
-            std::string path = file.substr(folder.size(), dot - folder.size());
-            Texture2D* texture = Resources::Load<Texture2D>(path, &error);
-            return texture ? Sprite::Create(texture) : nullptr;
-        });
+    Resources::RegisterLoader<Sprite>({".png", ".jpg"}, LoadSprite);
     Resources::RegisterLoader<Material>({".material.json"}, LoadMaterial);
     Resources::RegisterLoader<Mesh>({".mesh.json", ".glb", ".gltf"},
                                     [](const std::string& file, std::string& error) {

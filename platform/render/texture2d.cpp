@@ -42,7 +42,9 @@ std::unique_ptr<Texture2D> Texture2D::Load(const std::string& path, std::string*
     stbi_set_flip_vertically_on_load(1);
     stbi_uc* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
     if (!data) {
-        std::string why = std::string("cannot read the image (") + stbi_failure_reason() + ")";
+        const char* reason = stbi_failure_reason();
+        std::string why = "cannot read the image";
+        if (reason && *reason) why += std::string(" (") + reason + ")";
         if (error)
             *error = why;
         else

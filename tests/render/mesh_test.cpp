@@ -1,5 +1,7 @@
 #include "platform/render/mesh.h"
+
 #include "platform/core/debug.h"
+#include "platform/render/gltf_mesh.h"
 #include "platform/render/primitive_mesh.h"
 #include "render_fixture.h"
 
@@ -67,4 +69,42 @@ TEST_F(MeshTest, BadTriangleListsAreRefusedAndLeaveTheMeshAsItWas) {
     EXPECT_TRUE(m.SetTriangles({2, 1, 0}, 1));
     EXPECT_EQ(m.triangles(), (std::vector<int>{0, 1, 2, 2, 1, 0}));
     Debug::SetListener(nullptr);
+}
+
+TEST_F(MeshTest, GltfNodesArePlacedMirroredIntoTheEngineFrameWithASubMeshPerMaterial) {
+    std::string error;
+    auto mesh = LoadGltfMesh(SS_TEST_DATA_DIR "/two_materials.gltf", error);
+    ASSERT_TRUE(mesh) << error;
+    // Root moves by +2 along X and its child scales by 2; X is mirrored on the way in.
+    ASSERT_EQ(mesh->vertexCount(), 6);
+    EXPECT_EQ(mesh->vertices()[0], Vector3(-2, 0, 0));
+    EXPECT_EQ(mesh->vertices()[1], Vector3(-4, 0, 0));
+    EXPECT_EQ(mesh->vertices()[2], Vector3(-2, 2, 0));
+    // First used material first: "Visor" (glTF material 1), then "Skin".
+    ASSERT_EQ(mesh->subMeshCount(), 2);
+    EXPECT_EQ(mesh->GetTriangles(0), (std::vector<int>{0, 2, 1}));
+    EXPECT_EQ(mesh->GetTriangles(1), (std::vector<int>{3, 5, 4}));
+    // The triangle faced +Z in the file and still does, winding and normal alike.
+    const auto& v = mesh->vertices();
+    Vector3 face = Vector3::Cross(v[2] - v[0], v[1] - v[0]);
+    EXPECT_GT(face.z, 0);
+    EXPECT_EQ(mesh->normals()[0], Vector3(0, 0, 1));
+    // glTF's v runs down the image, GL's up.
+    EXPECT_EQ(mesh->uv()[2], Vector2(0, 0));
+    EXPECT_EQ(mesh->uv()[0], Vector2(0, 1));
+}
+
+TEST_F(MeshTest, DamagedGltfFilesAreRefusedWithTheirReason) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"/truncated.gltf", "not a readable glTF file"},
+        {"/past_buffer.gltf", "runs past its buffer"},
+        {"/missing.gltf", "not a readable glTF file"},
+        {"/floor.material.json", "not a readable glTF file"},
+    };
+    for (auto [file, reason] : cases) {
+        std::string error;
+        EXPECT_FALSE(LoadGltfMesh(std::string(SS_TEST_DATA_DIR) + file, error)) << file;
+        EXPECT_NE(error.find(reason), std::string::npos) << file << ": " << error;
+        EXPECT_NE(error.find(file + 1), std::string::npos) << error;
+    }
 }

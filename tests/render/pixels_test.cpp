@@ -1,12 +1,17 @@
 #include <filesystem>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/game_object.h"
+#include "platform/core/time.h"
+#include "platform/render/debug_draw.h"
 #include "platform/render/light.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
 #include "platform/render/primitive_mesh.h"
 #include "platform/render/screen.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/render/trail_renderer.h"
 #include "render_fixture.h"
 
 using namespace platform;
@@ -167,4 +172,152 @@ TEST_F(PixelTest, CaptureFrameWritesThePngAtScreenSize) {
     EXPECT_TRUE(Near(png->GetPixel(1, 1), blueBg));
     std::filesystem::remove(path);
     EXPECT_FALSE(Graphics::CaptureFrame("/nonexistent-dir/shot.png"));
+}
+
+TEST_F(PixelTest, MainTextureScaleAndOffsetMoveTheTextureAcrossTheSurface) {
+    MakeCamera(blueBg);
+    Texture2D tex(2, 1);
+    tex.SetPixel(0, 0, Color::red());
+    tex.SetPixel(1, 0, Color::green());
+    tex.filterMode = FilterMode::Point;
+    tex.Apply();
+    Material* m = Solid(ShaderKind::Unlit, Color::white());
+    m->set_mainTexture(&tex);
+    CreatePrimitive(PrimitiveType::Quad, m);
+    struct Case {
+        Vector2 scale, offset;
+        Color left, midLeft, midRight;  // at x −0.375, −0.125, 0.125
+    };
+    const Case cases[] = {
+        {{1, 1}, {0, 0}, Color::red(), Color::red(), Color::green()},
+        {{1, 1}, {0.5f, 0}, Color::green(), Color::green(), Color::red()},
+        {{2, 1}, {0, 0}, Color::red(), Color::green(), Color::red()},
+    };
+    for (const Case& c : cases) {
+        m->set_mainTextureScale(c.scale);
+        m->set_mainTextureOffset(c.offset);
+        Graphics::Render();
+        EXPECT_TRUE(Near(AtWorld({-0.375f, 0, 0}), c.left)) << c.scale.x << " " << c.offset.x;
+        EXPECT_TRUE(Near(AtWorld({-0.125f, 0, 0}), c.midLeft)) << c.scale.x << " " << c.offset.x;
+        EXPECT_TRUE(Near(AtWorld({0.125f, 0, 0}), c.midRight)) << c.scale.x << " " << c.offset.x;
+    }
+}
+
+TEST_F(PixelTest, LitTransparentMaterialIsBothLitAndBlended) {
+    MakeCamera(blueBg);
+    CreatePrimitive(PrimitiveType::Quad, Solid(ShaderKind::LitTransparent, {1, 1, 1, 0.5f}));
+    Light* sun = Sun({0, 0, 1})->GetComponent<Light>();  // straight onto the quad's face
+    Graphics::Render();
+    EXPECT_TRUE(Near(Center(), {0.5f, 0.5f, 1}));
+    sun->intensity = 0;  // only the ambient light is left, half of it over the blue
+    Graphics::Render();
+    Color a = RenderSettings::ambientLight;
+    EXPECT_TRUE(Near(Center(), {a.r * 0.5f, a.g * 0.5f, a.b * 0.5f + 0.5f}));
+}
+
+TEST_F(PixelTest, ParticlesAndTrailsDrawWhereTheyAreInTheFrame) {
+    MakeCamera(blueBg);
+    Graphics::Install();
+    GameObject* spark = Scenes::Active().CreateObject("Spark");
+    auto* ps = spark->AddComponent<ParticleSystem>();
+    ps->shape.shapeType = ParticleShape::None;
+    ps->main.startSpeed = 0;
+    ps->main.startSize = 0.5f;
+    ps->main.startColor = Color::red();
+    ps->emission.rateOverTime = 0;
+    ps->Emit(1);
+    GameObject* bullet = Scenes::Active().CreateObject("Bullet");
+    bullet->transform()->set_position({-1, 1, 0});
+    auto* trail = bullet->AddComponent<TrailRenderer>();
+    trail->set_widthMultiplier(0.2f);
+    trail->SetColor(Color::green());
+    trail->minVertexDistance = 0.05f;
+    for (int i = 1; i <= 10; ++i) {
+        bullet->transform()->set_position({-1 + 0.1f * static_cast<float>(i), 1, 0});
+        Frames(1);
+    }
+    EXPECT_TRUE(Near(Center(), Color::red()));
+    EXPECT_TRUE(Near(AtWorld({0.4f, 0, 0}), blueBg));  // the particle is 0.5 across
+    EXPECT_TRUE(Near(AtWorld({-0.5f, 1, 0}), Color::green()));
+    EXPECT_TRUE(Near(AtWorld({-0.5f, 1.3f, 0}), blueBg));
+    EXPECT_TRUE(Near(AtWorld({0.5f, 1, 0}), blueBg));  // not yet reached
+    Graphics::Uninstall();
+}
+
+TEST_F(PixelTest, OverlaysDrawAfterTheSceneInTheirOrderUntilRemoved) {
+    MakeCamera(blueBg);
+    CreatePrimitive(PrimitiveType::Cube, Solid(ShaderKind::Unlit, Color::red()));
+    // Screen-space quads, as the UI draws them: pixels in, with the frame size given.
+    auto overlay = [](Material* m) {
+        return [m](int w, int h) {
+            Matrix4x4 toClip =
+                glm::ortho(0.0f, static_cast<float>(w), 0.0f, static_cast<float>(h), -1.0f, 1.0f);
+            Matrix4x4 model =
+                TRS({w * 0.5f, h * 0.5f, 0}, Quaternion::identity(), {w * 0.2f, h * 0.2f, 1});
+            Graphics::DrawMesh(*SharedPrimitiveMesh(PrimitiveType::Quad), 0, *m, model, toClip);
+        };
+    };
+    Graphics::AddOverlay("top", 2, overlay(Solid(ShaderKind::Sprite, Color::green())));
+    Graphics::AddOverlay("under", 1, overlay(Solid(ShaderKind::Sprite, {1, 1, 0, 1})));
+    Graphics::Render();
+    EXPECT_TRUE(Near(Center(), Color::green()));
+    EXPECT_TRUE(Near(At(0.5f, 0.3f), blueBg));
+    Graphics::RemoveOverlay("top");
+    Graphics::Render();
+    EXPECT_TRUE(Near(Center(), {1, 1, 0}));
+    Graphics::RemoveOverlay("under");
+    Graphics::Render();
+    EXPECT_TRUE(Near(Center(), Color::red()));
+}
+
+TEST_F(PixelTest, DebugLinesShowOnlyWhileTheViewIsOn) {
+    MakeCamera(blueBg);
+    DebugDraw::AddSource("cross", [] {
+        DebugDraw::Line({-2, 0, 0}, {2, 0, 0}, Color::green());
+        DebugDraw::WireBox({0, 0, 0}, {1, 1, 1}, Quaternion::identity(), Color::red());
+    });
+    // One-pixel lines: look a pixel either side of where they should be.
+    auto lineNear = [](Vector3 world, Color c) {
+        Vector3 p = Camera::main()->WorldToScreenPoint(world);
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                if (Near(
+                        Graphics::ReadPixel(static_cast<int>(p.x) + dx, static_cast<int>(p.y) + dy),
+                        c))
+                    return true;
+        return false;
+    };
+    DebugDraw::enabled = true;
+    Graphics::Render();
+    EXPECT_TRUE(lineNear({-1, 0, 0}, Color::green()));
+    EXPECT_TRUE(lineNear({0.5f, 0.2f, 0}, Color::red()));
+    EXPECT_FALSE(lineNear({-1, 0.5f, 0}, Color::green()));
+    DebugDraw::enabled = false;
+    Graphics::Render();
+    EXPECT_FALSE(lineNear({-1, 0, 0}, Color::green()));
+    DebugDraw::RemoveSource("cross");
+}
+
+TEST_F(PixelTest, ScheduledCaptureTakesTheFrameThatReachesItsTime) {
+    MakeCamera(blueBg);
+    CreatePrimitive(PrimitiveType::Cube, Solid(ShaderKind::Unlit, Color::red()));
+    Graphics::Install(false);
+    auto path = std::filesystem::temp_directory_path() / "ss_render_scheduled.png";
+    std::filesystem::remove(path);
+    double takenAt = -1;
+    bool written = false;
+    Graphics::CaptureAt(path.string(), 0.25, [&](bool ok) {
+        takenAt = Time::timeAsDouble();
+        written = ok;
+    });
+    Frames(14);  // 0.2333 s
+    EXPECT_FALSE(std::filesystem::exists(path));
+    Frames(2);
+    EXPECT_TRUE(written);
+    EXPECT_NEAR(takenAt, 15.0 / 60.0, 1e-6);
+    auto png = Texture2D::Load(path.string());
+    ASSERT_TRUE(png);
+    EXPECT_TRUE(Near(png->GetPixel(png->width() / 2, png->height() / 2), Color::red()));
+    std::filesystem::remove(path);
+    Graphics::Uninstall();
 }
