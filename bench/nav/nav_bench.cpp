@@ -1,11 +1,18 @@
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 #include "platform/core/debug.h"
 #include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/layers.h"
 #include "platform/core/scene.h"
 #include "platform/nav/nav_crowd.h"
 #include "platform/nav/nav_mesh.h"
 #include "platform/nav/nav_mesh_agent.h"
+#include "platform/nav/nav_mesh_surface.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/physics.h"
 
 using namespace platform;
 
@@ -30,6 +37,7 @@ NavGeometry Stage() {
 void BM_BuildStage30x50With40Obstacles(benchmark::State& state) {
     Debug::SetQuiet(true);
     NavGeometry g = Stage();
+    if (!NavMesh::Build(g, {})) state.SkipWithError("the stage does not build");
     for (auto _ : state) benchmark::DoNotOptimize(NavMesh::Build(g, {}));
     NavMesh::Clear();
 }
@@ -38,7 +46,7 @@ BENCHMARK(BM_BuildStage30x50With40Obstacles)->Unit(benchmark::kMillisecond);
 // One navigation step of 30 agents crossing the stage; an agent that arrives sets off again.
 void BM_Step30Agents(benchmark::State& state) {
     Debug::SetQuiet(true);
-    NavMesh::Build(Stage(), {});
+    if (!NavMesh::Build(Stage(), {})) state.SkipWithError("the stage does not build");
     std::vector<NavMeshAgent*> agents;
     for (int i = 0; i < 30; ++i) {
         GameObject* go = Scenes::Active().CreateObject("agent");
@@ -64,5 +72,32 @@ void BM_Step30Agents(benchmark::State& state) {
     NavMesh::Clear();
 }
 BENCHMARK(BM_Step30Agents)->Unit(benchmark::kMicrosecond);
+
+// A small room as a scene tree: a 14 x 10 floor, two walls and a turned crate, collected from
+// the colliders and built by the stage's surface.
+void BM_SurfaceBuildsSmallStage(benchmark::State& state) {
+    Debug::SetQuiet(true);
+    Physics::LoadSettings(std::string(SS_ASSET_DIR) + "/settings/physics.json");
+    GameObject* stage = Scenes::Active().CreateObject("Stage");
+    auto add = [&](const char* layer, Vector3 at, Vector3 size, float turn) {
+        GameObject* go = Scenes::Active().CreateObject(layer);
+        go->layer = Layers::NameToLayer(layer);
+        go->transform()->SetParent(stage->transform(), false);
+        go->transform()->set_position(at);
+        go->transform()->set_localEulerAngles({0, 0, turn});
+        go->AddComponent<BoxCollider>()->size = size;
+    };
+    add("Ground", {7, 5, 0.1f}, {14, 10, 0.2f}, 0);
+    add("Obstacle", {7, 3.5f, -1}, {0.4f, 7, 2}, 0);
+    add("Obstacle", {10.5f, 6.5f, -1}, {0.4f, 7, 2}, 0);
+    add("Obstacle", {4.3f, 5, -0.5f}, {1.2f, 1.2f, 1}, 30);
+    auto* surface = stage->AddComponent<NavMeshSurface>();
+    if (!NavMesh::hasData()) state.SkipWithError("the stage does not build");
+    for (auto _ : state) benchmark::DoNotOptimize(surface->BuildNavMesh());
+    Scenes::ResetAll();
+    Engine::Reset();
+    NavMesh::Clear();
+}
+BENCHMARK(BM_SurfaceBuildsSmallStage)->Unit(benchmark::kMillisecond);
 
 }  // namespace
