@@ -2,6 +2,7 @@
 
 #include "game/flow/flow_types.h"
 #include "platform/audio/audio_types.h"
+#include "platform/nav/nav_types.h"
 #include "platform/physics/physics_types.h"
 
 namespace app {
@@ -12,6 +13,7 @@ void RegisterAllTypes() {
     done = true;
     platform::RegisterPhysicsTypes();
     platform::RegisterAudioTypes();
+    platform::RegisterNavTypes();
     game::RegisterFlowTypes();
 }
 
