@@ -7,7 +7,6 @@
 #include "platform/render/camera.h"
 #include "platform/render/screen.h"
 #include "platform/ui/canvas_scaler.h"
-#include "platform/ui/graphic.h"
 #include "platform/ui/grid_layout_group.h"
 #include "platform/ui/rect_transform.h"
 
@@ -25,14 +24,6 @@ std::vector<Canvas*>& Enabled() {
 }
 
 uint64_t nextEnableOrder = 1;
-
-void Collect(const Transform* t, std::vector<Graphic*>& out) {
-    GameObject* go = t->gameObject();
-    if (!go->activeSelf()) return;
-    for (const auto& c : go->components())
-        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled()) out.push_back(g);
-    for (Transform* child : t->children()) Collect(child, out);
-}
 
 }  // namespace
 
@@ -83,13 +74,9 @@ std::vector<Canvas*> Canvas::SortedRootCanvases() {
     return roots;
 }
 
-void Canvas::CollectGraphics(std::vector<Graphic*>& out) const {
-    if (gameObject()->activeInHierarchy()) Collect(transform(), out);
-}
-
 void Canvas::UpdateOverlayRect() {
     if (renderMode != RenderMode::ScreenSpaceOverlay || !isRootCanvas()) return;
-    auto* rt = GetComponent<RectTransform>();
+    auto* rt = RectTransform::Of(gameObject());
     if (!rt) return;
     float scale = scaleFactor();
     if (scale <= 0) scale = 1;

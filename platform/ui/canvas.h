@@ -10,7 +10,6 @@
 namespace platform {
 
 class Camera;
-class Graphic;
 
 enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
 
@@ -51,9 +50,6 @@ public:
     // Enabled root canvases, bottom first: world space below overlay, then by sorting order,
     // then by the order they were enabled.
     static std::vector<Canvas*> SortedRootCanvases();
-    // Its active, enabled graphics in drawing order (parents before children, earlier
-    // siblings first).
-    void CollectGraphics(std::vector<Graphic*>& out) const;
 
     // Sizes overlay canvases to the screen and runs the layout groups; the event system calls
     // it each frame before hit-testing and drawing should call it before drawing.

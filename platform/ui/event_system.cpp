@@ -14,6 +14,7 @@
 #include "platform/ui/pointer_handlers.h"
 #include "platform/ui/rect_mask_2d.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_walk.h"
 
 namespace platform {
 
@@ -68,48 +69,6 @@ GameObject* ExecuteHierarchy(GameObject* go, F call) {
     return target;
 }
 
-struct Walk {
-    Vector2 screen;
-    Ray ray;
-    bool worldSpace = false;
-    int sortingOrder = 0;
-    int depth = 0;
-    std::vector<RaycastResult>* out = nullptr;
-};
-
-void Visit(const Transform* t, GroupState groups, Walk& w) {
-    GameObject* go = t->gameObject();
-    if (!go->activeSelf()) return;
-    RectTransform* rt = nullptr;
-    bool hasGraphic = false;
-    for (const auto& c : go->components()) {
-        Component* comp = c.get();
-        if (!rt) rt = dynamic_cast<RectTransform*>(comp);
-        if (auto* g = dynamic_cast<CanvasGroup*>(comp); g && g->enabled())
-            groups = g->Combine(groups);
-        if (auto* g = dynamic_cast<Graphic*>(comp); g && g->enabled() && g->raycastTarget)
-            hasGraphic = true;
-    }
-    Vector2 local;
-    float distance = 0;
-    bool onPlane = rt && rt->RaycastLocal(w.ray, local, distance);
-    if (auto* mask = go->GetComponent<RectMask2D>(); mask && mask->enabled())
-        if (!onPlane || !rt->rect().Contains(local)) return;  // clipped away with its subtree
-    int depth = w.depth++;
-    if (hasGraphic && groups.blocksRaycasts && onPlane && rt->rect().Contains(local)) {
-        RaycastResult r;
-        r.gameObject = go;
-        r.distance = w.worldSpace ? distance : 0;
-        r.sortingOrder = w.sortingOrder;
-        r.depth = depth;
-        r.worldSpace = w.worldSpace;
-        r.screenPosition = w.screen;
-        r.worldPosition = w.ray.GetPoint(distance);
-        w.out->push_back(r);
-    }
-    for (Transform* child : t->children()) Visit(child, groups, w);
-}
-
 bool Above(const RaycastResult& a, const RaycastResult& b) {
     if (a.worldSpace != b.worldSpace) return !a.worldSpace;
     if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;
@@ -155,19 +114,36 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) const {
 
 void EventSystem::RaycastAll(const PointerEventData& pointer, std::vector<RaycastResult>& results) {
     results.clear();
-    Walk w;
-    w.screen = pointer.position;
-    w.out = &results;
     for (Canvas* canvas : Canvas::SortedRootCanvases()) {
+        Ray ray;
         if (!canvas->gameObject()->activeInHierarchy() ||
-            !canvas->ScreenPointToRay(pointer.position, w.ray))
+            !canvas->ScreenPointToRay(pointer.position, ray))
             continue;
-        w.worldSpace = canvas->renderMode == RenderMode::WorldSpace;
-        w.sortingOrder = canvas->sortingOrder;
-        // Groups above the canvas count as well.
-        Transform* parent = canvas->transform()->parent();
-        GroupState outer = parent ? CanvasGroup::StateOf(parent->gameObject()) : GroupState{};
-        Visit(canvas->transform(), outer, w);
+        bool worldSpace = canvas->renderMode == RenderMode::WorldSpace;
+        int depth = 0;
+        WalkUi(canvas->transform(), 0, [&](const UiNode& n, int&) {
+            Vector2 local;
+            float distance = 0;
+            bool inside =
+                n.rect && n.rect->RaycastLocal(ray, local, distance) && n.localRect.Contains(local);
+            const UiParts& parts = *n.parts;
+            if (parts.mask && parts.mask->enabled() && !inside)
+                return false;  // clipped away with its subtree
+            int order = depth++;
+            const Graphic* g = parts.graphic;
+            if (inside && g && g->enabled() && g->raycastTarget && n.groups.blocksRaycasts) {
+                RaycastResult r;
+                r.gameObject = n.object;
+                r.distance = worldSpace ? distance : 0;
+                r.sortingOrder = canvas->sortingOrder;
+                r.depth = order;
+                r.worldSpace = worldSpace;
+                r.screenPosition = pointer.position;
+                r.worldPosition = ray.GetPoint(distance);
+                results.push_back(r);
+            }
+            return true;
+        });
     }
     std::stable_sort(results.begin(), results.end(), Above);
 }

@@ -20,7 +20,8 @@ struct EnumNames<FillMethod> {
     static constexpr EnumEntry items[] = {{"Horizontal", 0}, {"Vertical", 1}, {"Radial360", 2}};
 };
 
-// A sprite stretched over the rectangle, or a part of it when filled.
+// A sprite stretched over the rectangle, or a part of it when filled: a strip from one side
+// (horizontal, vertical) or a sweep around the centre (radial), fillAmount of the whole.
 // fillOrigin: Horizontal 0 left, 1 right; Vertical 0 bottom, 1 top; Radial360 0 bottom,
 // 1 right, 2 top, 3 left.
 class Image : public Graphic, public IFillTarget {
@@ -49,6 +50,9 @@ public:
     void set_fillAmount(float amount);
     float GetFillAmount() const override { return fillAmount(); }
     void SetFillAmount(float amount) override { set_fillAmount(amount); }
+
+    void OnPopulateMesh(VertexHelper& vh) override;
+    Texture2D* mainTexture() const override;
 
 private:
     float fillAmount_ = 1;

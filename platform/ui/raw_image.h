@@ -19,6 +19,9 @@ public:
         v("texture", texture);
         v("uvRect", uvRect);
     }
+
+    void OnPopulateMesh(VertexHelper& vh) override;
+    Texture2D* mainTexture() const override;
 };
 
 }  // namespace platform

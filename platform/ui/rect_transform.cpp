@@ -1,6 +1,8 @@
 #include "platform/ui/rect_transform.h"
 
 #include <algorithm>
+#include <cmath>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -8,6 +10,9 @@
 #include "platform/core/transform.h"
 #include "platform/render/camera.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/rect_mask_2d.h"
 
 namespace platform {
 
@@ -16,7 +21,7 @@ namespace {
 // Every RectTransform below `root` (parents first) with its anchored position.
 void CollectAnchored(const Transform* root, std::vector<std::pair<RectTransform*, Vector2>>& out) {
     for (Transform* child : root->children()) {
-        auto* rt = child->gameObject()->GetComponent<RectTransform>();
+        auto* rt = RectTransform::Of(child->gameObject());
         if (!rt) continue;
         out.emplace_back(rt, rt->anchoredPosition());
         CollectAnchored(child, out);
@@ -25,24 +30,55 @@ void CollectAnchored(const Transform* root, std::vector<std::pair<RectTransform*
 
 }  // namespace
 
+RectTransform* RectTransform::Of(const GameObject* object) {
+    if (!object) return nullptr;
+    for (const auto& c : object->components()) {
+        const Component& component = *c;
+        if (typeid(component) == typeid(RectTransform)) return static_cast<RectTransform*>(c.get());
+    }
+    return nullptr;
+}
+
+const UiParts& RectTransform::parts() const {
+    const auto& list = gameObject()->components();
+    if (list.size() == partsCount_ && list.back()->handle() == partsLast_) return parts_;
+    parts_ = {};
+    for (const auto& c : list) {
+        if (!parts_.graphic) parts_.graphic = dynamic_cast<Graphic*>(c.get());
+        if (!parts_.mask) parts_.mask = dynamic_cast<RectMask2D*>(c.get());
+        if (auto* g = dynamic_cast<CanvasGroup*>(c.get())) parts_.groups.push_back(g);
+    }
+    partsCount_ = list.size();
+    partsLast_ = list.back()->handle();
+    return parts_;
+}
+
 RectTransform* RectTransform::parentRect() const {
     Transform* p = transform()->parent();
-    return p ? p->gameObject()->GetComponent<RectTransform>() : nullptr;
+    return p ? Of(p->gameObject()) : nullptr;
 }
 
 Canvas* RectTransform::canvas() const {
     return GetComponentInParent<Canvas>(true);
 }
 
-Vector2 RectTransform::size() const {
-    RectTransform* parent = parentRect();
-    Vector2 parentSize = parent ? parent->size() : Vector2::zero();
+Vector2 RectTransform::SizeIn(Vector2 parentSize) const {
     return Vector2::Scale(anchorMax_ - anchorMin_, parentSize) + sizeDelta_;
 }
 
-Rect RectTransform::rect() const {
-    Vector2 s = size();
+Rect RectTransform::RectIn(Vector2 parentSize) const {
+    Vector2 s = SizeIn(parentSize);
     return {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
+}
+
+Vector2 RectTransform::size() const {
+    RectTransform* parent = parentRect();
+    return SizeIn(parent ? parent->size() : Vector2::zero());
+}
+
+Rect RectTransform::rect() const {
+    RectTransform* parent = parentRect();
+    return RectIn(parent ? parent->size() : Vector2::zero());
 }
 
 Vector2 RectTransform::AnchorReference() const {
@@ -132,11 +168,21 @@ bool RectTransform::ScreenPointToLocal(Vector2 screenPoint, Vector2& local) cons
 }
 
 bool RectTransform::RaycastLocal(const Ray& ray, Vector2& local, float& distance) const {
-    const Transform* t = transform();
-    Plane plane(t->forward(), t->position());
-    if (!plane.Raycast(ray, distance)) return false;
-    Vector3 p = t->InverseTransformPoint(ray.GetPoint(distance));
-    local = {p.x, p.y};
+    // Straight from the world matrix: the element's plane is spanned by its x and y columns.
+    // A squashed element (scale 0 on an axis) has no plane and is never hit.
+    const Matrix4x4& m = transform()->localToWorldMatrix();
+    Vector3 ax(m[0].x, m[0].y, m[0].z), ay(m[1].x, m[1].y, m[1].z), origin(m[3].x, m[3].y, m[3].z);
+    float xx = Vector3::Dot(ax, ax), xy = Vector3::Dot(ax, ay), yy = Vector3::Dot(ay, ay);
+    float det = xx * yy - xy * xy;
+    if (!(det > 1e-12f)) return false;
+    Vector3 n = Vector3::Cross(ax, ay).normalized();
+    float along = Vector3::Dot(ray.direction, n);
+    if (std::abs(along) < 1e-7f) return false;
+    distance = Vector3::Dot(origin - ray.origin, n) / along;
+    if (distance <= 0) return false;
+    Vector3 d = ray.GetPoint(distance) - origin;
+    float dx = Vector3::Dot(d, ax), dy = Vector3::Dot(d, ay);
+    local = {(dx * yy - dy * xy) / det, (dy * xx - dx * xy) / det};
     return true;
 }
 

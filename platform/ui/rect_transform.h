@@ -1,5 +1,7 @@
 #pragma once
 #include <array>
+#include <cstddef>
+#include <vector>
 
 #include "platform/core/component.h"
 #include "platform/math/geometry.h"
@@ -11,6 +13,17 @@ namespace platform {
 
 class Camera;
 class Canvas;
+class CanvasGroup;
+class GameObject;
+class Graphic;
+class RectMask2D;
+
+// The UI pieces on one object that the hit test and the drawing walk look at.
+struct UiParts {
+    Graphic* graphic = nullptr;  // the first one: an element draws one graphic
+    RectMask2D* mask = nullptr;
+    std::vector<CanvasGroup*> groups;
+};
 
 // The rectangle of a UI element. It sits beside the object's Transform, which stays the one
 // source of the element's position, rotation and scale: the anchored position is read from and
@@ -25,8 +38,15 @@ class Canvas;
 //
 // Changing anchors, pivot or size keeps the anchored position of this element and of every
 // element below it, as a resized screen should.
-class RectTransform : public Component {
+class RectTransform final : public Component {
 public:
+    // The RectTransform of an object, or null. Found by exact type, which the per-frame walks
+    // over hundreds of elements can afford where a cast per component is too slow.
+    static RectTransform* Of(const GameObject* object);
+    // The other UI components of its object, looked up again only after the object's
+    // component list changed.
+    const UiParts& parts() const;
+
     Vector2 anchorMin() const { return anchorMin_; }
     Vector2 anchorMax() const { return anchorMax_; }
     Vector2 pivot() const { return pivot_; }
@@ -43,6 +63,10 @@ public:
     // In this element's local space, around the pivot.
     Rect rect() const;
     Vector2 size() const;
+    // The same for a known parent size (zero when the parent has no RectTransform), so a walk
+    // down the tree need not climb back up for every element.
+    Vector2 SizeIn(Vector2 parentSize) const;
+    Rect RectIn(Vector2 parentSize) const;
     // Bottom-left, top-left, top-right, bottom-right, in world space. On a screen-space
     // overlay canvas world units are screen pixels.
     std::array<Vector3, 4> GetWorldCorners() const;
@@ -77,6 +101,12 @@ private:
     Vector2 anchorMax_{0.5f, 0.5f};
     Vector2 pivot_{0.5f, 0.5f};
     Vector2 sizeDelta_{100, 100};
+
+    // The component list the parts were taken from: its length and its last entry, which is
+    // always a fresh object after any add or removal that keeps the length.
+    mutable UiParts parts_;
+    mutable size_t partsCount_ = 0;
+    mutable ObjectHandle partsLast_;
 };
 
 }  // namespace platform

@@ -1,8 +1,17 @@
 #include "platform/ui/text.h"
 
+#include <array>
 #include <charconv>
+#include <cmath>
 #include <optional>
 #include <string_view>
+
+#include "platform/render/texture2d.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/font.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text_generator.h"
+#include "platform/ui/vertex_helper.h"
 
 namespace platform {
 
@@ -67,10 +76,14 @@ class RunBuilder {
 public:
     RunBuilder(int fontSize, FontStyle style) : baseSize_(fontSize), baseStyle_(style) {}
 
-    void Add(std::string_view s) { current_.append(s); }
-    void NewLine() {
+    // `at`: where s starts in the source text.
+    void Add(std::string_view s, size_t at) {
+        if (current_.empty()) currentStart_ = at;
+        current_.append(s);
+    }
+    void NewLine(size_t at) {
         Flush();
-        if (!lineHasRun_) Emit(std::string());
+        if (!lineHasRun_) Emit(std::string(), at);
         pendingNewLine_ = true;
         lineHasRun_ = false;
     }
@@ -85,20 +98,21 @@ public:
         tags_.pop_back();
         return true;
     }
-    std::vector<TextRun> Finish() {
+    std::vector<TextRun> Finish(size_t end) {
         Flush();
-        if (!lineHasRun_) Emit(std::string());
+        if (!lineHasRun_) Emit(std::string(), end);
         return std::move(runs_);
     }
 
 private:
     void Flush() {
-        if (!current_.empty()) Emit(std::move(current_));
+        if (!current_.empty()) Emit(std::move(current_), currentStart_);
         current_.clear();
     }
-    void Emit(std::string text) {
+    void Emit(std::string text, size_t start) {
         TextRun run;
         run.text = std::move(text);
+        run.source = start;
         run.fontSize = baseSize_;
         run.bold = baseStyle_ == FontStyle::Bold || baseStyle_ == FontStyle::BoldAndItalic;
         run.italic = baseStyle_ == FontStyle::Italic || baseStyle_ == FontStyle::BoldAndItalic;
@@ -122,6 +136,7 @@ private:
     std::vector<OpenTag> tags_;
     std::vector<TextRun> runs_;
     std::string current_;
+    size_t currentStart_ = 0;
     bool pendingNewLine_ = false;
     bool lineHasRun_ = false;
 };
@@ -132,13 +147,14 @@ std::vector<TextRun> Text::Parse(const std::string& text, int fontSize, FontStyl
                                  bool richText) {
     RunBuilder builder(fontSize, style);
     std::string_view rest(text);
+    auto at = [&] { return static_cast<size_t>(rest.data() - text.data()); };
     while (!rest.empty()) {
         size_t stop = rest.find_first_of(richText ? "\n<" : "\n");
-        builder.Add(rest.substr(0, stop));
+        builder.Add(rest.substr(0, stop), at());
         if (stop == std::string_view::npos) break;
         rest = rest.substr(stop);
         if (rest[0] == '\n') {
-            builder.NewLine();
+            builder.NewLine(at());
             rest = rest.substr(1);
             continue;
         }
@@ -155,11 +171,11 @@ std::vector<TextRun> Text::Parse(const std::string& text, int fontSize, FontStyl
         if (handled) {
             rest = rest.substr(close + 1);
         } else {
-            builder.Add("<");
+            builder.Add("<", at());
             rest = rest.substr(1);
         }
     }
-    return builder.Finish();
+    return builder.Finish(text.size());
 }
 
 const std::vector<TextRun>& Text::runs() const {
@@ -174,6 +190,70 @@ const std::vector<TextRun>& Text::runs() const {
 
 Color Text::RunColor(const TextRun& run) const {
     return run.hasColor ? run.color.WithAlpha(run.color.a * color.a) : color;
+}
+
+Text::Text() = default;
+Text::~Text() = default;
+
+float Text::pixelsPerUnit() const {
+    Canvas* c = canvas();
+    float scale = c ? c->rootCanvas()->scaleFactor() : 1.0f;
+    return scale > 0 ? scale : 1.0f;
+}
+
+TextGenerationSettings Text::GetGenerationSettings(Vector2 extents) const {
+    TextGenerationSettings s;
+    s.font = font.get();
+    s.fontSize = fontSize;
+    s.fontStyle = fontStyle;
+    s.richText = supportRichText;
+    s.textAnchor = alignment;
+    s.lineSpacing = lineSpacing;
+    s.horizontalOverflow = horizontalOverflow;
+    s.verticalOverflow = verticalOverflow;
+    s.color = color;
+    s.generationExtents = extents;
+    RectTransform* rt = rectTransform();
+    s.pivot = rt ? rt->pivot() : Vector2(0.5f, 0.5f);
+    s.scaleFactor = pixelsPerUnit();
+    return s;
+}
+
+TextGenerator& Text::cachedTextGenerator() const {
+    if (!generator_) generator_ = std::make_unique<TextGenerator>();
+    return *generator_;
+}
+
+void Text::AddGlyphQuads(VertexHelper& vh) const {
+    const std::vector<UIVertex>& verts = cachedTextGenerator().verts();
+    if (verts.empty()) return;
+    float unitsPerPixel = 1.0f / pixelsPerUnit();
+    // Whole quads move together onto the pixel grid, so glyphs stay sharp and evenly spaced.
+    Vector2 first(verts[0].position.x * unitsPerPixel, verts[0].position.y * unitsPerPixel);
+    Vector2 rounding = PixelAdjustPoint(first) - first;
+    bool snap = rounding != Vector2::zero();
+    std::array<UIVertex, 4> quad;
+    for (size_t i = 0; i + 3 < verts.size(); i += 4) {
+        for (size_t k = 0; k < 4; ++k) {
+            quad[k] = verts[i + k];
+            quad[k].position = quad[k].position * unitsPerPixel;
+            if (snap) quad[k].position += Vector3(rounding.x, rounding.y, 0);
+        }
+        vh.AddUIVertexQuad(quad);
+    }
+}
+
+void Text::OnPopulateMesh(VertexHelper& vh) {
+    if (!font) return;
+    RectTransform* rt = rectTransform();
+    Vector2 extents = rt ? rt->size() : Vector2::zero();
+    cachedTextGenerator().Populate(text, GetGenerationSettings(extents));
+    AddGlyphQuads(vh);
+}
+
+Texture2D* Text::mainTexture() const {
+    Font* f = font.get();
+    return f ? f->atlas() : Graphic::mainTexture();
 }
 
 }  // namespace platform

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,7 +9,9 @@
 
 namespace platform {
 
-class Font;  // an asset of platform/render
+class Font;
+class TextGenerator;
+struct TextGenerationSettings;
 
 enum class TextAnchor {
     UpperLeft,
@@ -50,6 +53,7 @@ struct EnumNames<FontStyle> {
 // line says so.
 struct TextRun {
     std::string text;
+    size_t source = 0;  // where text starts in the source, in bytes
     int fontSize = 14;
     bool hasColor = false;  // from a colour tag; otherwise the text's colour
     Color color;
@@ -60,8 +64,12 @@ struct TextRun {
 
 // Text with rich-text tags <size=N>, <color=#RRGGBB[AA]|name>, <b> and <i>. A tag that is
 // malformed or closes nothing open is shown as written; tags left open run to the end.
+// Without a font it draws nothing.
 class Text : public Graphic {
 public:
+    Text();
+    ~Text() override;
+
     std::string text;
     Ref<Font> font;
     int fontSize = 14;
@@ -94,6 +102,24 @@ public:
     static std::vector<TextRun> Parse(const std::string& text, int fontSize, FontStyle style,
                                       bool richText);
 
+    // Generated pixels per unit: the scale factor of the canvas it is on, so glyphs are drawn
+    // at the size they take on screen.
+    float pixelsPerUnit() const;
+    // This text's settings for a rectangle of `extents`.
+    TextGenerationSettings GetGenerationSettings(Vector2 extents) const;
+    // The layout of the last mesh building; texts that lay out other strings (links without
+    // their markers) use it too.
+    TextGenerator& cachedTextGenerator() const;
+
+    // Its glyphs, from the generator, scaled back to units and snapped to the pixel grid.
+    void OnPopulateMesh(VertexHelper& vh) override;
+    // The font's glyph atlas.
+    Texture2D* mainTexture() const override;
+
+protected:
+    // Adds the generator's quads to vh as OnPopulateMesh does.
+    void AddGlyphQuads(VertexHelper& vh) const;
+
 private:
     struct ParseKey {
         std::string text;
@@ -105,6 +131,7 @@ private:
     mutable ParseKey parsedKey_;
     mutable bool parsed_ = false;
     mutable std::vector<TextRun> runs_;
+    mutable std::unique_ptr<TextGenerator> generator_;
 };
 
 }  // namespace platform

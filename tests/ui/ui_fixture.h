@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,10 +13,47 @@
 #include "platform/render/screen.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/font.h"
 #include "platform/ui/image.h"
 #include "platform/ui/pointer_event_data.h"
 #include "platform/ui/pointer_handlers.h"
 #include "platform/ui/rect_transform.h"
+
+// The font the game ships, loaded once.
+inline platform::Font* TestFont() {
+    static std::unique_ptr<platform::Font> font = [] {
+        std::string error;
+        auto f = platform::Font::Load(SS_ASSET_DIR "/fonts/DejaVuSans.ttf", error);
+        EXPECT_TRUE(f) << error;
+        return f;
+    }();
+    return font.get();
+}
+
+// A root overlay canvas; its world units are screen pixels.
+inline platform::Canvas* MakeCanvas(const std::string& name = "Canvas", int sortingOrder = 0) {
+    platform::GameObject* go = platform::Scenes::Active().CreateObject(name);
+    go->AddComponent<platform::RectTransform>();
+    auto* canvas = go->AddComponent<platform::Canvas>();
+    canvas->sortingOrder = sortingOrder;
+    return canvas;
+}
+
+// An element centred on `center` (parent-relative, anchors at the parent's middle).
+inline platform::RectTransform* MakeRect(platform::Component* parent, const std::string& name,
+                                         platform::Vector2 center, platform::Vector2 size) {
+    platform::GameObject* go = platform::Scenes::Active().CreateObject(name);
+    go->transform()->SetParent(parent->transform(), false);
+    auto* rt = go->AddComponent<platform::RectTransform>();
+    rt->set_sizeDelta(size);
+    rt->set_anchoredPosition(center);
+    return rt;
+}
+
+inline platform::Image* MakeImage(platform::Component* parent, const std::string& name,
+                                  platform::Vector2 center, platform::Vector2 size) {
+    return MakeRect(parent, name, center, size)->gameObject()->AddComponent<platform::Image>();
+}
 
 // A portrait screen with an event system; elements are built in code here, as the scene files
 // would build them.
@@ -35,31 +73,6 @@ protected:
     }
 
     static void Frame() { platform::Engine::Frame(1.0f / 60.0f); }
-
-    // A root overlay canvas; its world units are screen pixels.
-    static platform::Canvas* MakeCanvas(const std::string& name = "Canvas", int sortingOrder = 0) {
-        platform::GameObject* go = platform::Scenes::Active().CreateObject(name);
-        go->AddComponent<platform::RectTransform>();
-        auto* canvas = go->AddComponent<platform::Canvas>();
-        canvas->sortingOrder = sortingOrder;
-        return canvas;
-    }
-
-    // An element centred on `center` (parent-relative, anchors at the parent's middle).
-    static platform::RectTransform* MakeRect(platform::Component* parent, const std::string& name,
-                                             platform::Vector2 center, platform::Vector2 size) {
-        platform::GameObject* go = platform::Scenes::Active().CreateObject(name);
-        go->transform()->SetParent(parent->transform(), false);
-        auto* rt = go->AddComponent<platform::RectTransform>();
-        rt->set_sizeDelta(size);
-        rt->set_anchoredPosition(center);
-        return rt;
-    }
-
-    static platform::Image* MakeImage(platform::Component* parent, const std::string& name,
-                                      platform::Vector2 center, platform::Vector2 size) {
-        return MakeRect(parent, name, center, size)->gameObject()->AddComponent<platform::Image>();
-    }
 
     // Screen point of a position relative to the screen's centre.
     static platform::Vector2 Screen(platform::Vector2 fromCenter) {
