@@ -91,6 +91,27 @@ Bounds ItemBounds(const DrawItem& item) {
     return TransformBounds(item.model, item.mesh->bounds());
 }
 
+// The six planes of a view-projection's frustum, each (normal, distance) with the inside
+// positive; a box is outside when its corner furthest along a plane's normal is behind it.
+struct Frustum {
+    glm::vec4 planes[6];
+    explicit Frustum(const Matrix4x4& vp) {
+        auto row = [&](int i) { return glm::vec4(vp[0][i], vp[1][i], vp[2][i], vp[3][i]); };
+        for (int i = 0; i < 3; ++i) {
+            planes[i * 2] = row(3) + row(i);
+            planes[i * 2 + 1] = row(3) - row(i);
+        }
+    }
+    bool Sees(const Bounds& b) const {
+        for (const glm::vec4& p : planes) {
+            Vector3 far{p.x >= 0 ? b.max().x : b.min().x, p.y >= 0 ? b.max().y : b.min().y,
+                        p.z >= 0 ? b.max().z : b.min().z};
+            if (p.x * far.x + p.y * far.y + p.z * far.z + p.w < 0) return false;
+        }
+        return true;
+    }
+};
+
 void SetMaterial(ShaderProgram& p, const Material& m, const Matrix4x4& model) {
     p.Set("uModel", model);
     p.Set("uColor", m.color());
@@ -147,8 +168,9 @@ Shadow RenderShadowMap(const std::vector<DrawItem>& items, const Camera& cam) {
     int size = std::clamp(RenderSettings::shadowMapSize, 64, 4096);
     if (!s.shadowMap.Ensure(size, size, false, true)) return sh;
     s.shadowMap.Bind();
-    glClear(GL_DEPTH_BUFFER_BIT);
+    // Depth writes on before the clear: a clear under a closed depth mask keeps last frame's.
     RenderState{BlendMode::Opaque, CullMode::Off, true, true}.Apply();
+    glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
     s.depth.Use();
@@ -234,9 +256,12 @@ void RenderCamera(const Camera& cam, bool first, bool withDebugLines) {
     s.unlit.Use();
     s.unlit.Set("uViewProj", viewProj);
 
+    // What the camera cannot see is left out; it may still have cast its shadow above.
+    Frustum frustum(viewProj);
     std::vector<const DrawItem*> opaque, blended;
     for (const DrawItem& it : s.items)
-        (it.material->transparent() ? blended : opaque).push_back(&it);
+        if (frustum.Sees(ItemBounds(it)))
+            (it.material->transparent() ? blended : opaque).push_back(&it);
     std::stable_sort(opaque.begin(), opaque.end(), [](const DrawItem* a, const DrawItem* b) {
         if (a->material->shader != b->material->shader)
             return a->material->shader < b->material->shader;

@@ -8,6 +8,7 @@ namespace platform {
 // Draws a sprite as a quad in its object's X–Y plane, tinted by `color`.
 class SpriteRenderer : public Renderer {
 public:
+    SpriteRenderer() { castShadows = false; }  // markers and icons, not solids
     Sprite* sprite() const { return sprite_.get(); }
     void set_sprite(Sprite* s) { sprite_ = s; }
     Color color = Color::white();

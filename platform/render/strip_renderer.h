@@ -12,6 +12,8 @@ namespace platform {
 // offset apply to its uvs.
 class StripRenderer : public Renderer {
 public:
+    // Flat strips on the floor would only darken it.
+    StripRenderer() { castShadows = false; }
     float startWidth = 1, endWidth = 1;
     Color startColor = Color::white(), endColor = Color::white();
     LineTextureMode textureMode = LineTextureMode::Stretch;

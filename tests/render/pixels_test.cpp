@@ -37,6 +37,20 @@ GameObject* Sun(Vector3 direction, LightShadows shadows = LightShadows::None) {
 float Brightness(const Color& c) {
     return c.r + c.g + c.b;
 }
+
+// A white floor at Z 0 under an 8-unit-tall orthographic view and a half-unit white box at
+// `boxAt` above it.
+std::pair<GameObject*, GameObject*> ShadowStage(Vector3 boxAt) {
+    PixelTest::MakeCamera(blueBg)->orthographicSize = 4;
+    GameObject* floor =
+        CreatePrimitive(PrimitiveType::Cube, Solid(ShaderKind::Lit, Color::white()));
+    floor->transform()->set_localScale({12, 10, 0.2f});
+    floor->transform()->set_position({0, 0, 0.1f});
+    GameObject* box = CreatePrimitive(PrimitiveType::Cube, Solid(ShaderKind::Lit, Color::white()));
+    box->transform()->set_localScale({0.5f, 0.5f, 0.5f});
+    box->transform()->set_position(boxAt);
+    return {floor, box};
+}
 }  // namespace
 
 TEST_F(PixelTest, UnlitBoxCoversTheCentreAndLeavesTheCornersToTheBackground) {
@@ -79,14 +93,7 @@ TEST_F(PixelTest, LitBoxIsDarkerOnTheSideAwayFromTheLight) {
 }
 
 TEST_F(PixelTest, CasterShadowsTheFloorOnlyWhereItsShadowFalls) {
-    MakeCamera(blueBg)->orthographicSize = 4;
-    GameObject* floor =
-        CreatePrimitive(PrimitiveType::Cube, Solid(ShaderKind::Lit, Color::white()));
-    floor->transform()->set_localScale({10, 10, 0.2f});
-    floor->transform()->set_position({0, 0, 0.1f});
-    GameObject* box = CreatePrimitive(PrimitiveType::Cube, Solid(ShaderKind::Lit, Color::white()));
-    box->transform()->set_localScale({0.5f, 0.5f, 0.5f});
-    box->transform()->set_position({0, 0, -1.25f});
+    auto [floor, box] = ShadowStage({0, 0, -1.25f});
     // Slanted along +X: the shadow lands about 1.25 units to the right of the box.
     Sun({1, 0, 1}, LightShadows::Hard);
     Graphics::Render();
@@ -101,6 +108,34 @@ TEST_F(PixelTest, CasterShadowsTheFloorOnlyWhereItsShadowFalls) {
     floor->GetComponent<MeshRenderer>()->receiveShadows = false;
     Graphics::Render();
     EXPECT_TRUE(Near(AtWorld({1.25f, 0, 0}), open, 0.03f));
+}
+
+TEST_F(PixelTest, ShadowLeavesWithItsCasterAfterABlendedFrame) {
+    GameObject* box = ShadowStage({0, 0, -1.25f}).second;
+    // Blended things draw last, with depth writes off, as every real frame ends.
+    CreatePrimitive(PrimitiveType::Quad, Solid(ShaderKind::Transparent, {1, 1, 1, 0.1f}))
+        ->transform()
+        ->set_position({0, -3, -0.5f});
+    Sun({1, 0, 1}, LightShadows::Hard);
+    Graphics::Render();
+    Color open = AtWorld({-1.25f, 1, 0});
+    EXPECT_GT(Brightness(open), Brightness(AtWorld({1.25f, 0, 0})) + 0.5f);
+    box->transform()->set_position({0, 2, -1.25f});
+    Graphics::Render();
+    EXPECT_TRUE(Near(AtWorld({1.25f, 0, 0}), open, 0.03f));
+    EXPECT_GT(Brightness(open), Brightness(AtWorld({1.25f, 2, 0})) + 0.5f);
+}
+
+TEST_F(PixelTest, CasterOutsideTheViewIsNotDrawnButStillShadowsWhatIsInIt) {
+    // The view is 4.5 wide: x from −2.25 to 2.25.
+    GameObject* box = ShadowStage({-3, 0, -1.25f}).second;
+    Sun({1, 0, 1}, LightShadows::Hard);
+    Graphics::Render();
+    int drawn = Graphics::drawCalls();
+    EXPECT_GT(Brightness(AtWorld({1.5f, 0, 0})), Brightness(AtWorld({-1.75f, 0, 0})) + 0.5f);
+    box->transform()->set_position({0, 3, -1.25f});  // in view, its shadow off to the side
+    Graphics::Render();
+    EXPECT_EQ(Graphics::drawCalls(), drawn + 1);
 }
 
 TEST_F(PixelTest, LineRendererDrawsItsColourAlongItsPositionsOnly) {

@@ -24,6 +24,8 @@ protected:
 class PixelTest : public RenderTest {
 public:
     static platform::Material* Keep(std::unique_ptr<platform::Material> m);
+    // An orthographic camera at z −10 looking along +Z, 4 world units tall.
+    static platform::Camera* MakeCamera(platform::Color background = {0, 0, 1, 1});
 
 protected:
     static void SetUpTestSuite() {
@@ -41,8 +43,6 @@ protected:
             GTEST_SKIP() << "no GL ES 3.0 context here: " << platform::Display::error();
     }
 
-    // An orthographic camera at z −10 looking along +Z, 4 world units tall.
-    static platform::Camera* MakeCamera(platform::Color background = {0, 0, 1, 1});
     static platform::Color Center() { return At(0.5f, 0.5f); }
     // The pixel at a fraction of the frame.
     static platform::Color At(float fx, float fy);
