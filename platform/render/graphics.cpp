@@ -320,13 +320,6 @@ bool DrawFrame() {
         first = false;
     }
     DebugDraw::Clear();
-    if (!s.overlays.empty()) {
-        // Overlays lie over the whole scene, nearer than anything in it.
-        s.frame.Bind();
-        RenderState::Invalidate();
-        RenderState{}.Apply();
-        glClear(GL_DEPTH_BUFFER_BIT);
-    }
     for (size_t i = 0; i < s.overlays.size(); ++i) {
         s.frame.Bind();
         RenderState::Invalidate();

@@ -42,9 +42,10 @@ public:
     static Color ReadPixel(int x, int y);
 
     // Extra drawing after the 3D passes and the debug lines, into the frame target, in
-    // increasing order (the UI's canvases draw here). The depth buffer is cleared first, so
-    // overlays cover the scene. The callback gets the frame size in pixels; it may change any
-    // GL state (the renderer forgets its cached state afterwards).
+    // increasing order (the UI's canvases draw here). The depth buffer still holds the last
+    // camera's scene, so world-space drawing can be hidden by it; drawing meant to cover the
+    // scene clears it first. The callback gets the frame size in pixels; it may change any GL
+    // state (the renderer forgets its cached state afterwards).
     static void AddOverlay(std::string name, int order, std::function<void(int w, int h)> draw);
     static void RemoveOverlay(const std::string& name);
 

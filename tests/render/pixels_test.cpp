@@ -4,6 +4,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "platform/render/debug_draw.h"
+#include "platform/render/gl.h"
 #include "platform/render/light.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/mesh_renderer.h"
@@ -285,6 +286,8 @@ TEST_F(PixelTest, OverlaysDrawAfterTheSceneInTheirOrderUntilRemoved) {
     // Screen-space quads, as the UI draws them: pixels in, with the frame size given.
     auto overlay = [](Material* m) {
         return [m](int w, int h) {
+            glDepthMask(GL_TRUE);  // over the scene, whatever its depth
+            glClear(GL_DEPTH_BUFFER_BIT);
             Matrix4x4 toClip =
                 glm::ortho(0.0f, static_cast<float>(w), 0.0f, static_cast<float>(h), -1.0f, 1.0f);
             Matrix4x4 model =
