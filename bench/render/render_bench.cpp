@@ -22,6 +22,12 @@
 #include "platform/render/trail_renderer.h"
 #include "platform/scene/resources.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/font.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_renderer.h"
 
 using namespace platform;
 
@@ -138,6 +144,53 @@ void BuildStage() {
     line->textureMode = LineTextureMode::Tile;
 }
 
+RectTransform* Rect(Component* parent, Vector2 center, Vector2 size) {
+    GameObject* go = Scenes::Active().CreateObject("UI");
+    go->transform()->SetParent(parent->transform(), false);
+    auto* rt = go->AddComponent<RectTransform>();
+    rt->set_sizeDelta(size);
+    rt->set_anchoredPosition(center);
+    return rt;
+}
+
+Image* Panel(Component* parent, Vector2 center, Vector2 size, Color c) {
+    Image* image = Rect(parent, center, size)->gameObject()->AddComponent<Image>();
+    image->color = c;
+    return image;
+}
+
+Text* Label(Component* parent, Font* font, Vector2 center, const std::string& text, int size) {
+    Text* t = Rect(parent, center, {300, 60})->gameObject()->AddComponent<Text>();
+    t->font = font;
+    t->text = text;
+    t->fontSize = size;
+    t->alignment = TextAnchor::MiddleCenter;
+    return t;
+}
+
+// The in-game overlay: the goal bar, coins, level, pause button, joystick and an off-screen
+// marker per crewmate, over a 720 × 1280 screen.
+Text* BuildHud(Font* font) {
+    GameObject* root = Scenes::Active().CreateObject("Canvas");
+    root->AddComponent<RectTransform>();
+    Canvas* canvas = root->AddComponent<Canvas>();
+    Panel(canvas, {0, 580}, {520, 36}, {0.1f, 0.1f, 0.15f, 0.8f});
+    Image* fill = Panel(canvas, {0, 580}, {500, 24}, {0.3f, 0.9f, 0.4f, 1});
+    fill->type = ImageType::Filled;
+    fill->fillMethod = FillMethod::Horizontal;
+    fill->set_fillAmount(0.6f);
+    Label(canvas, font, {0, 530}, "LEVEL 12", 36);
+    Panel(canvas, {-300, 580}, {56, 56}, {1, 0.85f, 0.2f, 1});
+    Text* coins = Label(canvas, font, {-200, 580}, "1250", 32);
+    Panel(canvas, {310, 580}, {64, 64}, {1, 1, 1, 0.9f});
+    Panel(canvas, {0, -450}, {260, 260}, {1, 1, 1, 0.25f});
+    Panel(canvas, {30, -430}, {110, 110}, {1, 1, 1, 0.6f});
+    for (int i = 0; i < 10; ++i)
+        Panel(canvas, {i % 2 ? 330.0f : -330.0f, static_cast<float>(i) * 90 - 400}, {48, 48},
+              {1, 0.3f, 0.3f, 0.9f});
+    return coins;
+}
+
 void MoveBullets() {
     float t = static_cast<float>(Time::time());
     for (int i = 0; i < 2; ++i)
@@ -155,6 +208,7 @@ bool OpenSurface(benchmark::State& state) {
 }
 
 void TearDown() {
+    UiRenderer::Uninstall();
     Graphics::Uninstall();
     Scenes::ResetAll();
     Resources::UnloadAll();
@@ -173,11 +227,17 @@ double PeakMegabytes() {
 void BM_StageFrame(benchmark::State& state) {
     if (!OpenSurface(state)) return;
     Graphics::Install();
+    UiRenderer::Install();
     BuildStage();
+    std::string error;
+    auto font = Font::Load(SS_ASSET_DIR "/fonts/DejaVuSans.ttf", error);
+    Text* coins = font ? BuildHud(font.get()) : nullptr;
+    int frame = 0;
     for (int i = 0; i < 30; ++i) Engine::Frame(1.0f / 60);  // particles reach a steady count
     int particles = 0;
     for (auto _ : state) {
         MoveBullets();
+        if (coins) coins->text = std::to_string(1250 + ++frame / 10);
         Engine::Frame(1.0f / 60);
         glFinish();
     }
@@ -187,6 +247,7 @@ void BM_StageFrame(benchmark::State& state) {
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["draw_calls"] = Graphics::drawCalls();
+    state.counters["ui_draw_calls"] = UiRenderer::drawCalls();
     state.counters["particles"] = particles;
     state.counters["peak_MB"] = PeakMegabytes();
     TearDown();
