@@ -11,10 +11,13 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/font.h"
 #include "platform/ui/grid_layout_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/pointer_handlers.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_renderer.h"
 
 using namespace platform;
 
@@ -106,5 +109,33 @@ void BM_EventFrameDragging300(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_EventFrameDragging300);
+
+// The meshes of that screen, as drawing builds them every frame: 300 images plus one
+// caption per page in the shipped font (laid out once, then taken from the layout cache).
+void BM_BuildMeshes300(benchmark::State& state) {
+    World world;
+    std::string error;
+    std::unique_ptr<Font> font = Font::Load(SS_ASSET_DIR "/fonts/DejaVuSans.ttf", error);
+    if (!font) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    for (Transform* page : Scenes::Active().GetRootGameObjects()[0]->transform()->children()) {
+        if (page->gameObject()->name != "Page") continue;
+        auto* caption =
+            AddRect(page->Find("Title"), "Caption", {600, 80})->gameObject()->AddComponent<Text>();
+        caption->font = font.get();
+        caption->fontSize = 40;
+        caption->text = "NEW SKIN UNLOCKED!";
+    }
+    std::vector<UiCanvasMesh> meshes;
+    for (auto _ : state) {
+        UiRenderer::Build(meshes);
+        benchmark::DoNotOptimize(meshes.data());
+    }
+    state.counters["graphics"] = meshes.empty() ? 0 : meshes[0].graphics;
+    state.counters["batches"] = meshes.empty() ? 0 : static_cast<double>(meshes[0].batches.size());
+}
+BENCHMARK(BM_BuildMeshes300);
 
 }  // namespace

@@ -53,6 +53,14 @@ const UiParts& RectTransform::parts() const {
     return parts_;
 }
 
+void RectTransform::Awake() {
+    Vector2 given = fileAnchoredPosition_;
+    if (std::isnan(given.x) || std::isnan(given.y)) return;
+    fileAnchoredPosition_ = {std::numeric_limits<float>::quiet_NaN(),
+                             std::numeric_limits<float>::quiet_NaN()};
+    set_anchoredPosition(given);
+}
+
 RectTransform* RectTransform::parentRect() const {
     Transform* p = transform()->parent();
     return p ? Of(p->gameObject()) : nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstddef>
+#include <limits>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -37,7 +38,9 @@ struct UiParts {
 //   rect (local)     = (−pivot × size, size)
 //
 // Changing anchors, pivot or size keeps the anchored position of this element and of every
-// element below it, as a resized screen should.
+// element below it, as a resized screen should. A file may give "anchoredPosition"; it is
+// applied when the element wakes, once every rectangle of the file is read, and then the
+// Transform holds it (the field reads as NaN, "not given", from then on).
 class RectTransform final : public Component {
 public:
     // The RectTransform of an object, or null. Found by exact type, which the per-frame walks
@@ -89,7 +92,10 @@ public:
         v("anchorMax", anchorMax_);
         v("pivot", pivot_);
         v("sizeDelta", sizeDelta_);
+        v("anchoredPosition", fileAnchoredPosition_);
     }
+
+    void Awake() override;
 
 private:
     Vector2 AnchorReference() const;
@@ -101,6 +107,8 @@ private:
     Vector2 anchorMax_{0.5f, 0.5f};
     Vector2 pivot_{0.5f, 0.5f};
     Vector2 sizeDelta_{100, 100};
+    Vector2 fileAnchoredPosition_{std::numeric_limits<float>::quiet_NaN(),
+                                  std::numeric_limits<float>::quiet_NaN()};
 
     // The component list the parts were taken from: its length and its last entry, which is
     // always a fresh object after any add or removal that keeps the length.
