@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <unistd.h>
+
 #include "app/game_app.h"
 #include "app/options.h"
 #include "platform/render/texture2d.h"
@@ -40,9 +42,10 @@ TEST(DisplayOptionsTest, WindowScreenshotAndDebugViewLines) {
 class ScreenshotRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder =
-            std::filesystem::temp_directory_path() /
-            ("ss_shot_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+        // ctest runs each test in its own process at the same time: one folder each.
+        folder = std::filesystem::temp_directory_path() /
+                 ("ss_shot_test_" + std::to_string(getpid()) + "_" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         options.headless = true;
