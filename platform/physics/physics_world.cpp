@@ -1,7 +1,5 @@
 #include "platform/physics/physics_world.h"
 
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -47,70 +45,6 @@ btVector3 Factors(int constraints, int firstBit) {
     return {keep(0), keep(1), keep(2)};
 }
 
-// Queries see colliders only (never the dynamic bodies' physical shapes), on the mask's
-// layers.
-bool QueryAccepts(const btBroadphaseProxy* proxy, int mask) {
-    const auto* p = AsCollider(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-    return p && LayerMask(mask).Contains(p->layer);
-}
-
-struct RayFilter : btCollisionWorld::RayResultCallback {
-    int mask = 0;
-    RayFilter() { m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest; }
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return QueryAccepts(proxy, mask);
-    }
-    static btVector3 WorldNormal(const btCollisionWorld::LocalRayResult& r, bool inWorld) {
-        return inWorld ? r.m_hitNormalLocal
-                       : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-    }
-};
-
-struct ClosestRay : RayFilter {
-    btVector3 normal;
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool inWorld) override {
-        m_closestHitFraction = r.m_hitFraction;
-        m_collisionObject = r.m_collisionObject;
-        normal = WorldNormal(r, inWorld);
-        return r.m_hitFraction;
-    }
-};
-
-struct RayHitRecord {
-    ColliderProxy* proxy;
-    btScalar fraction;
-    btVector3 normal;
-};
-
-struct AllRays : RayFilter {
-    std::vector<RayHitRecord>* hits = nullptr;
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool inWorld) override {
-        hits->push_back(
-            {AsCollider(r.m_collisionObject), r.m_hitFraction, WorldNormal(r, inWorld)});
-        return m_closestHitFraction;  // keep looking
-    }
-};
-
-struct SphereContacts : btCollisionWorld::ContactResultCallback {
-    int mask = 0;
-    uint32_t mark = 0;
-    std::vector<Collider*>* out = nullptr;
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return QueryAccepts(proxy, mask);
-    }
-    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
-                             const btCollisionObjectWrapper* w1, int, int) override {
-        if (cp.getDistance() > 0) return 0;
-        for (const auto* w : {w0, w1}) {
-            ColliderProxy* p = AsCollider(w->getCollisionObject());
-            if (!p || p->queryMark == mark) continue;
-            p->queryMark = mark;
-            out->push_back(p->collider);
-        }
-        return 0;
-    }
-};
-
 // Set while contacts are looked at again after a step: only trigger pairs matter then.
 bool triggerPairsOnly = false;
 
@@ -151,8 +85,6 @@ PhysicsWorld::PhysicsWorld() {
     // Static colliders are refreshed by hand when they move, so they settle in the
     // broadphase's fixed tree.
     world_.setForceUpdateAllAabbs(false);
-    probe_.setCollisionShape(&probeShape_);
-    probe_.setUserIndex(0);
     Engine::AddSystem(Phase::PhysicsStep, "physics", [this](float dt) { Step(dt); });
 }
 
@@ -198,6 +130,7 @@ void PhysicsWorld::Add(Collider& c) {
     SetOwner(p, OwnerOf(c));
     Rebuild(p);
     StaleForQuery();
+    index_.MarkChanged();
 }
 
 void PhysicsWorld::Remove(Collider& c) {
@@ -208,6 +141,7 @@ void PhysicsWorld::Remove(Collider& c) {
     std::erase_if(pairs_, [&](const TriggerPair& tp) { return tp.pa == p || tp.pb == p; });
     c.proxy_ = nullptr;
     StaleForQuery();
+    index_.MarkChanged();
     size_t i = p->index;
     colliders_[i] = std::move(colliders_.back());
     colliders_[i]->index = i;
@@ -289,10 +223,12 @@ void PhysicsWorld::Insert(ColliderProxy& p) {
     // their contacts are always computed.
     p.object.forceActivationState(p.body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     world_.addCollisionObject(&p.object);
+    index_.MarkMoved();
 }
 
 void PhysicsWorld::Extract(ColliderProxy& p) {
     if (p.object.getBroadphaseHandle()) world_.removeCollisionObject(&p.object);
+    index_.MarkMoved();
 }
 
 void PhysicsWorld::Rebuild(ColliderProxy& p) {
@@ -310,6 +246,7 @@ void PhysicsWorld::Rebuild(ColliderProxy& p) {
     p.version = t->version();
     Insert(p);
     if (p.follower()) RebuildCompound(*p.body);
+    index_.MarkChanged();  // its layer may have changed, and the tree is sorted by layer
 }
 
 void PhysicsWorld::PlaceFromTransform(ColliderProxy& p) {
@@ -317,6 +254,7 @@ void PhysicsWorld::PlaceFromTransform(ColliderProxy& p) {
     p.object.setWorldTransform(PoseOf(t, p.center));
     p.version = t.version();
     world_.updateSingleAabb(&p.object);
+    index_.MarkMoved();
 }
 
 void PhysicsWorld::MakeDynamic(BodyProxy& b) {
@@ -579,65 +517,58 @@ void PhysicsWorld::Deliver(const TriggerEvent& e) {
 
 // ---- queries ----
 
+bool PhysicsWorld::PrepareQuery(Vector3 origin) {
+    if (!std::isfinite(origin.x) || !std::isfinite(origin.y) || !std::isfinite(origin.z))
+        return false;
+    SyncForQuery();
+    index_.Refresh(colliders_);
+    return true;
+}
+
+bool PhysicsWorld::PrepareRay(Vector3 origin, Vector3& direction, float& length) {
+    direction = direction.normalized();
+    length = std::min(length, Physics::MaxRayDistance);
+    return direction != Vector3::zero() && length > 0 && PrepareQuery(origin);
+}
+
 bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int mask,
                            RaycastHit* hit) {
-    SyncForQuery();
-    Vector3 dir = direction.normalized();
-    float length = std::min(maxDistance, Physics::MaxRayDistance);
-    if (dir == Vector3::zero() || !(length > 0)) return false;
-    btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
-    ClosestRay cb;
-    cb.mask = mask;
-    world_.rayTest(from, to, cb);
-    if (!cb.hasHit()) return false;
-    if (hit) {
-        ColliderProxy* p = AsCollider(cb.m_collisionObject);
-        hit->collider = p->collider;
-        hit->rigidbody = p->body ? p->body->rb : nullptr;
-        hit->distance = cb.m_closestHitFraction * length;
-        hit->point = origin + dir * hit->distance;
-        hit->normal = FromBt(cb.normal.normalized());
-    }
+    QueryIndex::Hit found;
+    if (!PrepareRay(origin, direction, maxDistance) ||
+        !index_.Raycast(ToBt(origin), ToBt(direction), maxDistance, mask, found))
+        return false;
+    if (hit) *hit = MakeHit(found, origin, direction);
     return true;
 }
 
 void PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, int mask,
                               std::vector<RaycastHit>& out) {
     out.clear();
-    SyncForQuery();
-    Vector3 dir = direction.normalized();
-    float length = std::min(maxDistance, Physics::MaxRayDistance);
-    if (dir == Vector3::zero() || !(length > 0)) return;
-    std::vector<RayHitRecord> records;
-    AllRays cb;
-    cb.mask = mask;
-    cb.hits = &records;
-    world_.rayTest(ToBt(origin), ToBt(origin + dir * length), cb);
-    std::sort(records.begin(), records.end(),
-              [](const RayHitRecord& a, const RayHitRecord& b) { return a.fraction < b.fraction; });
-    out.reserve(records.size());
-    for (const RayHitRecord& r : records) {
-        RaycastHit& h = out.emplace_back();
-        h.collider = r.proxy->collider;
-        h.rigidbody = r.proxy->body ? r.proxy->body->rb : nullptr;
-        h.distance = r.fraction * length;
-        h.point = origin + dir * h.distance;
-        h.normal = FromBt(r.normal.normalized());
-    }
+    if (!PrepareRay(origin, direction, maxDistance)) return;
+    std::vector<QueryIndex::Hit> hits;
+    index_.RaycastAll(ToBt(origin), ToBt(direction), maxDistance, mask, hits);
+    out.reserve(hits.size());
+    for (const QueryIndex::Hit& h : hits) out.push_back(MakeHit(h, origin, direction));
+}
+
+RaycastHit PhysicsWorld::MakeHit(const QueryIndex::Hit& h, Vector3 origin, Vector3 direction) {
+    RaycastHit out;
+    out.collider = h.proxy->collider;
+    out.rigidbody = h.proxy->body ? h.proxy->body->rb : nullptr;
+    out.distance = h.distance;
+    out.point = origin + direction * h.distance;
+    out.normal = FromBt(h.normal.normalized());
+    return out;
 }
 
 void PhysicsWorld::OverlapSphere(Vector3 position, float radius, int mask,
                                  std::vector<Collider*>& out) {
     out.clear();
-    SyncForQuery();
-    if (!(radius >= 0)) return;
-    probeShape_.setUnscaledRadius(std::min(radius, Physics::MaxRayDistance));
-    probe_.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(position)));
-    SphereContacts cb;
-    cb.mask = mask;
-    cb.mark = ++queryMark_;
-    cb.out = &out;
-    world_.contactTest(&probe_, cb);
+    if (!(radius >= 0) || !PrepareQuery(position)) return;
+    std::vector<ColliderProxy*> found;
+    index_.OverlapSphere(ToBt(position), std::min(radius, Physics::MaxRayDistance), mask, found);
+    out.reserve(found.size());
+    for (ColliderProxy* p : found) out.push_back(p->collider);
 }
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
+#include "platform/physics/query_index.h"
 #include "platform/physics/rigidbody.h"
 
 namespace platform {
@@ -41,9 +42,8 @@ struct ColliderProxy {
     Vector3 center;
     Collider::ShapeParams params{};
     Vector3 scale;
-    size_t index = 0;        // place in the world's list
-    uint32_t queryMark = 0;  // de-duplicates overlap results
-    bool follower() const;   // carried by a dynamic body: placed from it after each step
+    size_t index = 0;       // place in the world's list
+    bool follower() const;  // carried by a dynamic body: placed from it after each step
 };
 
 // A registered Rigidbody; it has a Bullet body only while dynamic.
@@ -134,6 +134,11 @@ private:
     void UpdateTriggers();
     void Deliver(const TriggerEvent& e);
     static bool Registered(const Ref<Collider>& c, uint32_t id);
+    // Brings the query index up to date; false for an origin that is not finite.
+    bool PrepareQuery(Vector3 origin);
+    // Also normalises the direction and cuts the length; false when there is nothing to ask.
+    bool PrepareRay(Vector3 origin, Vector3& direction, float& length);
+    static RaycastHit MakeHit(const QueryIndex::Hit& h, Vector3 origin, Vector3 direction);
 
     btDefaultCollisionConfiguration config_;
     btCollisionDispatcher dispatcher_{&config_};
@@ -141,8 +146,7 @@ private:
     btSequentialImpulseConstraintSolver solver_;
     btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
     PairFilter filter_;
-    btSphereShape probeShape_{1.0f};
-    btCollisionObject probe_;
+    QueryIndex index_;
 
     std::vector<std::unique_ptr<ColliderProxy>> colliders_;
     std::vector<std::unique_ptr<BodyProxy>> bodies_;
@@ -150,7 +154,6 @@ private:
     std::vector<TriggerEvent> events_;
     std::vector<Ref<Behaviour>> receivers_;
     uint32_t nextId_ = 1;
-    uint32_t queryMark_ = 0;
     std::pair<uint64_t, uint64_t> syncedAt_{~0ull, ~0ull};  // frame and fixed step
     float lastDt_ = 0.02f;
 };

@@ -1,0 +1,178 @@
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/random.h"
+#include "platform/core/scene.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/capsule_collider.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/physics/sphere_collider.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr float EyeZ = -0.5f;  // rays run in the ground plane at a character's eye height
+
+struct Stage {
+    std::vector<GameObject*> crew;
+    int obstacleMask = 0;
+};
+
+GameObject* Place(const char* name, const char* layer, Vector3 position, float turn = 0) {
+    GameObject* go = Scenes::Active().CreateObject(name);
+    go->layer = LayerMask::NameToLayer(layer);
+    go->transform()->set_position(position);
+    go->transform()->set_eulerAngles({0, 0, turn});
+    return go;
+}
+
+void AddBox(GameObject* go, Vector3 size, bool trigger = false) {
+    auto* c = go->AddComponent<BoxCollider>();
+    c->size = size;
+    c->isTrigger = trigger;
+}
+
+// A 30 x 50 stage of 200 colliders: floor, 4 walls, 100 obstacles (boxes at odd turns and
+// upright capsules), 30 crewmates with a body capsule and a tap sphere, 35 loot and trap
+// triggers.
+Stage Build() {
+    Stage s;
+    s.obstacleMask = LayerMask::GetMask("Obstacle");
+    AddBox(Place("Floor", "Ground", {15, 25, 0.1f}), {30, 50, 0.2f});
+    AddBox(Place("WallW", "Obstacle", {-0.5f, 25, -1}), {1, 52, 2});
+    AddBox(Place("WallE", "Obstacle", {30.5f, 25, -1}), {1, 52, 2});
+    AddBox(Place("WallS", "Obstacle", {15, -0.5f, -1}), {32, 1, 2});
+    AddBox(Place("WallN", "Obstacle", {15, 50.5f, -1}), {32, 1, 2});
+    for (int i = 0; i < 100; ++i) {
+        Vector3 p{1.5f + static_cast<float>(i % 10) * 3, 2.5f + static_cast<float>(i / 10) * 5, -1};
+        GameObject* go = Place("Obstacle", "Obstacle", p, 23.0f * static_cast<float>(i));
+        if (i % 4 == 3) {
+            auto* c = go->AddComponent<CapsuleCollider>();
+            c->direction = 2;
+            c->radius = 0.4f;
+        } else {
+            AddBox(go, {0.8f + 0.2f * static_cast<float>(i % 3), 0.6f, 2});
+        }
+    }
+    for (int i = 0; i < 30; ++i) {
+        Vector3 p{3.0f + static_cast<float>(i % 6) * 4.5f, 1.0f + static_cast<float>(i / 6) * 10,
+                  0};
+        GameObject* go = Place("CrewMate", "Ground", p, 12.0f * static_cast<float>(i));
+        auto* body = go->AddComponent<CapsuleCollider>();
+        body->direction = 2;
+        body->radius = 0.35f;
+        body->center = {0, 0, -0.75f};
+        go->AddComponent<Rigidbody>()->isKinematic = true;
+        GameObject* tap = Place("TapBox", "TapBox", p);
+        tap->transform()->SetParent(go->transform());
+        auto* sphere = tap->AddComponent<SphereCollider>();
+        sphere->radius = 0.8f;
+        sphere->isTrigger = true;
+        s.crew.push_back(go);
+    }
+    for (int i = 0; i < 35; ++i) {
+        Vector3 p{2.0f + static_cast<float>(i % 7) * 4, 4.0f + static_cast<float>(i / 7) * 9,
+                  -0.3f};
+        AddBox(Place(i % 2 ? "Coin" : "Saw", i % 2 ? "Loot" : "Trap", p), {0.6f, 0.6f, 0.6f}, true);
+    }
+    for (int i = 0; i < 10; ++i) Engine::Frame(0.02f);  // the broadphase settles as in play
+    return s;
+}
+
+void TearDown() {
+    Scenes::ResetAll();
+    Engine::Reset();
+}
+
+// 10,000 rays from random points of the stage in random ground directions, 6 units long,
+// against every layer: the first hit of each.
+void BM_10000RaysOn200Colliders(benchmark::State& state) {
+    Build();
+    Random::InitState(7);
+    std::vector<std::pair<Vector3, Vector3>> rays(10000);
+    for (auto& r : rays) {
+        float a = Random::Range(0.0f, 6.2831853f);
+        r = {{Random::Range(0.0f, 30.0f), Random::Range(0.0f, 50.0f), EyeZ},
+             {std::sin(a), std::cos(a), 0}};
+    }
+    RaycastHit hit;
+    int hits = 0;
+    for (auto _ : state) {
+        for (const auto& [origin, dir] : rays)
+            hits += Physics::Raycast(origin, dir, hit, 6, Physics::AllLayers) ? 1 : 0;
+        benchmark::DoNotOptimize(hits);
+    }
+    state.counters["rays/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * 10000,
+                                                  benchmark::Counter::kIsRate);
+    TearDown();
+}
+BENCHMARK(BM_10000RaysOn200Colliders)->Unit(benchmark::kMillisecond);
+
+// One frame of vision: the 30 crewmates take a step (so the frame's first query brings the
+// 200 colliders up to date and rebuilds the query tree), then their 30 cones cast 60 rays
+// each over a 90-degree fan, radius 6, against the obstacles.
+void BM_VisionFrame30ConesOf60Rays(benchmark::State& state) {
+    Stage s = Build();
+    RaycastHit hit;
+    int hits = 0;
+    float sway = 0.05f;
+    for (auto _ : state) {
+        sway = -sway;
+        for (GameObject* crew : s.crew) crew->transform()->Translate({sway, 0, 0});
+        Physics::SyncTransforms();
+        for (GameObject* crew : s.crew) {
+            Vector3 p = crew->transform()->position();
+            p.z = EyeZ;
+            float facing = crew->transform()->eulerAngles().z;
+            for (int i = 0; i < 60; ++i) {
+                float a = (facing - 45.0f + 1.5f * static_cast<float>(i)) * 0.017453292f;
+                hits += Physics::Raycast(p, {std::sin(a), std::cos(a), 0}, hit, 6, s.obstacleMask)
+                            ? 1
+                            : 0;
+            }
+        }
+        benchmark::DoNotOptimize(hits);
+    }
+    state.counters["hit share"] =
+        static_cast<double>(hits) / (static_cast<double>(state.iterations()) * 1800);
+    TearDown();
+}
+BENCHMARK(BM_VisionFrame30ConesOf60Rays)->Unit(benchmark::kMicrosecond);
+
+// What the first query of a frame costs when the 30 crewmates have moved: the colliders are
+// brought up to date and the query tree refitted, then one short ray is cast.
+void BM_FrameSyncAfter30Moves(benchmark::State& state) {
+    Stage s = Build();
+    float sway = 0.05f;
+    for (auto _ : state) {
+        sway = -sway;
+        for (GameObject* crew : s.crew) crew->transform()->Translate({sway, 0, 0});
+        Physics::SyncTransforms();
+        benchmark::DoNotOptimize(Physics::Raycast({-5, -5, EyeZ}, {-1, 0, 0}, 1));
+    }
+    TearDown();
+}
+BENCHMARK(BM_FrameSyncAfter30Moves)->Unit(benchmark::kMicrosecond);
+
+// The detection half of the same cones: one sphere overlap each, radius 5, on the
+// characters' layer.
+void BM_Overlap30Spheres(benchmark::State& state) {
+    Stage s = Build();
+    int ground = LayerMask::GetMask("Ground");
+    size_t found = 0;
+    for (auto _ : state) {
+        for (GameObject* crew : s.crew)
+            found += Physics::OverlapSphere(crew->transform()->position(), 5, ground).size();
+        benchmark::DoNotOptimize(found);
+    }
+    TearDown();
+}
+BENCHMARK(BM_Overlap30Spheres)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
