@@ -188,10 +188,6 @@ const std::vector<TextRun>& Text::runs() const {
     return runs_;
 }
 
-Color Text::RunColor(const TextRun& run) const {
-    return run.hasColor ? run.color.WithAlpha(run.color.a * color.a) : color;
-}
-
 Text::Text() = default;
 Text::~Text() = default;
 

@@ -60,6 +60,11 @@ struct TextRun {
     bool bold = false;
     bool italic = false;
     bool newLine = false;
+    // The colour it is drawn in over a text of colour `base`: its tag colour faded with the
+    // text, else the text's colour.
+    Color ColorOver(const Color& base) const {
+        return hasColor ? color.WithAlpha(color.a * base.a) : base;
+    }
 };
 
 // Text with rich-text tags <size=N>, <color=#RRGGBB[AA]|name>, <b> and <i>. A tag that is
@@ -96,8 +101,6 @@ public:
 
     // The text cut into runs; parsed again only when the text or its base style changed.
     const std::vector<TextRun>& runs() const;
-    // The colour a run is drawn in: its tag colour faded with the text, else the text colour.
-    Color RunColor(const TextRun& run) const;
 
     static std::vector<TextRun> Parse(const std::string& text, int fontSize, FontStyle style,
                                       bool richText);

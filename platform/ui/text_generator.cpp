@@ -120,7 +120,7 @@ bool TextGenerator::Generate(const std::string& text, const TextGenerationSettin
         line->ascent = std::max(line->ascent, m.ascent);
         line->lineSkip = std::max(line->lineSkip, m.lineSkip);
         if (px == 0) continue;
-        Color color = run.hasColor ? run.color.WithAlpha(run.color.a * s.color.a) : s.color;
+        Color color = run.ColorOver(s.color);
         uint32_t previous = 0;
         for (size_t i = 0; i < run.text.size();) {
             Item item;

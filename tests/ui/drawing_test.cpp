@@ -252,6 +252,15 @@ TEST_F(TextLayoutTest, GlyphsRunLeftToRightAndLinesTopToBottom) {
     EXPECT_GE(b.yMin(), 100 - g.lines()[0].height - g.lines()[1].height);
 }
 
+TEST_F(TextLayoutTest, TagColoursFadeWithTheTextAndBadTagsShowAsWritten) {
+    Text* t = MakeText("<color=#ff000080>R</color>G<bogus>", {400, 100});
+    t->color = {0, 1, 0, 0.5f};
+    Layout(t);
+    ASSERT_EQ(vh.currentVertCount(), 4 * 9);  // R, G and the seven characters of <bogus>
+    EXPECT_EQ(vh.vertices()[0].color, Color(1, 0, 0, 128.0f / 255 * 0.5f));
+    EXPECT_EQ(vh.vertices()[4].color, t->color);
+}
+
 TEST_F(TextLayoutTest, WordsWrapAlignAndLinesThatDoNotFitAreCut) {
     Text* t = MakeText("Tap here now", {400, 200});
     float oneLine = Layout(t).lines()[0].height;
