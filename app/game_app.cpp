@@ -16,11 +16,12 @@
 #include "platform/core/random.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
-#include "platform/input/input.h"
 #include "platform/prefs/prefs.h"
 #include "platform/scene/resources.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/ui_renderer.h"
 
 namespace app {
 
@@ -83,6 +84,7 @@ bool Done(const Options& o, long frames) {
 int RunGame(const Options& options) {
     DisplayLoop display;
     if (!display.Open(options)) return 2;
+    platform::UiRenderer::Install();
     std::string folder = DataFolder(options);
     if (!PrepareDataFolder(folder)) return 2;
     platform::Application::isHeadless = options.headless;
@@ -101,7 +103,7 @@ int RunGame(const Options& options) {
         return 2;
     }
     platform::Prefs::Open(folder);
-    platform::Input::Install();
+    platform::EventSystem::Install();  // input first, then the UI's pointer events
     platform::AudioSystem::Install();
     int watcher = WatchScenes(stage);
     platform::SceneManager::LoadScene("Splash");
@@ -119,6 +121,7 @@ int RunGame(const Options& options) {
     platform::EventLog::Close();
     platform::Scenes::ResetAll();
     platform::Resources::UnloadAll();
+    platform::UiRenderer::Uninstall();
     display.Close();
     platform::Engine::Reset();
     return display.exitCode();

@@ -1,9 +1,11 @@
 #include "app/type_setup.h"
 
 #include "game/flow/flow_types.h"
+#include "game/ui/ui_graphic_types.h"
 #include "platform/audio/audio_types.h"
 #include "platform/nav/nav_types.h"
 #include "platform/physics/physics_types.h"
+#include "platform/ui/ui_types.h"
 
 namespace app {
 
@@ -14,7 +16,9 @@ void RegisterAllTypes() {
     platform::RegisterPhysicsTypes();
     platform::RegisterAudioTypes();
     platform::RegisterNavTypes();
+    platform::RegisterUiTypes();
     game::RegisterFlowTypes();
+    game::RegisterUiGraphicTypes();
 }
 
 }  // namespace app
