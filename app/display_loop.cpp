@@ -11,7 +11,6 @@
 #include "platform/render/debug_draw.h"
 #include "platform/render/display.h"
 #include "platform/render/graphics.h"
-#include "platform/render/render_types.h"
 
 namespace app {
 
@@ -22,7 +21,6 @@ constexpr float kLongestFrame = 0.1f;
 }  // namespace
 
 bool DisplayLoop::Open(const Options& o) {
-    platform::RegisterRenderTypes();
     windowed_ = !o.headless;
     bool drawing = windowed_ || !o.screenshotFile.empty();
     platform::Graphics::Install(windowed_);

@@ -5,6 +5,7 @@
 #include "platform/audio/audio_types.h"
 #include "platform/nav/nav_types.h"
 #include "platform/physics/physics_types.h"
+#include "platform/render/render_types.h"
 #include "platform/ui/ui_types.h"
 
 namespace app {
@@ -16,6 +17,7 @@ void RegisterAllTypes() {
     platform::RegisterPhysicsTypes();
     platform::RegisterAudioTypes();
     platform::RegisterNavTypes();
+    platform::RegisterRenderTypes();
     platform::RegisterUiTypes();
     game::RegisterFlowTypes();
     game::RegisterUiGraphicTypes();

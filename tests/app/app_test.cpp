@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "app/game_app.h"
-#include "app/options.h"
+#include "app_fixture.h"
 
 namespace {
 
@@ -24,14 +24,8 @@ TEST(OptionsTest, UnderstoodAndRefusedLines) {
         {{"--seed", "12x"}, "bad value for --seed: '12x'"},
         {{"--fly"}, "unknown option '--fly'"},
     };
-    for (const OptionCase& c : cases) {
-        std::vector<const char*> argv = {"silent-station"};
-        argv.insert(argv.end(), c.args.begin(), c.args.end());
-        app::ParseResult r = app::ParseOptions(static_cast<int>(argv.size()), argv.data());
-        EXPECT_EQ(r.error, c.error) << c.args.front();
-    }
-    const char* argv[] = {"silent-station", "--headless", "--seed", "7", "--seconds", "2.5"};
-    app::Options o = app::ParseOptions(6, argv).options;
+    for (const OptionCase& c : cases) EXPECT_EQ(Parse(c.args).error, c.error) << c.args.front();
+    app::Options o = Parse({"--headless", "--seed", "7", "--seconds", "2.5"}).options;
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.seed, 7u);
     EXPECT_DOUBLE_EQ(*o.seconds, 2.5);

@@ -3,18 +3,11 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include <unistd.h>
-
 #include "app/game_app.h"
-#include "app/options.h"
+#include "app_fixture.h"
 #include "platform/render/texture2d.h"
 
 namespace {
-
-app::ParseResult Parse(std::vector<const char*> args) {
-    args.insert(args.begin(), "silent-station");
-    return app::ParseOptions(static_cast<int>(args.size()), args.data());
-}
 
 TEST(DisplayOptionsTest, WindowScreenshotAndDebugViewLines) {
     const std::pair<std::vector<const char*>, std::string> cases[] = {
@@ -42,12 +35,7 @@ TEST(DisplayOptionsTest, WindowScreenshotAndDebugViewLines) {
 class ScreenshotRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // ctest runs each test in its own process at the same time: one folder each.
-        folder = std::filesystem::temp_directory_path() /
-                 ("ss_shot_test_" + std::to_string(getpid()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
+        folder = FreshTestFolder("ss_shot_test_");
         options.headless = true;
         options.dataDir = (folder / "data").string();
         options.screenshotFile = (folder / "shot.png").string();
