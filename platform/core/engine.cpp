@@ -214,8 +214,10 @@ void Engine::OnDisabled(Behaviour* b) {
         S().lists[i].hasHoles = true;
         b->listIndex_[i] = -1;
     }
-    std::replace(S().pendingStarts.begin(), S().pendingStarts.end(), b,
-                 static_cast<Behaviour*>(nullptr));
+    // Only a behaviour that has not started can wait for its Start.
+    if (!b->started_)
+        std::replace(S().pendingStarts.begin(), S().pendingStarts.end(), b,
+                     static_cast<Behaviour*>(nullptr));
 }
 
 void Engine::RunPendingStarts() {
