@@ -16,6 +16,7 @@
 #include "platform/core/random.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
+#include "platform/physics/physics.h"
 #include "platform/prefs/prefs.h"
 #include "platform/scene/resources.h"
 #include "platform/scene/scene_loader.h"
@@ -81,9 +82,32 @@ bool Done(const Options& o, long frames) {
 
 }  // namespace
 
+// Ends the run in order, whichever step it stopped at: scenes go while the systems their
+// objects use still stand, the window last.
+class RunScope {
+public:
+    explicit RunScope(DisplayLoop& display) : display_(display) {}
+    ~RunScope() {
+        platform::SceneManager::RemoveSceneLoadedListener(watcher);
+        platform::Scenes::ResetAll();
+        platform::Resources::UnloadAll();
+        platform::AudioSystem::Shutdown();
+        platform::Prefs::Close();
+        platform::EventLog::Close();
+        platform::UiRenderer::Uninstall();
+        display_.Close();
+        platform::Engine::Reset();
+    }
+    int watcher = 0;
+
+private:
+    DisplayLoop& display_;
+};
+
 int RunGame(const Options& options) {
     DisplayLoop display;
     if (!display.Open(options)) return 2;
+    RunScope scope(display);
     platform::UiRenderer::Install();
     std::string folder = DataFolder(options);
     if (!PrepareDataFolder(folder)) return 2;
@@ -92,6 +116,7 @@ int RunGame(const Options& options) {
     platform::Random::InitState(options.seed.value_or(
         static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count())));
     RegisterAllTypes();
+    platform::Physics::EnsureSettingsLoaded();  // layer names, before any file names a layer
 
     platform::GameObject* stage = nullptr;
     if (!options.stageFile.empty()) {
@@ -105,7 +130,7 @@ int RunGame(const Options& options) {
     platform::Prefs::Open(folder);
     platform::EventSystem::Install();  // input first, then the UI's pointer events
     platform::AudioSystem::Install();
-    int watcher = WatchScenes(stage);
+    scope.watcher = WatchScenes(stage);
     platform::SceneManager::LoadScene("Splash");
 
     long frames = 0;
@@ -115,15 +140,6 @@ int RunGame(const Options& options) {
         platform::Engine::Frame(dt);
         ++frames;
     }
-    platform::SceneManager::RemoveSceneLoadedListener(watcher);
-    platform::AudioSystem::Shutdown();
-    platform::Prefs::Close();
-    platform::EventLog::Close();
-    platform::Scenes::ResetAll();
-    platform::Resources::UnloadAll();
-    platform::UiRenderer::Uninstall();
-    display.Close();
-    platform::Engine::Reset();
     return display.exitCode();
 }
 

@@ -28,8 +28,10 @@ struct HandleTable {
     }
 };
 
+// Never destroyed: objects still alive when the program exits release their handles from
+// other static destructors, in whatever order those run.
 HandleTable& Table() {
-    static HandleTable table;
+    static HandleTable& table = *new HandleTable;
     return table;
 }
 

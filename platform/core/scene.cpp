@@ -54,8 +54,10 @@ struct SceneSet {
     Scene persistent{"DontDestroyOnLoad"};
     Scene templates{"Templates"};
 };
+// Never destroyed: tearing objects down at exit would run their OnDestroy against systems
+// whose statics may already be gone. A run that ends normally clears the scenes itself.
 SceneSet& Set() {
-    static SceneSet set;
+    static SceneSet& set = *new SceneSet;
     return set;
 }
 }  // namespace

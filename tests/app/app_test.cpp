@@ -72,7 +72,8 @@ TEST_F(RunTest, AStageFileThatDoesNotLoadStopsTheRun) {
     WriteStage("{ \"objects\": [ { \"id\": 1, \"name\": ");
     EXPECT_EQ(app::RunGame(options), 2);
     EXPECT_FALSE(std::filesystem::exists(options.eventsFile));  // nothing started
-    WriteStage("{ \"objects\": [ { \"id\": 1, \"name\": \"Wall\" } ] }");
+    WriteStage(R"({ "objects": [ { "id": 1, "name": "Wall", "layer": "Obstacle",
+                                   "components": [ { "type": "BoxCollider" } ] } ] })");
     EXPECT_EQ(app::RunGame(options), 0);
 }
 
