@@ -35,22 +35,22 @@ struct Format {
 };
 
 bool ReadWav(const std::vector<unsigned char>& bytes, Format& out, std::string& error) {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wavFormat{};
     Uint8* samples = nullptr;
     Uint32 size = 0;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (!SDL_LoadWAV_RW(rw, 1, &spec, &samples, &size)) {
+    if (!SDL_LoadWAV_RW(rw, 1, &wavFormat, &samples, &size)) {
         error = std::string("not a readable WAV file: ") + SDL_GetError();
         return false;
     }
     SDL_FreeWAV(samples);
-    int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
-    if (frameBytes <= 0 || spec.freq <= 0) {
+    int frameBytes = SDL_AUDIO_BITSIZE(wavFormat.format) / 8 * wavFormat.channels;
+    if (frameBytes <= 0 || wavFormat.freq <= 0) {
         error = "a WAV file without samples per second or channels";
         return false;
     }
-    out = {static_cast<double>(size / static_cast<Uint32>(frameBytes)) / spec.freq, spec.freq,
-           spec.channels};
+    out = {static_cast<double>(size / static_cast<Uint32>(frameBytes)) / wavFormat.freq,
+           wavFormat.freq, wavFormat.channels};
     return true;
 }
 

@@ -53,36 +53,36 @@ int ReadEnum(const json& j, const EnumEntry* items, size_t count, const LoadCont
     return found->value;
 }
 
-RefSpec ParseRef(const json& j, const LoadContext& ctx) {
+RefTarget ParseRef(const json& j, const LoadContext& ctx) {
     const char* form = "expected null, {\"ref\": id} or {\"asset\": path}, got ";
     if (!j.is_object()) ctx.Error(form + Describe(j));
-    RefSpec spec;
+    RefTarget parsed;
     bool hasRef = false;
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& key = it.key();
         if (key == "ref") {
             hasRef = true;
-            spec.id = ReadInteger(*it, INT64_MIN, INT64_MAX, ctx);
+            parsed.id = ReadInteger(*it, INT64_MIN, INT64_MAX, ctx);
         } else if (key == "component") {
-            spec.component = ReadString(*it, ctx);
+            parsed.component = ReadString(*it, ctx);
         } else if (key == "path") {
-            spec.path = ReadString(*it, ctx);
+            parsed.path = ReadString(*it, ctx);
         } else if (key == "asset") {
-            spec.asset = ReadString(*it, ctx);
+            parsed.asset = ReadString(*it, ctx);
         } else {
             ctx.Error("unknown key \"" + key + "\" in a reference");
         }
     }
-    if (hasRef == !spec.asset.empty()) ctx.Error(form + j.dump());
-    if (!spec.asset.empty() && !spec.path.empty())
+    if (hasRef == !parsed.asset.empty()) ctx.Error(form + j.dump());
+    if (!parsed.asset.empty() && !parsed.path.empty())
         ctx.Error("\"path\" goes with \"ref\", not with \"asset\"");
-    return spec;
+    return parsed;
 }
 
-GameObject* ResolveRefObject(const RefSpec& spec, LoadContext& ctx) {
-    if (spec.asset.empty()) return ctx.Find(spec.id, spec.path);
+GameObject* ResolveRefObject(const RefTarget& parsed, LoadContext& ctx) {
+    if (parsed.asset.empty()) return ctx.Find(parsed.id, parsed.path);
     std::string error;
-    GameObject* root = Resources::Load<GameObject>(spec.asset, &error);
+    GameObject* root = Resources::Load<GameObject>(parsed.asset, &error);
     if (!root) ctx.Error(error);
     return root;
 }

@@ -44,15 +44,15 @@ namespace codec {
 
 // {"ref": ID} with optional "component" and "path" (a descendant of that object), or
 // {"asset": "path"}.
-struct RefSpec {
+struct RefTarget {
     int64_t id = 0;
     std::string component;
     std::string path;
     std::string asset;
 };
-RefSpec ParseRef(const nlohmann::json& j, const LoadContext& ctx);
+RefTarget ParseRef(const nlohmann::json& j, const LoadContext& ctx);
 // The object a reference names: by file id, or the root of a template asset.
-GameObject* ResolveRefObject(const RefSpec& spec, LoadContext& ctx);
+GameObject* ResolveRefObject(const RefTarget& parsed, LoadContext& ctx);
 // The first component of the registered type of that name on the object.
 Component* FindComponentNamed(GameObject* go, const std::string& typeName, const LoadContext& ctx);
 [[noreturn]] void WrongComponent(GameObject* go, const LoadContext& ctx);
@@ -77,25 +77,25 @@ void ReadRef(const nlohmann::json& j, Ref<T>& ref, LoadContext& ctx) {
         ref = nullptr;
         return;
     }
-    RefSpec spec = ParseRef(j, ctx);
+    RefTarget parsed = ParseRef(j, ctx);
     if constexpr (std::is_same_v<T, GameObject> || std::is_base_of_v<Component, T>) {
-        GameObject* go = ResolveRefObject(spec, ctx);
+        GameObject* go = ResolveRefObject(parsed, ctx);
         if constexpr (std::is_same_v<T, GameObject>) {
             ref = go;
         } else if constexpr (std::is_same_v<T, Transform>) {
             ref = go->transform();
         } else {
-            Component* c = spec.component.empty() ? go->template GetComponent<T>()
-                                                  : FindComponentNamed(go, spec.component, ctx);
+            Component* c = parsed.component.empty() ? go->template GetComponent<T>()
+                                                    : FindComponentNamed(go, parsed.component, ctx);
             T* target = dynamic_cast<T*>(c);
             if (!target) WrongComponent(go, ctx);
             ref = target;
         }
     } else {
         static_assert(std::is_base_of_v<Object, T>, "Ref fields point at objects");
-        if (spec.asset.empty()) ctx.Error("an asset field takes {\"asset\": path}");
+        if (parsed.asset.empty()) ctx.Error("an asset field takes {\"asset\": path}");
         std::string error;
-        T* asset = Resources::Load<T>(spec.asset, &error);
+        T* asset = Resources::Load<T>(parsed.asset, &error);
         if (!asset) ctx.Error(error);
         ref = asset;
     }
