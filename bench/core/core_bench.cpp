@@ -67,4 +67,24 @@ void BM_CreateAndDestroy100Objects(benchmark::State& state) {
 }
 BENCHMARK(BM_CreateAndDestroy100Objects)->Unit(benchmark::kMicrosecond);
 
+// 1,000 objects of six components each, asked for one they have (the last) and one they lack:
+// the per-frame lookups of UI walks and game code.
+void BM_GetComponentOn1000Objects(benchmark::State& state) {
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < 1000; ++i) {
+        GameObject* go = Scenes::Active().CreateObject("busy");
+        for (int k = 0; k < 4; ++k) go->AddComponent<Idle>();
+        go->AddComponent<Spinner>();
+        objects.push_back(go);
+    }
+    for (auto _ : state) {
+        for (GameObject* go : objects) {
+            benchmark::DoNotOptimize(go->GetComponent<Spinner>());
+            benchmark::DoNotOptimize(go->GetComponent<Waiter>());
+        }
+    }
+    Teardown();
+}
+BENCHMARK(BM_GetComponentOn1000Objects)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

@@ -15,7 +15,10 @@ GameObject::GameObject(std::string objectName) {
 
 GameObject::~GameObject() {
     // Components go before the transform, which they may still read.
-    while (components_.size() > 1) components_.pop_back();
+    while (components_.size() > 1) {
+        lookups_.clear();
+        components_.pop_back();
+    }
 }
 
 bool GameObject::activeInHierarchy() const {
@@ -33,6 +36,7 @@ void GameObject::SetActive(bool value) {
 Component* GameObject::Attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->gameObject_ = this;
+    lookups_.clear();
     components_.push_back(std::move(component));
     if (!Engine::activationSuspended()) WakeComponent(c, activeInHierarchy() && !destroyRequested_);
     return c;
@@ -72,6 +76,7 @@ void GameObject::RemoveComponent(Component* c) {
         WakeComponent(c, false);
         if (auto* b = dynamic_cast<Behaviour*>(c)) b->CancelInvoke();
         if (c->awoken_) c->OnDestroy();
+        lookups_.clear();
         components_.erase(it);
         return;
     }

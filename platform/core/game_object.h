@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -32,11 +33,18 @@ public:
     }
     Component* Attach(std::unique_ptr<Component> component);
 
+    // The first component that is a T. Each answer is kept until the component list changes,
+    // so per-frame lookups cost a short scan of type ids instead of a cast per component.
     template <class T>
     T* GetComponent() const {
+        const std::type_info& type = typeid(T);
+        for (const Lookup& l : lookups_)
+            if (*l.type == type) return static_cast<T*>(l.found);
+        T* found = nullptr;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
+            if ((found = dynamic_cast<T*>(c.get()))) break;
+        lookups_.push_back({&type, found});
+        return found;
     }
     template <class T>
     void GetComponents(std::vector<T*>& out) const {
@@ -102,6 +110,12 @@ private:
     Transform* transform_ = nullptr;
     Scene* scene_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
+    // GetComponent's answers by asked type (found is the T*, or null); cleared on any change.
+    struct Lookup {
+        const std::type_info* type;
+        void* found;
+    };
+    mutable std::vector<Lookup> lookups_;
     bool activeSelf_ = true;
     bool destroyRequested_ = false;
 };
