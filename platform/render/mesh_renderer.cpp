@@ -45,7 +45,7 @@ void MeshRenderer::CollectDrawItems(const DrawContext&, std::vector<DrawItem>& o
     if (!mesh || mesh->vertexCount() == 0) return;
     const Matrix4x4& model = transform()->localToWorldMatrix();
     Vector3 center = MultiplyPoint(model, mesh->bounds().center);
-    size_t slots = std::max<size_t>(1, sharedMaterials().size());
+    size_t slots = std::max<size_t>(1, materialSlots());
     for (int s = 0; s < mesh->subMeshCount() && static_cast<size_t>(s) < slots; ++s)
         out.push_back(MakeItem(mesh, s, DrawMaterial(static_cast<size_t>(s)), model, center));
 }

@@ -85,6 +85,7 @@ public:
 protected:
     // The material of slot i, or the built-in default when the slot is empty.
     const Material* DrawMaterial(size_t slot) const;
+    size_t materialSlots() const { return materials_.size(); }
     virtual const Material* DefaultMaterial() const;
     DrawItem MakeItem(const Mesh* mesh, int subMesh, const Material* m, const Matrix4x4& model,
                       Vector3 center) const;
