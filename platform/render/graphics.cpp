@@ -43,7 +43,10 @@ struct State {
     uint32_t builtFor = 0;
     bool programsOk = false;
     RenderTarget frame, shadowMap;
+    // The camera's items and their world boxes, kept between frames to reuse the storage.
     std::vector<DrawItem> items;
+    std::vector<Bounds> itemBounds;
+    std::vector<const DrawItem*> opaque, blended;
     std::vector<Overlay> overlays;
     int drawCalls = 0;
     bool drawEveryFrame = true;
@@ -87,10 +90,6 @@ bool Visible(const Renderer* r, const Camera& cam) {
     return (cam.cullingMask & (1 << (r->gameObject()->layer & 31))) != 0;
 }
 
-Bounds ItemBounds(const DrawItem& item) {
-    return TransformBounds(item.model, item.mesh->bounds());
-}
-
 // The six planes of a view-projection's frustum, each (normal, distance) with the inside
 // positive; a box is outside when its corner furthest along a plane's normal is behind it.
 struct Frustum {
@@ -129,15 +128,17 @@ void Draw(const DrawItem& item) {
 }
 
 // Fits the light's view around what casts or receives shadows and draws the casters' depth.
-Shadow RenderShadowMap(const std::vector<DrawItem>& items, const Camera& cam) {
+Shadow RenderShadowMap(const std::vector<DrawItem>& items, const std::vector<Bounds>& bounds,
+                       const Camera& cam) {
     Shadow sh;
     Light* light = Light::main();
     if (!light || light->shadows == LightShadows::None || light->shadowStrength <= 0) return sh;
     bool any = false;
     Bounds area;
-    for (const DrawItem& it : items) {
+    for (size_t i = 0; i < items.size(); ++i) {
+        const DrawItem& it = items[i];
         if (it.material->transparent()) continue;
-        Bounds b = ItemBounds(it);
+        const Bounds& b = bounds[i];
         if (!any)
             area = b;
         else
@@ -238,8 +239,11 @@ void RenderCamera(const Camera& cam, bool first, bool withDebugLines) {
     s.items.clear();
     for (Renderer* r : Renderer::all())
         if (Visible(r, cam)) r->CollectDrawItems(ctx, s.items);
+    s.itemBounds.clear();
+    for (const DrawItem& it : s.items)
+        s.itemBounds.push_back(TransformBounds(it.model, it.mesh->bounds()));
 
-    Shadow shadow = RenderShadowMap(s.items, cam);
+    Shadow shadow = RenderShadowMap(s.items, s.itemBounds, cam);
 
     s.frame.Bind();
     RenderState::Invalidate();
@@ -258,10 +262,13 @@ void RenderCamera(const Camera& cam, bool first, bool withDebugLines) {
 
     // What the camera cannot see is left out; it may still have cast its shadow above.
     Frustum frustum(viewProj);
-    std::vector<const DrawItem*> opaque, blended;
-    for (const DrawItem& it : s.items)
-        if (frustum.Sees(ItemBounds(it)))
-            (it.material->transparent() ? blended : opaque).push_back(&it);
+    auto& opaque = s.opaque;
+    auto& blended = s.blended;
+    opaque.clear();
+    blended.clear();
+    for (size_t i = 0; i < s.items.size(); ++i)
+        if (frustum.Sees(s.itemBounds[i]))
+            (s.items[i].material->transparent() ? blended : opaque).push_back(&s.items[i]);
     std::stable_sort(opaque.begin(), opaque.end(), [](const DrawItem* a, const DrawItem* b) {
         if (a->material->shader != b->material->shader)
             return a->material->shader < b->material->shader;
