@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <span>
 
 #include "platform/render/gl.h"
 #include "platform/render/gpu_mesh.h"
@@ -20,6 +21,7 @@ struct Source {
 };
 struct Lines {
     std::vector<GpuVertex> vertices;
+    std::vector<uint32_t> indices;  // 0, 1, 2, ...: grown as needed, kept between frames
     std::vector<Source> sources;
     GpuMesh gpu;
 };
@@ -32,12 +34,11 @@ GpuVertex Vertex(Vector3 p, Color c) {
 }
 void Circle(Vector3 center, Vector3 u, Vector3 v, float radius, Color color) {
     constexpr int segments = 24;
-    std::vector<Vector3> pts;
-    for (int i = 0; i < segments; ++i) {
+    auto point = [&](int i) {
         float a = static_cast<float>(i) / segments * 2 * std::numbers::pi_v<float>;
-        pts.push_back(center + (u * std::cos(a) + v * std::sin(a)) * radius);
-    }
-    DebugDraw::Polyline(pts, color, true);
+        return center + (u * std::cos(a) + v * std::sin(a)) * radius;
+    };
+    for (int i = 1; i <= segments; ++i) DebugDraw::Line(point(i - 1), point(i % segments), color);
 }
 }  // namespace
 
@@ -108,9 +109,9 @@ void DebugDraw::Flush(ShaderProgram& unlit, const Matrix4x4& viewProjection) {
     if (!enabled) return;
     for (size_t i = 0; i < l.sources.size(); ++i) l.sources[i].addLines();
     if (l.vertices.empty()) return;
-    std::vector<uint32_t> indices(l.vertices.size());
-    for (uint32_t i = 0; i < indices.size(); ++i) indices[i] = i;
-    l.gpu.Upload(l.vertices, indices);
+    size_t count = l.vertices.size();
+    for (auto i = static_cast<uint32_t>(l.indices.size()); i < count; ++i) l.indices.push_back(i);
+    l.gpu.Upload(l.vertices, std::span(l.indices).first(count));
     // Over everything, so colliders inside walls still show.
     RenderState{BlendMode::Alpha, CullMode::Off, false, false}.Apply();
     unlit.Use();
@@ -119,7 +120,7 @@ void DebugDraw::Flush(ShaderProgram& unlit, const Matrix4x4& viewProjection) {
     unlit.Set("uColor", Color::white());
     unlit.Set("uMainTexST", 1.0f, 1.0f, 0.0f, 0.0f);
     Texture2D::whiteTexture()->Bind(0);
-    l.gpu.Draw(0, static_cast<uint32_t>(indices.size()), Primitive::Lines);
+    l.gpu.Draw(0, static_cast<uint32_t>(count), Primitive::Lines);
     l.vertices.clear();
 }
 
