@@ -1,4 +1,3 @@
-#include "platform/core/debug.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "platform/render/mesh_renderer.h"
@@ -7,23 +6,6 @@
 #include "render_fixture.h"
 
 using namespace platform;
-
-namespace {
-struct LogCapture {
-    std::vector<std::string> errors;
-    LogCapture() {
-        Debug::SetListener([this](bool isError, const std::string& line) {
-            if (isError) errors.push_back(line);
-        });
-    }
-    ~LogCapture() { Debug::SetListener(nullptr); }
-    bool Has(const std::string& part) const {
-        for (auto& e : errors)
-            if (e.find(part) != std::string::npos) return true;
-        return false;
-    }
-};
-}  // namespace
 
 using ComponentTest = RenderTest;
 

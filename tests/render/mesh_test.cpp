@@ -1,6 +1,5 @@
 #include "platform/render/mesh.h"
 
-#include "platform/core/debug.h"
 #include "platform/render/gltf_mesh.h"
 #include "platform/render/primitive_mesh.h"
 #include "render_fixture.h"
@@ -52,10 +51,7 @@ TEST_F(MeshTest, FanBuiltEachFrameRecalculatesNormalsAndBounds) {
 }
 
 TEST_F(MeshTest, BadTriangleListsAreRefusedAndLeaveTheMeshAsItWas) {
-    std::vector<std::string> errors;
-    Debug::SetListener([&](bool isError, const std::string& line) {
-        if (isError) errors.push_back(line);
-    });
+    LogCapture log;
     Mesh m("Probe");
     m.SetVertices({{0, 0, 0}, {0, 1, 0}, {1, 1, 0}});
     ASSERT_TRUE(m.SetTriangles({0, 1, 2}));
@@ -63,12 +59,11 @@ TEST_F(MeshTest, BadTriangleListsAreRefusedAndLeaveTheMeshAsItWas) {
     EXPECT_FALSE(m.SetTriangles({0, 1}));
     EXPECT_FALSE(m.SetTriangles({0, 1, 2}, 1));
     EXPECT_EQ(m.triangles(), (std::vector<int>{0, 1, 2}));
-    ASSERT_EQ(errors.size(), 3u);
-    EXPECT_NE(errors[0].find("Probe"), std::string::npos);
+    ASSERT_EQ(log.errors.size(), 3u);
+    EXPECT_NE(log.errors[0].find("Probe"), std::string::npos);
     m.set_subMeshCount(2);
     EXPECT_TRUE(m.SetTriangles({2, 1, 0}, 1));
     EXPECT_EQ(m.triangles(), (std::vector<int>{0, 1, 2, 2, 1, 0}));
-    Debug::SetListener(nullptr);
 }
 
 TEST_F(MeshTest, GltfNodesArePlacedMirroredIntoTheEngineFrameWithASubMeshPerMaterial) {

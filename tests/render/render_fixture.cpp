@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/debug.h"
 #include "platform/core/game_object.h"
 #include "platform/render/screen.h"
 
@@ -33,6 +34,22 @@ Color PixelTest::At(float fx, float fy) {
 Color PixelTest::AtWorld(Vector3 p) {
     Vector3 s = Camera::main()->WorldToScreenPoint(p);
     return Graphics::ReadPixel(static_cast<int>(s.x), static_cast<int>(s.y));
+}
+
+LogCapture::LogCapture() {
+    Debug::SetListener([this](bool isError, const std::string& line) {
+        if (isError) errors.push_back(line);
+    });
+}
+
+LogCapture::~LogCapture() {
+    Debug::SetListener(nullptr);
+}
+
+bool LogCapture::Has(const std::string& part) const {
+    for (const std::string& e : errors)
+        if (e.find(part) != std::string::npos) return true;
+    return false;
 }
 
 ::testing::AssertionResult Near(const Color& a, const Color& b, float tolerance) {

@@ -1,6 +1,9 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/render/camera.h"
@@ -48,6 +51,17 @@ protected:
     static platform::Color At(float fx, float fy);
     // The pixel where a world point lands for the camera.
     static platform::Color AtWorld(platform::Vector3 p);
+};
+
+// Collects the error lines logged while it lives.
+struct LogCapture {
+    std::vector<std::string> errors;
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+    // Some error line contains `part`.
+    bool Has(const std::string& part) const;
 };
 
 ::testing::AssertionResult Near(const platform::Color& a, const platform::Color& b,

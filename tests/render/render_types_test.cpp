@@ -1,7 +1,6 @@
 #include "platform/render/render_types.h"
 
 #include "platform/core/application.h"
-#include "platform/core/debug.h"
 #include "platform/core/game_object.h"
 #include "platform/render/light.h"
 #include "platform/render/line_renderer.h"
@@ -21,12 +20,8 @@ protected:
     void SetUp() override {
         RegisterRenderTypes();
         Application::assetPath = SS_TEST_DATA_DIR "/assets";
-        Debug::SetListener([this](bool isError, const std::string& line) {
-            if (isError) errors += line + "\n";
-        });
     }
     void TearDown() override {
-        Debug::SetListener(nullptr);
         RenderTest::TearDown();
         Resources::UnloadAll();
         Application::assetPath.clear();
@@ -39,14 +34,14 @@ protected:
         GameObject* go = FindGameObject(object);
         return go ? go->GetComponent<T>() : nullptr;
     }
-    std::string errors;
+    LogCapture log;
 };
 }  // namespace
 
 TEST_F(RenderTypesTest, SceneFilesBuildEveryRenderComponentWithItsAssets) {
     LoadResult r = Load("render.scene.json");
     ASSERT_TRUE(r.ok()) << r.error;
-    EXPECT_EQ(errors, "");
+    EXPECT_EQ(log.errors, std::vector<std::string>{});
 
     ASSERT_TRUE(Camera::main());
     EXPECT_TRUE(Camera::main()->orthographic);
