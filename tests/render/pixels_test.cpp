@@ -35,6 +35,16 @@ GameObject* Sun(Vector3 direction, LightShadows shadows = LightShadows::None) {
     return go;
 }
 
+// Two texels, red on the left and green on the right, sampled without blending.
+std::unique_ptr<Texture2D> RedGreenTexture() {
+    auto tex = std::make_unique<Texture2D>(2, 1);
+    tex->SetPixel(0, 0, Color::red());
+    tex->SetPixel(1, 0, Color::green());
+    tex->filterMode = FilterMode::Point;
+    tex->Apply();
+    return tex;
+}
+
 float Brightness(const Color& c) {
     return c.r + c.g + c.b;
 }
@@ -177,12 +187,9 @@ TEST_F(PixelTest, TransparentObjectsBlendBackToFront) {
 
 TEST_F(PixelTest, SpriteRendererShowsItsTextureTintedAndFlipped) {
     MakeCamera(blueBg);
-    Texture2D tex(2, 1);
-    tex.SetPixel(0, 0, Color::red());
-    tex.SetPixel(1, 0, Color::green());
-    tex.filterMode = FilterMode::Point;
-    tex.Apply();
-    auto sprite = Sprite::Create(&tex, Rect(0, 0, 2, 1), {0.5f, 0.5f}, 1);  // 2 × 1 world units
+    auto tex = RedGreenTexture();
+    auto sprite =
+        Sprite::Create(tex.get(), Rect(0, 0, 2, 1), {0.5f, 0.5f}, 1);  // 2 × 1 world units
     GameObject* go = Scenes::Active().CreateObject("Sprite");
     auto* sr = go->AddComponent<SpriteRenderer>();
     sr->set_sprite(sprite.get());
@@ -212,13 +219,9 @@ TEST_F(PixelTest, CaptureFrameWritesThePngAtScreenSize) {
 
 TEST_F(PixelTest, MainTextureScaleAndOffsetMoveTheTextureAcrossTheSurface) {
     MakeCamera(blueBg);
-    Texture2D tex(2, 1);
-    tex.SetPixel(0, 0, Color::red());
-    tex.SetPixel(1, 0, Color::green());
-    tex.filterMode = FilterMode::Point;
-    tex.Apply();
+    auto tex = RedGreenTexture();
     Material* m = Solid(ShaderKind::Unlit, Color::white());
-    m->set_mainTexture(&tex);
+    m->set_mainTexture(tex.get());
     CreatePrimitive(PrimitiveType::Quad, m);
     struct Case {
         Vector2 scale, offset;
