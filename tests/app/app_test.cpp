@@ -34,10 +34,7 @@ TEST(OptionsTest, UnderstoodAndRefusedLines) {
 class RunTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder =
-            std::filesystem::temp_directory_path() /
-            ("ss_app_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-        std::filesystem::remove_all(folder);
+        folder = FreshTestFolder("ss_app_test_");
         options.headless = true;
         options.dataDir = folder.string();
         options.eventsFile = (folder / "events.jsonl").string();
@@ -52,7 +49,6 @@ protected:
     }
     void WriteStage(const std::string& text) {
         options.stageFile = (folder / "stage.json").string();
-        std::filesystem::create_directories(folder);
         std::ofstream(options.stageFile) << text;
     }
     std::filesystem::path folder;
