@@ -1,4 +1,6 @@
 #pragma once
+#include <optional>
+
 #include "platform/render/mesh.h"
 #include "platform/render/renderer.h"
 #include "platform/render/sprite.h"
@@ -35,6 +37,15 @@ protected:
 private:
     Ref<Sprite> sprite_;
     Mesh quad_{"Sprite Quad"};
+    // What the quad was last built from: an unchanged sprite uploads nothing.
+    struct QuadInputs {
+        Vector3 lo, hi;
+        Rect uv;
+        bool flipX, flipY;
+        Color color;
+        bool operator==(const QuadInputs&) const = default;
+    };
+    std::optional<QuadInputs> built_;
     // Material whose texture is the sprite's when the shared one has none.
     std::unique_ptr<Material> textured_;
     const Material* texturedFrom_ = nullptr;
