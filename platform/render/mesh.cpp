@@ -110,7 +110,12 @@ const GpuMesh& Mesh::gpu() const {
     if (uploaded_ == version_ && uploadedGeneration_ == Display::contextGeneration() &&
         gpu_->valid())
         return *gpu_;
-    std::vector<GpuVertex> verts(vertices_.size());
+    // Staging shared by every mesh (GL runs on one thread), so meshes rebuilt each frame do not
+    // allocate it anew.
+    static std::vector<GpuVertex> verts;
+    static std::vector<uint32_t> indices;
+    verts.resize(vertices_.size());
+    indices.clear();
     bool hasNormals = normals_.size() == vertices_.size();
     bool hasUv = uv_.size() == vertices_.size();
     bool hasColors = colors_.size() == vertices_.size();
@@ -122,7 +127,6 @@ const GpuMesh& Mesh::gpu() const {
         Color c = hasColors ? colors_[i] : Color::white();
         g = {{p.x, p.y, p.z}, {n.x, n.y, n.z}, {t.x, t.y}, {c.r, c.g, c.b, c.a}};
     }
-    std::vector<uint32_t> indices;
     subMeshStart_.assign(subMeshes_.size() + 1, 0);
     for (size_t s = 0; s < subMeshes_.size(); ++s) {
         subMeshStart_[s] = static_cast<uint32_t>(indices.size());
