@@ -1,19 +1,8 @@
 #include "platform/prefs/json_record.h"
 
-#include <charconv>
-
 #include "platform/core/debug.h"
 
 namespace platform::json_record {
-
-double ShortestDouble(float value) {
-    if (!std::isfinite(value)) return value;
-    char text[32];
-    auto written = std::to_chars(text, text + sizeof text, value);
-    double widened = value;
-    std::from_chars(text, written.ptr, widened);
-    return widened;
-}
 
 std::string Dump(const nlohmann::ordered_json& value) {
     // A string field holding broken UTF-8 is written with replacement characters, not thrown.

@@ -10,6 +10,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/math/shortest_decimal.h"
+
 // Plain records saved as JSON text: the fields a record lists in Fields(v), in that order, with
 // no white space. Reading is tolerant, since the text comes from an older version or a damaged
 // store: unknown keys are ignored, and a missing or mistyped field reads as 0, false or empty.
@@ -33,8 +35,6 @@ concept Record = requires(T& t, Probe& p) {
     t.Fields(p);
 };
 
-// Floats go out as their shortest decimal form, so 0.1f reads "0.1" and comes back the same.
-double ShortestDouble(float value);
 std::string Dump(const nlohmann::ordered_json& value);
 // False, with a log line naming the source, when the text is not one JSON object.
 bool Parse(std::string_view text, std::string_view source, nlohmann::json& out);
@@ -58,7 +58,7 @@ nlohmann::ordered_json Write(const V& value) {
     } else if constexpr (std::is_enum_v<V>) {
         return static_cast<std::underlying_type_t<V>>(value);
     } else if constexpr (std::is_same_v<V, float>) {
-        return ShortestDouble(value);
+        return ShortestDecimal(value);  // 0.1f reads "0.1" and comes back the same
     } else if constexpr (std::is_arithmetic_v<V>) {
         return value;
     } else if constexpr (IsSequence<V>::value) {

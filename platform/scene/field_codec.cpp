@@ -1,8 +1,9 @@
 #include "platform/scene/field_codec.h"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
+
+#include "platform/math/shortest_decimal.h"
 
 namespace platform {
 
@@ -117,12 +118,7 @@ nlohmann::ordered_json WriteDouble(double v) {
 }
 
 nlohmann::ordered_json WriteFloat(float v) {
-    if (!std::isfinite(v)) return WriteDouble(v);
-    char buffer[32];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
-    double shortest = 0;
-    std::from_chars(buffer, result.ptr, shortest);
-    return WriteDouble(shortest);
+    return WriteDouble(ShortestDecimal(v));
 }
 
 nlohmann::ordered_json WriteFloats(std::initializer_list<float> values) {
