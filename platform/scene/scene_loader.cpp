@@ -67,6 +67,11 @@ public:
     InProgressGuard& operator=(const InProgressGuard&) = delete;
 };
 
+// The file of a template by its resource path ("Props/Crate").
+std::string TemplateFile(const std::string& path) {
+    return Resources::AssetFolder() + "/" + path + ".prefab.json";
+}
+
 std::unordered_map<std::string, Doc>& Docs() {
     static std::unordered_map<std::string, Doc> docs;
     return docs;
@@ -183,7 +188,7 @@ GameObject* NestTemplate(const std::string& path, LoadContext& outer, Build& b) 
     if (!Resources::IsSafePath(path))
         outer.Error("refused the template path \"" + path +
                     "\": it must stay inside the assets folder");
-    std::string file = Resources::AssetFolder() + "/" + path + ".prefab.json";
+    std::string file = TemplateFile(path);
     if (IsInProgress(file)) {
         std::string chain;
         for (const auto& f : InProgress()) chain += f.label + " -> ";
@@ -382,7 +387,7 @@ LoadResult SceneLoader::LoadText(const std::string& text, const std::string& fil
 
 GameObject* SceneLoader::BuildTemplate(const std::string& path, Transform* holder,
                                        std::string& error) {
-    std::string file = Resources::AssetFolder() + "/" + path + ".prefab.json";
+    std::string file = TemplateFile(path);
     if (IsInProgress(file)) {
         error = "template \"" + path + "\" is asked for while it is being built (a cycle)";
         return nullptr;
