@@ -4,6 +4,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
+#include "platform/nav/nav_crowd.h"
 #include "platform/nav/nav_mesh.h"
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/physics/box_collider.h"
@@ -69,8 +70,9 @@ void AddNavMesh() {
 
 void AddAgentPaths() {
     std::vector<Vector3> corners;
-    for (platform::NavMeshAgent* agent : platform::FindObjectsOfType<platform::NavMeshAgent>()) {
-        if (!agent->enabled() || !agent->isOnNavMesh()) continue;
+    // The crowd lists the enabled agents already; no need to search the scenes each frame.
+    for (platform::NavMeshAgent* agent : platform::NavCrowd::agents()) {
+        if (!agent->isOnNavMesh()) continue;
         Vector3 at = agent->transform()->position();
         DebugDraw::WireSphere(at, agent->radius, kPath);
         if (!agent->hasPath()) continue;
