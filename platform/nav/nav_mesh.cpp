@@ -13,7 +13,6 @@ namespace {
 
 constexpr int kQueryNodes = 4096;
 constexpr int kMaxCorners = 256;
-constexpr unsigned short kWalkFlag = 1;
 // Agents stand on the floor, but a jump or a lift may leave one a little above it.
 constexpr float kMinVerticalRange = 2.0f;
 
@@ -27,7 +26,7 @@ struct MeshState {
     dtQueryFilter filter;
     uint64_t version = 0;
     Bounds bounds;  // world space
-    MeshState() { filter.setIncludeFlags(kWalkFlag); }
+    MeshState() { filter.setIncludeFlags(kNavWalkFlag); }
 };
 
 MeshState& M() {

@@ -27,7 +27,6 @@ using ContourSet = RcPtr<rcContourSet, rcFreeContourSet>;
 using PolyMesh = RcPtr<rcPolyMesh, rcFreePolyMesh>;
 using PolyMeshDetail = RcPtr<rcPolyMeshDetail, rcFreePolyMeshDetail>;
 
-constexpr unsigned short kWalkFlag = 1;
 // Beyond this many cells a stage is a damaged file, not a room.
 constexpr long long kMaxCells = 4096LL * 4096LL;
 
@@ -103,7 +102,7 @@ void DropByOneCell(rcPolyMesh& pmesh, rcPolyMeshDetail& dmesh) {
 DetourMeshPtr MakeDetourMesh(const rcConfig& cfg, const NavMeshBuildSettings& s, rcPolyMesh& pmesh,
                              const rcPolyMeshDetail& dmesh, std::string& error) {
     for (int i = 0; i < pmesh.npolys; ++i)
-        pmesh.flags[i] = pmesh.areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
+        pmesh.flags[i] = pmesh.areas[i] == RC_WALKABLE_AREA ? kNavWalkFlag : 0;
     dtNavMeshCreateParams p{};
     p.verts = pmesh.verts;
     p.vertCount = pmesh.nverts;

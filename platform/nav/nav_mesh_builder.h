@@ -28,6 +28,9 @@ struct NavMeshBuildSettings {
     }
 };
 
+// The polygon flag of walkable ground: the builder sets it and the queries' filter asks for it.
+constexpr unsigned short kNavWalkFlag = 1;
+
 struct DetourMeshDeleter {
     void operator()(dtNavMesh* mesh) const;
 };
