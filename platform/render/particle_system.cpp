@@ -206,6 +206,7 @@ void ParticleSystem::CollectDrawItems(const DrawContext& ctx, std::vector<DrawIt
     std::vector<Color> colors;
     std::vector<int> tris;
     verts.reserve(particles_.size() * 4);
+    Bounds box(transform()->position(), Vector3::zero());  // as bounds() has it
     for (const Particle& p : particles_) {
         float t = p.age / p.lifetime;
         float size = p.size * (sizeOverLifetime.enabled
@@ -219,6 +220,7 @@ void ParticleSystem::CollectDrawItems(const DrawContext& ctx, std::vector<DrawIt
         Vector3 r = (camRight * cs + camUp * sn) * (size * 0.5f);
         Vector3 u = (camUp * cs - camRight * sn) * (size * 0.5f);
         Vector3 center = ToWorld(p.position);
+        box.Encapsulate(center);
         int base = static_cast<int>(verts.size());
         verts.insert(verts.end(), {center - r - u, center - r + u, center + r + u, center + r - u});
         uvs.insert(uvs.end(), {{0, 0}, {0, 1}, {1, 1}, {1, 0}});
@@ -230,7 +232,7 @@ void ParticleSystem::CollectDrawItems(const DrawContext& ctx, std::vector<DrawIt
     quads_.SetUVs(std::move(uvs));
     quads_.SetColors(std::move(colors));
     quads_.SetTriangles(std::move(tris));
-    DrawItem item = MakeItem(&quads_, 0, DrawMaterial(0), Matrix4x4(1.0f), bounds().center);
+    DrawItem item = MakeItem(&quads_, 0, DrawMaterial(0), Matrix4x4(1.0f), box.center);
     item.doubleSided = true;
     item.castShadows = false;
     out.push_back(item);
