@@ -67,7 +67,8 @@ public:
 
     virtual void CollectDrawItems(const DrawContext& ctx, std::vector<DrawItem>& out) = 0;
 
-    // Enabled renderers on active objects, in enabling order.
+    // Enabled renderers on active objects. A renderer leaving takes the last one's place, so the
+    // order is not the enabling order.
     static const std::vector<Renderer*>& all();
 
     template <class V>
