@@ -76,7 +76,7 @@ std::vector<Canvas*> Canvas::SortedRootCanvases() {
 
 void Canvas::UpdateOverlayRect() {
     if (renderMode != RenderMode::ScreenSpaceOverlay || !isRootCanvas()) return;
-    auto* rt = RectTransform::Of(gameObject());
+    auto* rt = GetComponent<RectTransform>();
     if (!rt) return;
     float scale = scaleFactor();
     if (scale <= 0) scale = 1;

@@ -12,7 +12,7 @@
 namespace platform {
 
 RectTransform* Graphic::rectTransform() const {
-    return RectTransform::Of(gameObject());
+    return GetComponent<RectTransform>();
 }
 
 Canvas* Graphic::canvas() const {

@@ -28,7 +28,7 @@ std::vector<RectTransform*> ActiveChildren(const Transform* t) {
     std::vector<RectTransform*> out;
     for (Transform* child : t->children())
         if (child->gameObject()->activeSelf())
-            if (auto* rt = RectTransform::Of(child->gameObject())) out.push_back(rt);
+            if (auto* rt = child->gameObject()->GetComponent<RectTransform>()) out.push_back(rt);
     return out;
 }
 
@@ -71,7 +71,7 @@ Vector2 GridLayoutGroup::PreferredSize(int count, float width) const {
 }
 
 void GridLayoutGroup::SetLayout() {
-    auto* self = RectTransform::Of(gameObject());
+    auto* self = GetComponent<RectTransform>();
     if (!self) return;
     std::vector<RectTransform*> children = ActiveChildren(transform());
     int n = static_cast<int>(children.size());

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -21,7 +20,7 @@ namespace {
 // Every RectTransform below `root` (parents first) with its anchored position.
 void CollectAnchored(const Transform* root, std::vector<std::pair<RectTransform*, Vector2>>& out) {
     for (Transform* child : root->children()) {
-        auto* rt = RectTransform::Of(child->gameObject());
+        auto* rt = child->gameObject()->GetComponent<RectTransform>();
         if (!rt) continue;
         out.emplace_back(rt, rt->anchoredPosition());
         CollectAnchored(child, out);
@@ -29,15 +28,6 @@ void CollectAnchored(const Transform* root, std::vector<std::pair<RectTransform*
 }
 
 }  // namespace
-
-RectTransform* RectTransform::Of(const GameObject* object) {
-    if (!object) return nullptr;
-    for (const auto& c : object->components()) {
-        const Component& component = *c;
-        if (typeid(component) == typeid(RectTransform)) return static_cast<RectTransform*>(c.get());
-    }
-    return nullptr;
-}
 
 const UiParts& RectTransform::parts() const {
     const auto& list = gameObject()->components();
@@ -63,7 +53,7 @@ void RectTransform::Awake() {
 
 RectTransform* RectTransform::parentRect() const {
     Transform* p = transform()->parent();
-    return p ? Of(p->gameObject()) : nullptr;
+    return p ? p->gameObject()->GetComponent<RectTransform>() : nullptr;
 }
 
 Canvas* RectTransform::canvas() const {

@@ -43,9 +43,6 @@ struct UiParts {
 // Transform holds it (the field reads as NaN, "not given", from then on).
 class RectTransform final : public Component {
 public:
-    // The RectTransform of an object, or null. Found by exact type, which the per-frame walks
-    // over hundreds of elements can afford where a cast per component is too slow.
-    static RectTransform* Of(const GameObject* object);
     // The other UI components of its object, looked up again only after the object's
     // component list changed.
     const UiParts& parts() const;

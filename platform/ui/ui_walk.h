@@ -32,7 +32,7 @@ void WalkUi(Transform* t, GroupState groups, Vector2 parentSize, State state, F&
     if (!go->activeSelf()) return;
     UiNode node;
     node.object = go;
-    node.rect = RectTransform::Of(go);
+    node.rect = go->GetComponent<RectTransform>();
     UiParts loose;
     if (node.rect) {
         node.parts = &node.rect->parts();
@@ -62,7 +62,8 @@ template <class State, class F>
 void WalkUi(Transform* root, State initial, F&& visit) {
     Transform* parent = root->parent();
     GroupState outer = parent ? CanvasGroup::StateOf(parent->gameObject()) : GroupState{};
-    RectTransform* parentRect = parent ? RectTransform::Of(parent->gameObject()) : nullptr;
+    RectTransform* parentRect =
+        parent ? parent->gameObject()->GetComponent<RectTransform>() : nullptr;
     Vector2 parentSize = parentRect ? parentRect->size() : Vector2::zero();
     detail::WalkUi(root, outer, parentSize, initial, visit);
 }

@@ -50,7 +50,7 @@ TEST_F(UiTest, ScreensLoadFromSceneFiles) {
     Canvas::ForceUpdateCanvases();
 
     Transform* root = canvasObject->transform();
-    auto* bar = RectTransform::Of(root->Find("TopBar")->gameObject());
+    auto* bar = root->Find("TopBar")->gameObject()->GetComponent<RectTransform>();
     EXPECT_EQ(bar->anchoredPosition(), Vector2(0, -20));
     Rect barRect = bar->GetScreenRect();
     EXPECT_NEAR(barRect.yMax(), 1260, 1e-3f);
@@ -66,7 +66,7 @@ TEST_F(UiTest, ScreensLoadFromSceneFiles) {
     auto* joystick = root->Find("Joystick")->gameObject()->GetComponent<DynamicJoystick>();
     ASSERT_NE(joystick, nullptr);
     EXPECT_EQ(joystick->background.get(),
-              RectTransform::Of(root->Find("Joystick/Background")->gameObject()));
+              root->Find("Joystick/Background")->gameObject()->GetComponent<RectTransform>());
     EXPECT_FLOAT_EQ(joystick->deadZone, 0.1f);
     Resources::UnloadAll();
 }
