@@ -150,13 +150,14 @@ namespace {
 
 void CallMethod(Behaviour* b, const std::string& method) {
     const ComponentType* type = TypeRegistry::Of(*b);
-    auto it = type ? type->methods.find(method) : decltype(type->methods)::const_iterator{};
-    if (!type || it == type->methods.end()) {
-        Debug::LogError("Invoke: " + (type ? type->name : std::string("component")) +
-                        " has no method named " + method);
-        return;
+    if (type) {
+        if (auto it = type->methods.find(method); it != type->methods.end()) {
+            it->second(*b);
+            return;
+        }
     }
-    it->second(*b);
+    Debug::LogError("Invoke: " + (type ? type->name : std::string("component")) +
+                    " has no method named " + method);
 }
 
 void RunScheduledCalls() {
