@@ -92,8 +92,8 @@ private:
     bool enabledInHierarchy_ = false;  // OnEnable has run without a matching OnDisable
     bool started_ = false;
     bool wantsCall_[3] = {true, true, true};  // Update, FixedUpdate, LateUpdate
-    int listIndex_[3] = {-1, -1, -1};
-    int runningTasks_ = 0;  // place in the engine's call lists, -1 when absent
+    int listIndex_[3] = {-1, -1, -1};         // place in the engine's call lists, -1 when absent
+    int runningTasks_ = 0;                    // timed sequences this behaviour owns
 };
 
 }  // namespace platform
