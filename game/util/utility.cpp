@@ -33,9 +33,7 @@ float Utility::GetAngleBetweenVectors(Vector2 v1, Vector2 v2) {
 }
 
 Vector2 Utility::GetForceVector(Vector2 origin, Vector2 des) {
-    Vector2 d = des - origin;
-    float m = d.magnitude();
-    return m < 1e-5f ? Vector2{0, 0} : d / m;
+    return (des - origin).normalized();
 }
 
 Vector2 Utility::GetForceVector(const platform::Transform* origin, const platform::Transform* des) {
