@@ -66,4 +66,20 @@ void BM_Load500ObjectTemplate(benchmark::State& state) {
 }
 BENCHMARK(BM_Load500ObjectTemplate)->Unit(benchmark::kMillisecond);
 
+// Replacing the active scene: 2000 objects, 400 roots with four children each, all destroyed.
+void BM_Clear2000ObjectScene(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int r = 0; r < 400; ++r) {
+            GameObject* root = Scenes::Active().CreateObject("root");
+            for (int c = 0; c < 4; ++c)
+                Scenes::Active().CreateObject("child")->transform()->SetParent(root->transform());
+        }
+        state.ResumeTiming();
+        Scenes::Active().Clear();
+    }
+    Engine::Reset();
+}
+BENCHMARK(BM_Clear2000ObjectScene)->Unit(benchmark::kMillisecond);
+
 }  // namespace
