@@ -39,11 +39,12 @@ void Scene::Adopt(std::unique_ptr<GameObject> object) {
 }
 
 std::unique_ptr<GameObject> Scene::Release(GameObject* object) {
-    auto it = std::find_if(objects_.begin(), objects_.end(),
+    // From the back: a cleared scene gives up its newest objects first.
+    auto it = std::find_if(objects_.rbegin(), objects_.rend(),
                            [&](const std::unique_ptr<GameObject>& o) { return o.get() == object; });
-    if (it == objects_.end()) return nullptr;
+    if (it == objects_.rend()) return nullptr;
     std::unique_ptr<GameObject> owned = std::move(*it);
-    objects_.erase(it);
+    objects_.erase(std::next(it).base());
     owned->scene_ = nullptr;
     return owned;
 }
