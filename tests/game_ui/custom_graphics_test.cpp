@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,35 +7,22 @@
 #include "game/ui/interactive_text.h"
 #include "game/ui/ui_graphic_types.h"
 #include "platform/core/debug.h"
-#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
-#include "platform/input/input.h"
-#include "platform/render/screen.h"
 #include "platform/scene/resources.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/ui/canvas.h"
-#include "platform/ui/event_system.h"
 #include "platform/ui/font.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text_generator.h"
 #include "platform/ui/ui_types.h"
+#include "tests/ui/ui_fixture.h"
 
 using namespace platform;
 using game::GradientGraphic;
 using game::InteractiveText;
 
 namespace {
-
-Font* ShippedFont() {
-    static std::unique_ptr<Font> font = [] {
-        std::string error;
-        auto f = Font::Load(SS_ASSET_DIR "/fonts/DejaVuSans.ttf", error);
-        EXPECT_TRUE(f) << error;
-        return f;
-    }();
-    return font.get();
-}
 
 // The log lines written while it lives.
 struct LogCapture {
@@ -48,32 +34,21 @@ struct LogCapture {
 };
 
 // A text in a 400 × 100 rectangle at the centre of a 720 × 1280 overlay canvas.
-class CustomGraphicsTest : public ::testing::Test {
+class CustomGraphicsTest : public UiTest {
 protected:
     void SetUp() override {
-        Screen::SetResolution(720, 1280, false);
-        GameObject* c = Scenes::Active().CreateObject("Canvas");
-        c->AddComponent<RectTransform>();
-        canvas = c->AddComponent<Canvas>();
-    }
-    void TearDown() override {
-        Scenes::ResetAll();
-        Input::Reset();
-        Engine::Reset();
+        UiTest::SetUp();
+        canvas = MakeCanvas();
     }
     template <class G>
     G* Make(Vector2 size, Vector2 pivot = {0.5f, 0.5f}) {
-        GameObject* go = Scenes::Active().CreateObject("Graphic");
-        go->transform()->SetParent(canvas->transform(), false);
-        auto* rt = go->AddComponent<RectTransform>();
-        rt->set_sizeDelta(size);
+        RectTransform* rt = MakeRect(canvas, "Graphic", {}, size);
         rt->set_pivot(pivot);
-        rt->set_anchoredPosition({});
-        return go->AddComponent<G>();
+        return rt->gameObject()->AddComponent<G>();
     }
     InteractiveText* MakeLinkText(const std::string& s) {
         auto* t = Make<InteractiveText>({400, 100});
-        t->font = ShippedFont();
+        t->font = TestFont();
         t->fontSize = 30;
         t->text = s;
         t->PopulateMesh(vh);
@@ -120,7 +95,7 @@ TEST_F(CustomGraphicsTest, LinksAreShownWithoutMarkersAndBoundedWhereTheyStand) 
     EXPECT_FLOAT_EQ(b.min.x, chars[4].cursorPos.x);  // the h
     EXPECT_FLOAT_EQ(b.max.x, chars[8].cursorPos.x);  // just past the e
     EXPECT_FLOAT_EQ(b.max.y, chars[4].cursorPos.y);  // the top of the line
-    EXPECT_NEAR(b.max.y - b.min.y, ShippedFont()->LineHeight(30), 1e-3f);
+    EXPECT_NEAR(b.max.y - b.min.y, TestFont()->LineHeight(30), 1e-3f);
 
     // The same line drawn without markers puts its glyphs exactly there.
     auto* plain = MakeLinkText("Tap here now");
@@ -148,18 +123,13 @@ TEST_F(CustomGraphicsTest, AClickInsideALinkLogsItsTargetAndOthersLogNothing) {
 }
 
 TEST_F(CustomGraphicsTest, ClicksArriveThroughTheEventSystem) {
-    EventSystem::Install();
-    Scenes::Active().CreateObject("EventSystem")->AddComponent<EventSystem>();
     InteractiveText* t = MakeLinkText("Read the [rules]");
     t->Links = {"rules"};
     t->PopulateMesh(vh);
     ASSERT_EQ(t->bounds().size(), 1u);
     Vector2 p = ScreenOf(t, (t->bounds()[0].min + t->bounds()[0].max) * 0.5f);
     LogCapture log;
-    Input::InjectPointerDown(0, p);
-    Engine::Frame(1.0f / 60);
-    Input::InjectPointerUp(0, p);
-    Engine::Frame(1.0f / 60);
+    Tap(p);
     EXPECT_EQ(log.lines, std::vector<std::string>{"rules"});
 }
 
