@@ -545,10 +545,9 @@ void PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction, float maxDistan
                               std::vector<RaycastHit>& out) {
     out.clear();
     if (!PrepareRay(origin, direction, maxDistance)) return;
-    std::vector<QueryIndex::Hit> hits;
-    index_.RaycastAll(ToBt(origin), ToBt(direction), maxDistance, mask, hits);
-    out.reserve(hits.size());
-    for (const QueryIndex::Hit& h : hits) out.push_back(MakeHit(h, origin, direction));
+    index_.RaycastAll(ToBt(origin), ToBt(direction), maxDistance, mask, queryHits_);
+    out.reserve(queryHits_.size());
+    for (const QueryIndex::Hit& h : queryHits_) out.push_back(MakeHit(h, origin, direction));
 }
 
 RaycastHit PhysicsWorld::MakeHit(const QueryIndex::Hit& h, Vector3 origin, Vector3 direction) {
@@ -565,10 +564,10 @@ void PhysicsWorld::OverlapSphere(Vector3 position, float radius, int mask,
                                  std::vector<Collider*>& out) {
     out.clear();
     if (!(radius >= 0) || !PrepareQuery(position)) return;
-    std::vector<ColliderProxy*> found;
-    index_.OverlapSphere(ToBt(position), std::min(radius, Physics::MaxRayDistance), mask, found);
-    out.reserve(found.size());
-    for (ColliderProxy* p : found) out.push_back(p->collider);
+    index_.OverlapSphere(ToBt(position), std::min(radius, Physics::MaxRayDistance), mask,
+                         queryOverlaps_);
+    out.reserve(queryOverlaps_.size());
+    for (ColliderProxy* p : queryOverlaps_) out.push_back(p->collider);
 }
 
 }  // namespace platform

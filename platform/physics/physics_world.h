@@ -153,6 +153,9 @@ private:
     std::vector<TriggerPair> pairs_, current_;
     std::vector<TriggerEvent> events_;
     std::vector<Ref<Behaviour>> receivers_;
+    // Kept between queries so that a query allocates only its answer.
+    std::vector<QueryIndex::Hit> queryHits_;
+    std::vector<ColliderProxy*> queryOverlaps_;
     uint32_t nextId_ = 1;
     std::pair<uint64_t, uint64_t> syncedAt_{~0ull, ~0ull};  // frame and fixed step
     float lastDt_ = 0.02f;
