@@ -1,19 +1,12 @@
 // The fixture stage: objects and templates from files, physics, navigation and the frame loop
 // working together. A walker loaded from its template walks around two walls and a crate into
 // a trigger zone, whose enter message arrives once.
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
 #include "platform/core/application.h"
-#include "platform/core/debug.h"
-#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
-#include "platform/core/scene.h"
 #include "platform/math/mathf.h"
-#include "platform/nav/nav_mesh.h"
-#include "platform/nav/nav_mesh_agent.h"
 #include "platform/nav/nav_types.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
@@ -21,6 +14,7 @@
 #include "platform/scene/component_registry.h"
 #include "platform/scene/resources.h"
 #include "platform/scene/scene_manager.h"
+#include "tests/nav/nav_fixture.h"
 
 using namespace platform;
 
@@ -46,25 +40,20 @@ const Footprint kWalls[] = {{"WallLeft", {6.5f, 0}, {7.5f, 7.3f}},
 constexpr Vector2 kCrate{4.3f, 5};
 constexpr float kCrateClearance = 1.0f;  // half its width (0.6) and most of the margin
 
-class StageTest : public ::testing::Test {
+class StageTest : public NavTest {
 protected:
     void SetUp() override {
+        NavTest::SetUp();
         Physics::LoadSettings(std::string(SS_ASSET_DIR) + "/settings/physics.json");
         Application::assetPath = SS_TEST_DATA_DIR;
         RegisterPhysicsTypes();
         RegisterNavTypes();
         RegisterComponent<EnterCounter>("EnterCounter");
-        Debug::SetListener([this](bool isError, const std::string& line) {
-            if (isError) errors.push_back(line);
-        });
     }
     void TearDown() override {
         SceneManager::Reset();
         Resources::UnloadAll();
-        Scenes::ResetAll();
-        Engine::Reset();
-        NavMesh::Clear();
-        Debug::SetListener(nullptr);
+        NavTest::TearDown();
         Application::assetPath.clear();
     }
 
@@ -85,7 +74,7 @@ protected:
         float last = agent->remainingDistance();
         int frame = 0, stoppedFor = 0;
         for (; frame < 60 * 20 && stoppedFor < 60; ++frame) {
-            Engine::Frame(1.0f / 60.0f);
+            Frames(1);
             Vector3 p = t->position();
             for (const Footprint& w : kWalls)
                 ASSERT_FALSE(p.x > w.lo.x && p.x < w.hi.x && p.y > w.lo.y && p.y < w.hi.y)
@@ -109,8 +98,6 @@ protected:
         EXPECT_NEAR(Mathf::DeltaAngle(agent->facing(), NavMeshAgent::HeadingOf(t->rotation())), 0,
                     1e-3f);
     }
-
-    std::vector<std::string> errors;
 };
 
 }  // namespace
