@@ -395,7 +395,6 @@ bool PhysicsWorld::WriteBack(BodyProxy& b) {
 }
 
 void PhysicsWorld::Step(float dt) {
-    lastDt_ = dt;
     for (size_t i = 0; i < bodies_.size(); ++i) PrepareBody(*bodies_[i], dt);
     for (size_t i = 0; i < colliders_.size(); ++i) PrepareCollider(*colliders_[i]);
     world_.stepSimulation(dt, 0);

@@ -158,7 +158,6 @@ private:
     std::vector<ColliderProxy*> queryOverlaps_;
     uint32_t nextId_ = 1;
     std::pair<uint64_t, uint64_t> syncedAt_{~0ull, ~0ull};  // frame and fixed step
-    float lastDt_ = 0.02f;
 };
 
 }  // namespace platform
