@@ -178,16 +178,6 @@ std::vector<TextRun> Text::Parse(const std::string& text, int fontSize, FontStyl
     return builder.Finish(text.size());
 }
 
-const std::vector<TextRun>& Text::runs() const {
-    ParseKey key{text, fontSize, fontStyle, supportRichText};
-    if (!parsed_ || !(key == parsedKey_)) {
-        runs_ = Parse(text, fontSize, fontStyle, supportRichText);
-        parsedKey_ = std::move(key);
-        parsed_ = true;
-    }
-    return runs_;
-}
-
 Text::Text() = default;
 Text::~Text() = default;
 

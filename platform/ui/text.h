@@ -99,9 +99,7 @@ public:
         v("verticalOverflow", verticalOverflow);
     }
 
-    // The text cut into runs; parsed again only when the text or its base style changed.
-    const std::vector<TextRun>& runs() const;
-
+    // The text cut into runs of one style each.
     static std::vector<TextRun> Parse(const std::string& text, int fontSize, FontStyle style,
                                       bool richText);
 
@@ -124,16 +122,6 @@ protected:
     void AddGlyphQuads(VertexHelper& vh) const;
 
 private:
-    struct ParseKey {
-        std::string text;
-        int fontSize = 0;
-        FontStyle style = FontStyle::Normal;
-        bool richText = false;
-        bool operator==(const ParseKey&) const = default;
-    };
-    mutable ParseKey parsedKey_;
-    mutable bool parsed_ = false;
-    mutable std::vector<TextRun> runs_;
     mutable std::unique_ptr<TextGenerator> generator_;
 };
 
