@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <deque>
 #include <utility>
+#include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
@@ -26,7 +26,7 @@ constexpr float kMultiTapSeconds = 0.5f;
 constexpr float kMultiTapPixels = 50.0f;
 
 struct State {
-    std::deque<RawEvent> queue;
+    std::vector<RawEvent> queue;
     std::vector<Touch> touches;
     std::array<bool, kKeyCount> held{}, down{}, up{};
     Vector2 hover, pendingHover;
@@ -353,7 +353,7 @@ void Input::Update() {
     // An event that must wait holds back the later events of its own finger or key only.
     std::vector<int> changedFingers, heldFingers;
     std::vector<KeyCode> changedKeys, heldKeys;
-    std::deque<RawEvent> waiting;
+    std::vector<RawEvent> waiting;
     for (const RawEvent& e : s.queue) {
         bool isKey = e.kind == RawEvent::KeyDown || e.kind == RawEvent::KeyUp;
         bool held =
