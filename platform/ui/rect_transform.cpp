@@ -142,19 +142,23 @@ std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
             t->TransformPoint({r.xMax(), r.yMax(), 0}), t->TransformPoint({r.xMax(), r.yMin(), 0})};
 }
 
+Rect ScreenBox(std::span<const Vector3> points, const Camera* camera) {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    for (size_t i = 0; i < points.size(); ++i) {
+        Vector3 p = camera ? camera->WorldToScreenPoint(points[i]) : points[i];
+        bool first = i == 0;
+        x0 = first ? p.x : std::min(x0, p.x);
+        y0 = first ? p.y : std::min(y0, p.y);
+        x1 = first ? p.x : std::max(x1, p.x);
+        y1 = first ? p.y : std::max(y1, p.y);
+    }
+    return Rect::MinMaxRect(x0, y0, x1, y1);
+}
+
 Rect RectTransform::GetScreenRect() const {
     std::array<Vector3, 4> corners = GetWorldCorners();
     Canvas* c = canvas();
-    Camera* cam = c ? c->rootCanvas()->eventCamera() : nullptr;
-    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    for (size_t i = 0; i < corners.size(); ++i) {
-        Vector3 s = cam ? cam->WorldToScreenPoint(corners[i]) : corners[i];
-        x0 = i == 0 ? s.x : std::min(x0, s.x);
-        y0 = i == 0 ? s.y : std::min(y0, s.y);
-        x1 = i == 0 ? s.x : std::max(x1, s.x);
-        y1 = i == 0 ? s.y : std::max(y1, s.y);
-    }
-    return Rect::MinMaxRect(x0, y0, x1, y1);
+    return ScreenBox(corners, c ? c->rootCanvas()->eventCamera() : nullptr);
 }
 
 bool RectTransform::ScreenPointToLocal(Vector2 screenPoint, Vector2& local) const {

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstddef>
 #include <limits>
+#include <span>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -25,6 +26,10 @@ struct UiParts {
     RectMask2D* mask = nullptr;
     std::vector<CanvasGroup*> groups;
 };
+
+// The screen-pixel box around world points as `camera` shows them; without a camera (an
+// overlay) world units are screen pixels already.
+Rect ScreenBox(std::span<const Vector3> points, const Camera* camera);
 
 // The rectangle of a UI element. It sits beside the object's Transform, which stays the one
 // source of the element's position, rotation and scale: the anchored position is read from and

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <memory>
+#include <span>
 
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_mask_2d.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_walk.h"
 #include "platform/ui/vertex_helper.h"
 
@@ -45,19 +47,6 @@ DrawState& S() {
     return s;
 }
 
-Rect ScreenBox(const std::vector<Vector3>& points, size_t from, const Camera* camera) {
-    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    for (size_t i = from; i < points.size(); ++i) {
-        Vector3 p = camera ? camera->WorldToScreenPoint(points[i]) : points[i];
-        bool first = i == from;
-        x0 = first ? p.x : std::min(x0, p.x);
-        y0 = first ? p.y : std::min(y0, p.y);
-        x1 = first ? p.x : std::max(x1, p.x);
-        y1 = first ? p.y : std::max(y1, p.y);
-    }
-    return Rect::MinMaxRect(x0, y0, x1, y1);
-}
-
 // Adds one graphic's mesh; false when it drew nothing (empty, or outside its clip).
 bool Append(UiCanvasMesh& out, Graphic& g, float alpha, const Clip& clip, VertexHelper& vh) {
     g.PopulateMesh(vh);
@@ -65,7 +54,8 @@ bool Append(UiCanvasMesh& out, Graphic& g, float alpha, const Clip& clip, Vertex
     size_t base = out.positions.size();
     const Matrix4x4& m = g.transform()->localToWorldMatrix();
     for (const UIVertex& v : vh.vertices()) out.positions.push_back(MultiplyPoint(m, v.position));
-    if (clip.on && !ScreenBox(out.positions, base, out.camera).Overlaps(clip.rect)) {
+    if (clip.on &&
+        !ScreenBox(std::span(out.positions).subspan(base), out.camera).Overlaps(clip.rect)) {
         out.positions.resize(base);
         return false;
     }
