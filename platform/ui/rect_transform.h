@@ -49,7 +49,8 @@ Rect ScreenBox(std::span<const Vector3> points, const Camera* camera);
 class RectTransform final : public Component {
 public:
     // The other UI components of its object, looked up again only after the object's
-    // component list changed.
+    // component list changed: one check per element and walk costs less than the three
+    // GetComponent lookups it stands for.
     const UiParts& parts() const;
 
     Vector2 anchorMin() const { return anchorMin_; }
