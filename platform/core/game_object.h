@@ -38,8 +38,10 @@ public:
     template <class T>
     T* GetComponent() const {
         const std::type_info& type = typeid(T);
+        // By address: no two types share a type_info, and a type seen through a second copy of
+        // its type_info only costs one more scan and entry, never a wrong answer.
         for (const Lookup& l : lookups_)
-            if (*l.type == type) return static_cast<T*>(l.found);
+            if (l.type == &type) return static_cast<T*>(l.found);
         T* found = nullptr;
         for (auto& c : components_)
             if ((found = dynamic_cast<T*>(c.get()))) break;
