@@ -126,11 +126,9 @@ void EventSystem::RaycastAll(const PointerEventData& pointer, std::vector<Raycas
             float distance = 0;
             bool inside =
                 n.rect && n.rect->RaycastLocal(ray, local, distance) && n.localRect.Contains(local);
-            const UiParts& parts = *n.parts;
-            if (parts.mask && parts.mask->enabled() && !inside)
-                return false;  // clipped away with its subtree
+            if (n.mask && n.mask->enabled() && !inside) return false;  // clipped with its subtree
             int order = depth++;
-            const Graphic* g = parts.graphic;
+            const Graphic* g = n.graphic;
             if (inside && g && g->enabled() && g->raycastTarget && n.groups.blocksRaycasts) {
                 RaycastResult r;
                 r.gameObject = n.object;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -9,9 +10,6 @@
 #include "platform/core/transform.h"
 #include "platform/render/camera.h"
 #include "platform/ui/canvas.h"
-#include "platform/ui/canvas_group.h"
-#include "platform/ui/graphic.h"
-#include "platform/ui/rect_mask_2d.h"
 
 namespace platform {
 
@@ -28,20 +26,6 @@ void CollectAnchored(const Transform* root, std::vector<std::pair<RectTransform*
 }
 
 }  // namespace
-
-const UiParts& RectTransform::parts() const {
-    const auto& list = gameObject()->components();
-    if (list.size() == partsCount_ && list.back()->handle() == partsLast_) return parts_;
-    parts_ = {};
-    for (const auto& c : list) {
-        if (!parts_.graphic) parts_.graphic = dynamic_cast<Graphic*>(c.get());
-        if (!parts_.mask) parts_.mask = dynamic_cast<RectMask2D*>(c.get());
-        if (auto* g = dynamic_cast<CanvasGroup*>(c.get())) parts_.groups.push_back(g);
-    }
-    partsCount_ = list.size();
-    partsLast_ = list.back()->handle();
-    return parts_;
-}
 
 void RectTransform::Awake() {
     Vector2 given = fileAnchoredPosition_;

@@ -1,9 +1,7 @@
 #pragma once
 #include <array>
-#include <cstddef>
 #include <limits>
 #include <span>
-#include <vector>
 
 #include "platform/core/component.h"
 #include "platform/math/geometry.h"
@@ -15,17 +13,6 @@ namespace platform {
 
 class Camera;
 class Canvas;
-class CanvasGroup;
-class GameObject;
-class Graphic;
-class RectMask2D;
-
-// The UI pieces on one object that the hit test and the drawing walk look at.
-struct UiParts {
-    Graphic* graphic = nullptr;  // the first one: an element draws one graphic
-    RectMask2D* mask = nullptr;
-    std::vector<CanvasGroup*> groups;
-};
 
 // The screen-pixel box around world points as `camera` shows them; without a camera (an
 // overlay) world units are screen pixels already.
@@ -48,11 +35,6 @@ Rect ScreenBox(std::span<const Vector3> points, const Camera* camera);
 // Transform holds it (the field reads as NaN, "not given", from then on).
 class RectTransform final : public Component {
 public:
-    // The other UI components of its object, looked up again only after the object's
-    // component list changed: one check per element and walk costs less than the three
-    // GetComponent lookups it stands for.
-    const UiParts& parts() const;
-
     Vector2 anchorMin() const { return anchorMin_; }
     Vector2 anchorMax() const { return anchorMax_; }
     Vector2 pivot() const { return pivot_; }
@@ -112,12 +94,6 @@ private:
     Vector2 sizeDelta_{100, 100};
     Vector2 fileAnchoredPosition_{std::numeric_limits<float>::quiet_NaN(),
                                   std::numeric_limits<float>::quiet_NaN()};
-
-    // The component list the parts were taken from: its length and its last entry, which is
-    // always a fresh object after any add or removal that keeps the length.
-    mutable UiParts parts_;
-    mutable size_t partsCount_ = 0;
-    mutable ObjectHandle partsLast_;
 };
 
 }  // namespace platform

@@ -97,15 +97,13 @@ void UiRenderer::Build(Canvas& canvas, UiCanvasMesh& out) {
     VertexHelper& vh = S().scratch;
     WalkUi(canvas.transform(), Clip{}, [&](const UiNode& n, Clip& clip) {
         if (n.groups.alpha <= 0) return false;  // a faded-out group hides everything below
-        const UiParts& parts = *n.parts;
-        if (parts.mask && parts.mask->enabled() && n.rect) {
+        if (n.mask && n.mask->enabled()) {
             Rect r = n.rect->GetScreenRect();
             clip.rect = clip.on ? Rect::Intersect(clip.rect, r) : r;
             clip.on = true;
             if (clip.rect.width <= 0 || clip.rect.height <= 0) return false;
         }
-        Graphic* g = parts.graphic;
-        if (g && g->enabled() && n.rect) Append(out, *g, n.groups.alpha, clip, vh);
+        if (n.graphic && n.graphic->enabled()) Append(out, *n.graphic, n.groups.alpha, clip, vh);
         return true;
     });
 }

@@ -3,6 +3,8 @@
 #include "platform/core/transform.h"
 #include "platform/math/rect.h"
 #include "platform/ui/canvas_group.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/rect_mask_2d.h"
 #include "platform/ui/rect_transform.h"
 
 namespace platform {
@@ -11,20 +13,13 @@ namespace platform {
 struct UiNode {
     GameObject* object = nullptr;
     RectTransform* rect = nullptr;  // null on a plain object inside the tree
-    const UiParts* parts = nullptr;
-    Rect localRect;     // in the element's own space; empty without a RectTransform
-    GroupState groups;  // this element's groups over those above it
+    Graphic* graphic = nullptr;     // the first one; an element draws one graphic
+    RectMask2D* mask = nullptr;     // graphic and mask only on an element with a rect
+    Rect localRect;                 // in the element's own space; empty without a RectTransform
+    GroupState groups;              // this element's groups over those above it
 };
 
 namespace detail {
-
-// Parts of an object without a RectTransform: only its groups matter.
-inline UiParts LooseParts(const GameObject* go) {
-    UiParts parts;
-    for (const auto& c : go->components())
-        if (auto* g = dynamic_cast<CanvasGroup*>(c.get())) parts.groups.push_back(g);
-    return parts;
-}
 
 template <class State, class F>
 void WalkUi(Transform* t, GroupState groups, Vector2 parentSize, State state, F& visit) {
@@ -33,18 +28,16 @@ void WalkUi(Transform* t, GroupState groups, Vector2 parentSize, State state, F&
     UiNode node;
     node.object = go;
     node.rect = go->GetComponent<RectTransform>();
-    UiParts loose;
-    if (node.rect) {
-        node.parts = &node.rect->parts();
-    } else {
-        loose = LooseParts(go);
-        node.parts = &loose;
-    }
-    for (const CanvasGroup* g : node.parts->groups)
-        if (g->enabled()) groups = g->Combine(groups);
+    // Most elements have no group, which the kept answer of GetComponent tells without a scan.
+    if (go->GetComponent<CanvasGroup>())
+        for (const auto& c : go->components())
+            if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->enabled())
+                groups = g->Combine(groups);
     node.groups = groups;
     Vector2 size;
     if (node.rect) {
+        node.graphic = go->GetComponent<Graphic>();
+        node.mask = go->GetComponent<RectMask2D>();
         node.localRect = node.rect->RectIn(parentSize);
         size = node.localRect.size();
     }
