@@ -37,6 +37,7 @@ struct Vector3 {
 
     float magnitude() const { return std::sqrt(x * x + y * y + z * z); }
     constexpr float sqrMagnitude() const { return x * x + y * y + z * z; }
+    bool isFinite() const { return std::isfinite(x) && std::isfinite(y) && std::isfinite(z); }
     Vector3 normalized() const {
         float m = magnitude();
         return m > 1e-5f ? *this / m : zero();

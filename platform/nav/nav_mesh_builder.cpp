@@ -52,16 +52,13 @@ rcConfig MakeConfig(const NavMeshBuildSettings& s, const float* bmin, const floa
     return c;
 }
 
-bool Finite(Vector3 v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 // Damaged input (a NaN from a broken file) would send Recast's grid maths astray.
 bool FiniteGeometry(const NavGeometry& g, std::string& error) {
-    bool ok = std::all_of(g.floorTriangles.begin(), g.floorTriangles.end(), Finite);
+    bool ok = std::all_of(g.floorTriangles.begin(), g.floorTriangles.end(),
+                          [](Vector3 v) { return v.isFinite(); });
     for (const NavObstacle& o : g.obstacles) {
-        ok = ok && Finite({o.minZ, o.maxZ, 0});
-        for (Vector2 p : o.outline) ok = ok && Finite(p);
+        ok = ok && Vector3(o.minZ, o.maxZ, 0).isFinite();
+        for (Vector3 p : o.outline) ok = ok && p.isFinite();
     }
     if (!ok) error = "floor or obstacle corners are not finite numbers";
     return ok;

@@ -517,8 +517,7 @@ void PhysicsWorld::Deliver(const TriggerEvent& e) {
 // ---- queries ----
 
 bool PhysicsWorld::PrepareQuery(Vector3 origin) {
-    if (!std::isfinite(origin.x) || !std::isfinite(origin.y) || !std::isfinite(origin.z))
-        return false;
+    if (!origin.isFinite()) return false;
     SyncForQuery();
     index_.Refresh(colliders_);
     return true;
