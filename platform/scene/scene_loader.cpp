@@ -69,7 +69,7 @@ public:
 
 // The file of a template by its resource path ("Props/Crate").
 std::string TemplateFile(const std::string& path) {
-    return Resources::AssetFolder() + "/" + path + ".prefab.json";
+    return Resources::FindFile(path + ".prefab.json");
 }
 
 std::unordered_map<std::string, Doc>& Docs() {
