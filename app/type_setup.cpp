@@ -2,6 +2,7 @@
 
 #include "game/flow/flow_types.h"
 #include "game/ui/ui_graphic_types.h"
+#include "platform/anim/anim_types.h"
 #include "platform/audio/audio_types.h"
 #include "platform/nav/nav_types.h"
 #include "platform/physics/physics_types.h"
@@ -16,6 +17,7 @@ void RegisterAllTypes() {
     done = true;
     platform::RegisterPhysicsTypes();
     platform::RegisterAudioTypes();
+    platform::RegisterAnimTypes();
     platform::RegisterNavTypes();
     platform::RegisterRenderTypes();
     platform::RegisterUiTypes();
