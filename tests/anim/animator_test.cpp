@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -122,7 +123,8 @@ TEST_F(AnimatorTest, EachEventFiresOncePerPassEvenWhenAFrameStepsOverIt) {
         float clipStep;  // clip seconds a frame
         int frames;
     };
-    for (Case c : {Case{0.22f, 7}, Case{0.01f, 154}, Case{0.7f, 2}}) {
+    // Held at speed 0, the start's event comes once and nothing else does.
+    for (Case c : {Case{0.22f, 7}, Case{0.01f, 154}, Case{0.7f, 2}, Case{0, 3}}) {
         SCOPED_TRACE(c.clipStep);
         Animator* hero = MakeHero();
         hero->speed = c.clipStep / kFrame;
@@ -130,7 +132,7 @@ TEST_F(AnimatorTest, EachEventFiresOncePerPassEvenWhenAFrameStepsOverIt) {
         Frames(c.frames);
         float played = c.clipStep * static_cast<float>(c.frames);
         for (auto [value, at] : {std::pair{10, 0.0f}, {11, 0.1f}, {12, 0.3f}}) {
-            int passes = static_cast<int>((played - at) / 0.3f) + 1;
+            int passes = static_cast<int>(std::floor((played - at) / 0.3f)) + 1;
             EXPECT_EQ(log->Count(value), passes) << "event " << value << " after " << played;
         }
         Destroy(hero->gameObject());
