@@ -240,6 +240,10 @@ void Animator::Step(float dt) {
     Advance(playback * s.speed);
     if (fadeDuration_ > 0) fadeElapsed_ += playback;
     WritePose();
+    if (stale_) {  // a node was destroyed: one that replaced it under its name plays at once
+        Bind(false);
+        WritePose();
+    }
     FireEvents(fromPass, fromTime, fromIncluded);
 }
 
@@ -279,7 +283,7 @@ void Animator::WritePose() {
         Channel& ch = channels_[static_cast<size_t>(b.channel)];
         Transform* t = ch.node.get();
         if (!t) {
-            stale_ = true;  // destroyed: found again (or left out) next frame
+            stale_ = true;
             continue;
         }
         if (ch.property == CurveProperty::Rotation) {
