@@ -1,4 +1,6 @@
+#include "platform/anim/anim_types.h"
 #include "platform/anim/animation_clip.h"
+#include "platform/anim/animator.h"
 #include "platform/core/application.h"
 #include "platform/core/game_object.h"
 #include "platform/render/gltf_mesh.h"
@@ -246,4 +248,28 @@ TEST_F(ModelTest, NestsInSceneFilesWithOverridesAndDamageRefusesTheWholeFile) {
     EXPECT_NE(r.error.find("object 2 \"Gun\""), std::string::npos) << r.error;
     EXPECT_NE(r.error.find("past_buffer.gltf"), std::string::npos) << r.error;
     EXPECT_TRUE(Scenes::Active().objects().empty());
+}
+
+TEST_F(ModelTest, AnAnimatorPlaysTheFileClipOnACopyHeadless) {
+    RegisterAnimTypes();
+    GameObject* guard = Instantiate(Rig());
+    ASSERT_TRUE(guard);
+    auto* animator = guard->AddComponent<Animator>();
+    animator->controller = Resources::Load<AnimatorController>("anim/Rig");
+    ASSERT_TRUE(animator->controller);
+    Transform* body = Node(guard, "body");
+    Transform* arm = Node(guard, "body/arm_r");
+    Transform* hand = Node(guard, "body/arm_r/hand_r");
+    Vector3 handAtRest = hand->position();
+
+    Frames(15);  // a quarter second: the stepped hop has not come yet, the arm turns
+    EXPECT_EQ(body->localPosition(), Vector3(-1, 2, 3));
+    Vector3 handEarly = hand->position();
+    EXPECT_GT(Vector3::Distance(handEarly, handAtRest), 0.1f);
+    Frames(30);  // three quarters
+    EXPECT_EQ(body->localPosition(), Vector3(-4, 5, 6));
+    EXPECT_NEAR(Quaternion::Angle(arm->localRotation(), Quaternion::identity()), 67.5f, 2);
+    EXPECT_GT(Vector3::Distance(hand->position(), handEarly), 1);
+    EXPECT_GT(hand->localScale().x, 1.5f);
+    EXPECT_EQ(log.errors, std::vector<std::string>{});
 }
