@@ -83,10 +83,15 @@ std::unique_ptr<Material> LoadMaterial(const std::string& file, std::string& err
 // A sprite file is its texture, whole and centred; the texture is the one asset of that path,
 // shared with any material that names it.
 std::unique_ptr<Sprite> LoadSprite(const std::string& file, std::string& error) {
-    std::string folder = Resources::AssetFolder() + "/";
+    std::string folder;
+    for (const std::string& f : Resources::AssetFolders()) {
+        if (!file.starts_with(f + "/")) continue;
+        folder = f + "/";
+        break;
+    }
     size_t dot = file.find_last_of('.');
-    if (!file.starts_with(folder) || dot == std::string::npos || dot < folder.size()) {
-        error = "not a file of the assets folder";
+    if (folder.empty() || dot == std::string::npos || dot < folder.size()) {
+        error = "not a file of the asset folders";
         return nullptr;
     }
     std::string why;

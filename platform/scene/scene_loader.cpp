@@ -70,7 +70,7 @@ public:
 
 // The file of a template by its resource path ("Props/Crate").
 std::string TemplateFile(const std::string& path) {
-    return Resources::AssetFolder() + "/" + path + ".prefab.json";
+    return Resources::FindFile(path + ".prefab.json");
 }
 
 struct TemplateFormat {
