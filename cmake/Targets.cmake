@@ -33,9 +33,13 @@ function(ss_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE SS_ASSET_DIR="${SS_ASSET_DIR}"
                              SS_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
+  # Every test, and the listing that finds them, runs under this environment. It is given as the
+  # runner of the tests because the ENVIRONMENT property keeps only the first of several values
+  # through discovery.
+  set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR env SDL_AUDIODRIVER=dummy
+               SDL_VIDEODRIVER=offscreen ${SS_SANITIZER_ENV})
   include(GoogleTest)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=offscreen")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()
 
 # ss_bench(NAME DEPS ...): one Google Benchmark binary of every source in this folder.

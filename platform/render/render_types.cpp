@@ -3,7 +3,9 @@
 #include <fstream>
 
 #include "platform/render/camera.h"
+#include "platform/render/gltf_clips.h"
 #include "platform/render/gltf_mesh.h"
+#include "platform/render/gltf_model.h"
 #include "platform/render/light.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/material.h"
@@ -16,6 +18,7 @@
 #include "platform/render/trail_renderer.h"
 #include "platform/scene/component_registry.h"
 #include "platform/scene/resources.h"
+#include "platform/scene/scene_loader.h"
 
 namespace platform {
 
@@ -126,6 +129,15 @@ void RegisterRenderTypes() {
                                             error.erase(0, file.size() + 2);
                                         return mesh;
                                     });
+    // A model file is an asset, a template (an object tree) and a set of clips.
+    const std::vector<std::string> models{".gltf", ".glb"};
+    Resources::RegisterLoader<GltfModel>(models, GltfModel::Load);
+    Resources::RegisterLoader<AnimationClipSet>(models, LoadGltfClips);
+    SceneLoader::RegisterTemplateFormat(
+        models, [](const std::string& path, Scene& scene, std::string& error) -> GameObject* {
+            GltfModel* model = Resources::Load<GltfModel>(path, &error);
+            return model ? model->BuildTree(scene) : nullptr;
+        });
 }
 
 }  // namespace platform
