@@ -1,7 +1,6 @@
 #include "platform/render/render_types.h"
 
-#include <fstream>
-
+#include "platform/core/file_reader.h"
 #include "platform/render/camera.h"
 #include "platform/render/gltf_mesh.h"
 #include "platform/render/light.h"
@@ -24,7 +23,7 @@ template <>
 struct FieldCodec<MinMaxCurve> {
     static void Read(const nlohmann::json& j, MinMaxCurve& v, LoadContext& ctx) {
         if (j.is_number()) {
-            v = MinMaxCurve(static_cast<float>(codec::ReadNumber(j, ctx)));
+            v = MinMaxCurve(codec::ReadFloat(j, ctx));
             return;
         }
         float c[2];
@@ -39,25 +38,10 @@ struct FieldCodec<MinMaxCurve> {
 
 namespace {
 
-bool ReadJsonFile(const std::string& file, nlohmann::json& json, std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
-        error = "cannot read the file";
-        return false;
-    }
-    try {
-        json = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
-        error = "not valid JSON at byte " + std::to_string(e.byte);
-        return false;
-    }
-    return true;
-}
-
 // {"primitive": "Cube"}: the built-in shapes as assets, so scene files can name them.
 std::unique_ptr<Mesh> LoadMeshFile(const std::string& file, std::string& error) {
     nlohmann::json json;
-    if (!ReadJsonFile(file, json, error)) return nullptr;
+    if (!FileReader::ReadJson(file, json, error)) return nullptr;
     auto kind = json.is_object() && json.contains("primitive") && json["primitive"].is_string()
                     ? EnumParse<PrimitiveType>(json["primitive"].get<std::string>())
                     : std::nullopt;
@@ -70,7 +54,7 @@ std::unique_ptr<Mesh> LoadMeshFile(const std::string& file, std::string& error) 
 
 std::unique_ptr<Material> LoadMaterial(const std::string& file, std::string& error) {
     nlohmann::json json;
-    if (!ReadJsonFile(file, json, error)) return nullptr;
+    if (!FileReader::ReadJson(file, json, error)) return nullptr;
     return Material::FromJson(json, file, [](const std::string& path) {
         std::string quiet;  // FromJson reports the key that named it
         return Resources::Load<Texture2D>(path, &quiet);

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/core/debug.h"
+#include "platform/math/checked_cast.h"
 #include "platform/render/display.h"
 #include "platform/render/gl.h"
 
@@ -16,7 +17,7 @@ namespace platform {
 
 namespace {
 uint8_t ToByte(float v) {
-    return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+    return static_cast<uint8_t>(ClampFinite(v, 0.0f, 1.0f) * 255.0f + 0.5f);  // NaN is 0
 }
 }  // namespace
 

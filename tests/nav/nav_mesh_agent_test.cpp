@@ -223,3 +223,22 @@ TEST_F(NavTest, SpeedZeroHoldsTheAgentAtOnceFacingWhereGameCodeTurnedIt) {
     Frames(30);
     EXPECT_GT(t->position().x, held.x + 0.5f);
 }
+
+TEST_F(NavTest, AgentSizesAndSpeedsOutOfRangeStillWalkOnTheMesh) {
+    // Detour turns positions ± radius into grid cells: an infinite or NaN size was undefined.
+    ASSERT_TRUE(NavMesh::Build(Room(12, 6), {}));
+    const float bad[] = {INFINITY, NAN, 1e30f};
+    for (float value : bad) {
+        NavMeshAgent* agent = MakeAgent({2, 3, 0});
+        agent->radius = value;
+        agent->height = value;
+        agent->acceleration = value;
+        agent->speed = value;
+        ASSERT_TRUE(agent->SetDestination({10, 3, 0}));
+        Frames(120);
+        Vector3 p = agent->transform()->position();
+        EXPECT_TRUE(p.isFinite()) << value;
+        EXPECT_TRUE(p.x >= 0 && p.x <= 12 && p.y >= 0 && p.y <= 6) << value << ": " << p.x;
+        agent->gameObject()->SetActive(false);
+    }
+}
