@@ -78,7 +78,10 @@ bool ReadOgg(const std::vector<unsigned char>& bytes, Format& out, std::string& 
 
 std::unique_ptr<AudioClip> AudioClip::Load(const std::string& file, std::string& error) {
     std::vector<unsigned char> bytes;
-    if (!FileReader::ReadBytes(file, bytes, error)) return nullptr;
+    if (!FileReader::ReadBytes(file, bytes, error)) {
+        error = file + ": " + error;
+        return nullptr;
+    }
     Format format;
     bool ok = false;
     if (StartsWith(bytes, 0, "RIFF") && StartsWith(bytes, 8, "WAVE"))

@@ -19,8 +19,8 @@ std::string Megabytes(double bytes) {
 }
 
 // bytes 0: the size is not known beforehand (a file that grew, or one that reports none).
-std::string TooLarge(const std::string& path, double bytes, size_t maxBytes) {
-    return path + ": is " + (bytes > 0 ? Megabytes(bytes) + ", " : "") + "over the " +
+std::string TooLarge(double bytes, size_t maxBytes) {
+    return "is " + (bytes > 0 ? Megabytes(bytes) + ", " : "") + "over the " +
            std::to_string(maxBytes >> 20) + " MB limit for such files";
 }
 
@@ -31,21 +31,22 @@ std::optional<std::uintmax_t> CheckedSize(const std::string& path, std::string& 
     std::error_code ec;
     fs::file_status status = fs::status(path, ec);
     if (ec || !fs::exists(status)) {
-        error = path + ": cannot read the file (" + (ec ? ec.message() : "it does not exist") + ")";
+        error =
+            "cannot read the file (" + (ec ? ec.message() : std::string("it does not exist")) + ")";
         return std::nullopt;
     }
     if (fs::is_directory(status)) {
-        error = path + ": is a folder, not a file";
+        error = "is a folder, not a file";
         return std::nullopt;
     }
     if (!fs::is_regular_file(status)) {
-        error = path + ": is not a regular file (a device, a pipe or a socket)";
+        error = "is not a regular file (a device, a pipe or a socket)";
         return std::nullopt;
     }
     std::uintmax_t size = fs::file_size(path, ec);
     if (ec) return 0;
     if (size > maxBytes) {
-        error = TooLarge(path, static_cast<double>(size), maxBytes);
+        error = TooLarge(static_cast<double>(size), maxBytes);
         return std::nullopt;
     }
     return size;
@@ -59,7 +60,7 @@ bool ReadWhole(const std::string& path, Bytes& out, std::string& error, size_t m
     if (!size) return false;
     std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
     if (!file) {
-        error = path + ": cannot read the file (" + std::strerror(errno) + ")";
+        error = std::string("cannot read the file (") + std::strerror(errno) + ")";
         return false;
     }
     out.resize(static_cast<size_t>(*size) + 1);
@@ -71,11 +72,11 @@ bool ReadWhole(const std::string& path, Bytes& out, std::string& error, size_t m
         if (n == 0 || got > maxBytes) break;
     }
     if (std::ferror(file.get())) {
-        error = path + ": cannot read the file (" + std::strerror(errno) + ")";
+        error = std::string("cannot read the file (") + std::strerror(errno) + ")";
         return false;
     }
     if (got > maxBytes) {
-        error = TooLarge(path, 0, maxBytes);
+        error = TooLarge(0, maxBytes);
         return false;
     }
     out.resize(got);
@@ -94,7 +95,7 @@ bool FileReader::ReadText(const std::string& path, std::string& out, std::string
     if (!ReadWhole(path, out, error, maxBytes)) return false;
     if (IsText(out)) return true;
     out.clear();
-    error = path + ": is not a text file";
+    error = "is not a text file";
     return false;
 }
 
@@ -104,7 +105,7 @@ bool FileReader::ReadJson(const std::string& path, nlohmann::json& out, std::str
     try {
         out = nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
-        error = path + ": not valid JSON at byte " + std::to_string(e.byte);
+        error = "not valid JSON at byte " + std::to_string(e.byte);
         return false;
     }
     return true;

@@ -171,7 +171,7 @@ bool Physics::LoadSettings(const std::string& path) {
     std::string error;
     bool ok = false;
     if (!FileReader::ReadJson(path, doc, error))
-        Debug::LogError(error + "; using the built-in layers");
+        Debug::LogError(path + ": " + error + "; using the built-in layers");
     else
         ok = ApplySettings(path, doc);
     if (!ok) {

@@ -181,7 +181,7 @@ std::unique_ptr<Material> Material::LoadFile(const std::string& path,
                                              const TextureLookup& findTexture) {
     nlohmann::json json;
     if (std::string error; !FileReader::ReadJson(path, json, error)) {
-        Debug::LogError("Material " + error);
+        Debug::LogError("Material " + path + ": " + error);
         return nullptr;
     }
     return FromJson(json, path, findTexture);

@@ -2,6 +2,9 @@
 
 // Private copy of the decoder so no other library can clash with its symbols.
 #define STB_IMAGE_STATIC
+// No picture this game draws comes near it, and a small file may claim a vast one: decoding
+// it would take gigabytes. Larger images are refused with stb_image's "too large" reason.
+#define STBI_MAX_DIMENSIONS 8192
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
 

@@ -100,7 +100,7 @@ Doc Parse(const std::string& text, const std::string& file, const std::string& p
 Doc ReadDoc(const std::string& file, const std::string& prefix) {
     if (auto it = Docs().find(file); it != Docs().end()) return it->second;
     std::string text, error;
-    if (!FileReader::ReadText(file, text, error)) throw LoadError(prefix + error);
+    if (!FileReader::ReadText(file, text, error)) throw LoadError(prefix + file + ": " + error);
     Doc doc = Parse(text, file, prefix);
     Docs()[file] = doc;
     return doc;

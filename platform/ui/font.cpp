@@ -29,7 +29,10 @@ bool EnsureTtf(std::string& error) {
 
 std::unique_ptr<Font> Font::Load(const std::string& path, std::string& error) {
     std::vector<uint8_t> data;
-    if (!FileReader::ReadBytes(path, data, error)) return nullptr;
+    if (!FileReader::ReadBytes(path, data, error)) {
+        error = "font " + path + ": " + error;
+        return nullptr;
+    }
     return FromMemory(std::move(data), path, error);
 }
 
