@@ -1,5 +1,6 @@
 #include "app/type_setup.h"
 
+#include "game/economy/economy_types.h"
 #include "game/flow/flow_types.h"
 #include "game/ui/ui_graphic_types.h"
 #include "platform/audio/audio_types.h"
@@ -20,6 +21,7 @@ void RegisterAllTypes() {
     platform::RegisterRenderTypes();
     platform::RegisterUiTypes();
     game::RegisterFlowTypes();
+    game::RegisterEconomyTypes();
     game::RegisterUiGraphicTypes();
 }
 
