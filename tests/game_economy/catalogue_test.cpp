@@ -3,6 +3,7 @@
 #include "economy_fixture.h"
 #include "game/economy/catalogue_file.h"
 #include "game/economy/pref_keys.h"
+#include "platform/audio/audio_types.h"
 #include "platform/render/render_types.h"
 
 using namespace game;
@@ -20,6 +21,7 @@ std::vector<int> Ids(const std::vector<ShopItemData>& items) {
 
 TEST_F(EconomyTest, ShippedCatalogueReadsWholeWithAnItemPerSkinAndWeapon) {
     platform::RegisterRenderTypes();  // pictures and materials
+    platform::RegisterAudioTypes();   // attack sounds
     platform::Application::assetPath = SS_ASSET_DIR;
     int errorCount = -1;
     CatalogueFile file = CatalogueFile::Load("catalogue/items", &errorCount);
@@ -29,6 +31,14 @@ TEST_F(EconomyTest, ShippedCatalogueReadsWholeWithAnItemPerSkinAndWeapon) {
     ASSERT_EQ(file.ListWeaponItemData.size(), 10u);  // one per WeaponType but None
     for (int id = 0; id < 8; ++id) EXPECT_EQ(file.ListSkinItemData[id].ID, id);
     for (int id = 0; id < 10; ++id) EXPECT_EQ(file.ListWeaponItemData[id].ID, id);
+
+    for (const auto& skin : file.ListSkinItemData) {
+        EXPECT_TRUE(skin.AvatarSprite && skin.AvatarSpriteLock && skin.MainMaterial) << skin.ID;
+    }
+    for (const auto& weapon : file.ListWeaponItemData) {
+        EXPECT_TRUE(weapon.AvatarSprite && weapon.AvatarSpriteLock && weapon.SfxAttack)
+            << weapon.ID;
+    }
 
     Start("catalogue/items");
     EXPECT_TRUE(Assets().SkinItems.at(0)->IsUnlocked()) << "the first skin is owned";
