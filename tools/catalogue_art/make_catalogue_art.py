@@ -132,6 +132,10 @@ def imposter(body):
                     (OUTLINE, grow(visor, 6)), (VISOR, visor), (VISOR_SHINE, shine)]
 
 
+def moved(shape, dx, dy):
+    return lambda x, y: shape(x - dx, y - dy)
+
+
 def turned(shape, cx, cy, degrees):
     c, s = math.cos(math.radians(degrees)), math.sin(math.radians(degrees))
     return lambda x, y: shape(cx + (x - cx) * c + (y - cy) * s, cy - (x - cx) * s + (y - cy) * c)
@@ -176,16 +180,16 @@ def weapon_parts(name):
                  (STEEL_DARK, rounded_box(128, 22, 36, 12, 6)),
                  (GRIP, rounded_box(150, 150, 30, 12, 6)), (GRIP, rounded_box(172, 176, 10, 26, 6))]
     elif name == "Revolver":
-        return [(STEEL, rounded_box(150, 96, 66, 11, 5)),
+        return [(colour, moved(shape, 8, 26)) for colour, shape in [(STEEL, rounded_box(150, 96, 66, 11, 5)),
                 (STEEL_DARK, rounded_box(106, 104, 26, 22, 9)),
                 (STEEL_DARK, rounded_box(204, 82, 6, 6, 2)),
                 (GRIP, minus(circle(112, 140, 18), circle(112, 136, 9))),
-                (WOOD, turned(rounded_box(78, 150, 17, 40, 10), 78, 118, -22))]
+                (WOOD, turned(rounded_box(78, 150, 17, 40, 10), 78, 118, -22))]]
     elif name == "Pistol":
-        return [(STEEL_DARK, rounded_box(138, 94, 70, 20, 6)),
+        return [(colour, moved(shape, 4, 14)) for colour, shape in [(STEEL_DARK, rounded_box(138, 94, 70, 20, 6)),
                 (GRIP, rounded_box(138, 86, 62, 4, 2)),
                 (GRIP, minus(circle(124, 132, 18), circle(124, 126, 10))),
-                (GRIP, turned(rounded_box(92, 156, 20, 44, 8), 92, 116, -14))]
+                (GRIP, turned(rounded_box(92, 156, 20, 44, 8), 92, 116, -14))]]
     else:
         raise ValueError(name)
     return [(colour, turned(shape, 128, 128, 35)) for colour, shape in parts]
