@@ -11,6 +11,13 @@ using platform::Prefs;
 
 namespace {
 
+// The game's own assets folder, with the loaders of pictures, materials and sounds.
+void UseShippedAssets() {
+    platform::RegisterRenderTypes();
+    platform::RegisterAudioTypes();
+    platform::Application::assetPath = SS_ASSET_DIR;
+}
+
 std::vector<int> Ids(const std::vector<ShopItemData>& items) {
     std::vector<int> ids;
     for (const auto& item : items) ids.push_back(item.ID);
@@ -20,9 +27,7 @@ std::vector<int> Ids(const std::vector<ShopItemData>& items) {
 }  // namespace
 
 TEST_F(EconomyTest, ShippedCatalogueReadsWholeWithAnItemPerSkinAndWeapon) {
-    platform::RegisterRenderTypes();  // pictures and materials
-    platform::RegisterAudioTypes();   // attack sounds
-    platform::Application::assetPath = SS_ASSET_DIR;
+    UseShippedAssets();
     int errorCount = -1;
     CatalogueFile file = CatalogueFile::Load("catalogue/items", &errorCount);
     EXPECT_EQ(errorCount, 0);
@@ -164,4 +169,24 @@ TEST_F(EconomyTest, UnlockingAnItemRecordsFullProgressAndEquipsIt) {
     EXPECT_TRUE(Assets().SkinItems.at(3)->IsUnlocked());
     EXPECT_FALSE(Assets().SkinItems.at(2)->IsUnlocked());
     EXPECT_EQ(store->Data.SkinID, 3);
+}
+
+TEST_F(EconomyTest, AuthoringAidsAddAndRemoveEntriesWithTheirPictures) {
+    UseShippedAssets();
+    Start("catalogue/items");
+    platform::Sprite* lastPicture = Assets().ListSkinSprites.back().get();
+    Assets().AddSkin();
+    const ShopItemData& added = *Assets().SkinItems.at(8);
+    EXPECT_EQ(added.Type, ItemType::Skin);
+    EXPECT_EQ(added.UCTotal, 1);
+    EXPECT_EQ(added.AvatarSprite.get(), lastPicture);
+    ASSERT_EQ(Assets().ListSkinSprites.size(), 9u);
+    EXPECT_EQ(Assets().ListSkinSprites[8].get(), lastPicture);
+    EXPECT_EQ(Assets().SkinItems.at(0)->ID, 0) << "the index follows the grown list";
+
+    Assets().RemoveWeapon(0);  // the first entry in catalogue order: Default
+    EXPECT_EQ(Assets().WeaponItems.count(0), 0u);
+    EXPECT_EQ(Assets().ListWeaponItemData.size(), 9u);
+    Assets().RemoveWeapon(42);  // no such index: nothing happens
+    EXPECT_EQ(Assets().ListWeaponItemData.size(), 9u);
 }
