@@ -1,6 +1,7 @@
 #include "app/type_setup.h"
 
 #include "game/flow/flow_types.h"
+#include "game/ui/game_ui_types.h"
 #include "game/ui/ui_graphic_types.h"
 #include "platform/audio/audio_types.h"
 #include "platform/nav/nav_types.h"
@@ -21,6 +22,7 @@ void RegisterAllTypes() {
     platform::RegisterUiTypes();
     game::RegisterFlowTypes();
     game::RegisterUiGraphicTypes();
+    game::RegisterGameUiTypes();
 }
 
 }  // namespace app
