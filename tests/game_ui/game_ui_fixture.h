@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <string>
 
+#include "game/flow/global_controller.h"
 #include "game/ui/game_ui_controller.h"
 #include "game/ui/game_ui_types.h"
 #include "game/ui/pop_up.h"
@@ -38,6 +39,9 @@ protected:
         ASSERT_TRUE(platform::Prefs::Open(folder.string()));
     }
     void TearDown() override {
+        game::GlobalController::ScreenRatio = 0;  // run-wide values a test may have set
+        game::GlobalController::IsSoundOn = false;
+        game::GlobalController::IsHapticOn = false;
         platform::Prefs::Close();
         std::filesystem::remove_all(folder);
         platform::Tweens::Reset();
