@@ -130,17 +130,8 @@ void DestroyImmediate(Object* object) {
 
 void DontDestroyOnLoad(GameObject* object) {
     if (!object) return;
-    Transform* root = object->transform()->root();
-    GameObject* top = root->gameObject();
-    if (top->scene_ == &Scenes::Persistent()) return;
-    std::vector<Transform*> stack{root};
-    while (!stack.empty()) {
-        Transform* t = stack.back();
-        stack.pop_back();
-        GameObject* node = t->gameObject();
-        if (node->scene_) Scenes::Persistent().Adopt(node->scene_->Release(node));
-        for (Transform* child : t->children()) stack.push_back(child);
-    }
+    GameObject* top = object->transform()->root()->gameObject();
+    if (top->scene_ != &Scenes::Persistent()) Scenes::Persistent().TakeTree(top);
 }
 
 }  // namespace platform

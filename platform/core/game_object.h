@@ -128,7 +128,8 @@ void Destroy(Object* object, float delay);
 void DestroyImmediate(Object* object);
 void DontDestroyOnLoad(GameObject* object);
 
-// Copies the object tree into the active scene; references inside the tree point at the copy.
+// Copies the object tree into the active scene, or into the parent's scene when given one;
+// references inside the tree point at the copy.
 GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr,
                         bool worldPositionStays = false);
 GameObject* Instantiate(const GameObject* original, Vector3 position, const Quaternion& rotation,

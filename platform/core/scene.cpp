@@ -49,6 +49,17 @@ std::unique_ptr<GameObject> Scene::Release(GameObject* object) {
     return owned;
 }
 
+void Scene::TakeTree(GameObject* top) {
+    std::vector<Transform*> stack{top->transform()};
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        GameObject* node = t->gameObject();
+        if (node->scene_ && node->scene_ != this) Adopt(node->scene_->Release(node));
+        for (Transform* child : t->children()) stack.push_back(child);
+    }
+}
+
 namespace {
 struct SceneSet {
     std::unique_ptr<Scene> active = std::make_unique<Scene>("Untitled");

@@ -24,10 +24,13 @@ public:
 private:
     friend class GameObject;
     friend class Engine;
+    friend class Transform;
     friend void DontDestroyOnLoad(GameObject*);
     friend void DestroyImmediate(Object*);
     void Adopt(std::unique_ptr<GameObject> object);
     std::unique_ptr<GameObject> Release(GameObject* object);
+    // Moves the object and everything below it here from the scenes that own them.
+    void TakeTree(GameObject* top);
     std::vector<std::unique_ptr<GameObject>> objects_;
 };
 

@@ -227,7 +227,8 @@ void ApplyOverrides(GameObject* go, const json& o, LoadContext& ctx, Build& b) {
         if (!type) ctx.Error("unknown override \"" + key + "\"");
         auto& list = go->components();
         auto c = std::find_if(list.begin(), list.end(), [&](const std::unique_ptr<Component>& x) {
-            return std::type_index(typeid(*x)) == type->type;
+            const Component& component = *x;
+            return std::type_index(typeid(component)) == type->type;
         });
         if (c == list.end()) ctx.Error("the instance has no " + key + " to override");
         LoadContext::Place place(ctx, Kind::Component, "override of " + key);

@@ -153,6 +153,38 @@ TEST_F(LifecycleTest, PersistentObjectsSurviveSceneReplacement) {
     EXPECT_EQ(FindGameObject("child"), child);
 }
 
+TEST_F(LifecycleTest, ObjectsFollowTheSceneOfTheirRoot) {
+    GameObject* manager = Scenes::Active().CreateObject("manager");
+    DontDestroyOnLoad(manager);
+    GameObject* prefab = Scenes::Templates().CreateObject("prefab");
+    Scenes::Templates().CreateObject("barrel")->transform()->SetParent(prefab->transform());
+    GameObject* spawned = Instantiate(prefab, manager->transform());
+    GameObject* moved = Scenes::Active().CreateObject("moved");
+    Scenes::Active().CreateObject("cargo")->transform()->SetParent(moved->transform());
+    moved->transform()->SetParent(manager->transform());
+
+    Scenes::ReplaceActive("Next");
+    ASSERT_EQ(FindGameObject("manager"), manager);
+    for (const char* name : {"prefab", "barrel", "moved", "cargo"}) {
+        GameObject* go = FindGameObject(name);
+        ASSERT_NE(go, nullptr) << name;
+        EXPECT_EQ(go->scene(), &Scenes::Persistent()) << name;
+        EXPECT_TRUE(go->transform()->IsChildOf(manager->transform())) << name;
+    }
+    EXPECT_TRUE(spawned->activeInHierarchy());
+
+    // Leaving the root keeps the scene; going under a root of the active scene joins it.
+    moved->transform()->SetParent(nullptr);
+    EXPECT_EQ(moved->scene(), &Scenes::Persistent());
+    GameObject* local = Scenes::Active().CreateObject("local");
+    moved->transform()->SetParent(local->transform());
+    EXPECT_EQ(FindGameObject("cargo")->scene(), &Scenes::Active());
+    Scenes::ReplaceActive("Again");
+    EXPECT_EQ(FindGameObject("moved"), nullptr);
+    EXPECT_EQ(FindGameObject("manager"), manager);
+    EXPECT_EQ(manager->transform()->childCount(), 1);
+}
+
 TEST_F(LifecycleTest, TimeScaleAndUnscaledTime) {
     Time::set_timeScale(0.5f);
     Frames(60);

@@ -6,7 +6,6 @@
 #include "game/ui/game_ui_controller.h"
 #include "game/ui/game_ui_types.h"
 #include "game/ui/pop_up.h"
-#include "game/ui/ui_graphic_types.h"
 #include "platform/audio/audio_types.h"
 #include "platform/core/transform.h"
 #include "platform/prefs/prefs.h"
@@ -24,7 +23,6 @@ protected:
         platform::RegisterUiTypes();
         platform::RegisterRenderTypes();
         platform::RegisterAudioTypes();
-        game::RegisterUiGraphicTypes();
         game::RegisterGameUiTypes();
     }
     void SetUp() override {
