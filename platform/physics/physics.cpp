@@ -1,10 +1,10 @@
 #include "platform/physics/physics.h"
 
 #include <array>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/debug.h"
+#include "platform/core/file_reader.h"
 #include "platform/core/layers.h"
 #include "platform/physics/physics_world.h"
 #include "platform/scene/resources.h"
@@ -58,12 +58,12 @@ bool ApplySettings(const std::string& path, const nlohmann::json& doc) {
             fail(where, "needs an integer \"index\" and a string \"name\"; skipped");
             continue;
         }
-        int index = e["index"].get<int>();
-        if (!ValidLayer(index)) {
+        auto index = e["index"].get<int64_t>();
+        if (index < 0 || index >= Layers::Count) {
             fail(where, "index " + std::to_string(index) + " is not 0 to 31; skipped");
             continue;
         }
-        Layers::SetName(index, e["name"].get<std::string>());
+        Layers::SetName(static_cast<int>(index), e["name"].get<std::string>());
     }
     if (doc.contains("ignoreCollisions")) {
         const nlohmann::json& pairs = doc["ignoreCollisions"];
@@ -169,17 +169,13 @@ int Physics::CollisionMaskOf(int layer) {
 
 bool Physics::LoadSettings(const std::string& path) {
     settingsLoaded = true;
-    std::ifstream in(path);
+    nlohmann::json doc;
+    std::string error;
     bool ok = false;
-    if (!in) {
-        Debug::LogError(path + ": cannot be opened; using the built-in layers");
-    } else {
-        nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-        if (doc.is_discarded())
-            Debug::LogError(path + ": not valid JSON; using the built-in layers");
-        else
-            ok = ApplySettings(path, doc);
-    }
+    if (!FileReader::ReadJson(path, doc, error))
+        Debug::LogError(path + ": " + error + "; using the built-in layers");
+    else
+        ok = ApplySettings(path, doc);
     if (!ok) {
         Layers::ResetToDefaults();
         Ignored().fill(0);

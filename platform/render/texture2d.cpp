@@ -2,6 +2,9 @@
 
 // Private copy of the decoder so no other library can clash with its symbols.
 #define STB_IMAGE_STATIC
+// No picture this game draws comes near it, and a small file may claim a vast one: decoding
+// it would take gigabytes. Larger images are refused with stb_image's "too large" reason.
+#define STBI_MAX_DIMENSIONS 8192
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
 
@@ -9,6 +12,7 @@
 #include <cstring>
 
 #include "platform/core/debug.h"
+#include "platform/math/checked_cast.h"
 #include "platform/render/display.h"
 #include "platform/render/gl.h"
 
@@ -16,7 +20,7 @@ namespace platform {
 
 namespace {
 uint8_t ToByte(float v) {
-    return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+    return static_cast<uint8_t>(ClampFinite(v, 0.0f, 1.0f) * 255.0f + 0.5f);  // NaN is 0
 }
 }  // namespace
 

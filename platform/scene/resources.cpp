@@ -1,13 +1,12 @@
 #include "platform/scene/resources.h"
 
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <unordered_map>
 
 #include "platform/core/application.h"
 #include "platform/core/debug.h"
+#include "platform/core/file_reader.h"
 #include "platform/core/scene.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/scene/text_asset.h"
@@ -24,15 +23,8 @@ struct LoaderEntry {
 };
 
 std::unique_ptr<Object> LoadText(const std::string& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot read " + file;
-        return nullptr;
-    }
     auto asset = std::make_unique<TextAsset>();
-    std::ostringstream text;
-    text << in.rdbuf();
-    asset->text = text.str();
+    if (!FileReader::ReadText(file, asset->text, error)) return nullptr;
     return asset;
 }
 

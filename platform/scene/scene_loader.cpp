@@ -3,15 +3,14 @@
 #include <algorithm>
 #include <deque>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <unordered_map>
 
 #include "platform/core/debug.h"
 #include "platform/core/engine.h"
+#include "platform/core/file_reader.h"
 #include "platform/core/layers.h"
 #include "platform/core/scene.h"
 #include "platform/scene/component_registry.h"
@@ -121,11 +120,9 @@ Doc Parse(const std::string& text, const std::string& file, const std::string& p
 
 Doc ReadDoc(const std::string& file, const std::string& prefix) {
     if (auto it = Docs().find(file); it != Docs().end()) return it->second;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw LoadError(prefix + file + ": cannot read the file");
-    std::ostringstream text;
-    text << in.rdbuf();
-    Doc doc = Parse(text.str(), file, prefix);
+    std::string text, error;
+    if (!FileReader::ReadText(file, text, error)) throw LoadError(prefix + file + ": " + error);
+    Doc doc = Parse(text, file, prefix);
     Docs()[file] = doc;
     return doc;
 }
