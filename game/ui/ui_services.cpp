@@ -1,10 +1,27 @@
 #include "game/ui/ui_services.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "game/economy/asset_controller.h"
+#include "game/economy/data_controller.h"
+
 namespace game {
 
+namespace {
+
+// The first unlocked entry of the list whose ID the player does not own yet.
+bool AnyUnownedUnlocked(const std::vector<ShopItemData>& items, const std::vector<int>& owned) {
+    return std::any_of(items.begin(), items.end(), [&](const ShopItemData& item) {
+        return item.IsUnlocked() && std::find(owned.begin(), owned.end(), item.ID) == owned.end();
+    });
+}
+
+}  // namespace
+
 // The controllers these answers come from are not in the game yet; until each arrives the UI
-// behaves as it does without it: no sound controller plays nothing, no saved data shows no
-// balance, no stage controller gives no stars.
+// behaves as it does without it: no sound controller plays nothing, no stage controller gives
+// no stars. Saved data and the catalogue come from the economy's controllers.
 
 bool UiServices::IsUsingJoystick() {
     return false;
@@ -15,15 +32,21 @@ int UiServices::ProgressStars(float) {
 }
 
 std::optional<int> UiServices::SavedCoins() {
+    if (DataController* data = DataController::Instance()) return data->Data.Coin;
     return std::nullopt;
 }
 
 std::optional<int> UiServices::SavedLevel() {
+    if (DataController* data = DataController::Instance()) return data->Data.Level;
     return std::nullopt;
 }
 
 bool UiServices::HasUnownedUnlockedItem() {
-    return false;
+    AssetController* assets = AssetController::Instance();
+    DataController* data = DataController::Instance();
+    if (!assets || !data) return false;
+    return AnyUnownedUnlocked(assets->ListSkinItemData, data->Data.SkinIDs) ||
+           AnyUnownedUnlocked(assets->ListWeaponItemData, data->Data.WeaponIDs);
 }
 
 void UiServices::PlayButtonSound(platform::AudioClip*) {}
@@ -36,7 +59,12 @@ void UiServices::HideBanner() {}
 
 void UiServices::PurchaseNoAds(std::function<void()>) {}
 
-void UiServices::SetNoAdsBought() {}
+void UiServices::SetNoAdsBought() {
+    DataController* data = DataController::Instance();
+    if (!data) return;
+    data->Stats.NoAds = true;
+    data->SaveStats();
+}
 
 void UiServices::RateGame() {}
 
