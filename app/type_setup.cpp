@@ -1,5 +1,6 @@
 #include "app/type_setup.h"
 
+#include "game/economy/economy_types.h"
 #include "game/flow/flow_types.h"
 #include "game/ui/game_ui_types.h"
 #include "game/ui/ui_graphic_types.h"
@@ -21,6 +22,7 @@ void RegisterAllTypes() {
     platform::RegisterRenderTypes();
     platform::RegisterUiTypes();
     game::RegisterFlowTypes();
+    game::RegisterEconomyTypes();
     game::RegisterUiGraphicTypes();
     game::RegisterGameUiTypes();
 }
