@@ -2,6 +2,7 @@
 
 #include "game/economy/economy_types.h"
 #include "game/flow/flow_types.h"
+#include "game/scenery/scenery_types.h"
 #include "game/ui/game_ui_types.h"
 #include "game/ui/ui_graphic_types.h"
 #include "platform/audio/audio_types.h"
@@ -22,6 +23,7 @@ void RegisterAllTypes() {
     platform::RegisterRenderTypes();
     platform::RegisterUiTypes();
     game::RegisterFlowTypes();
+    game::RegisterSceneryTypes();
     game::RegisterEconomyTypes();
     game::RegisterUiGraphicTypes();
     game::RegisterGameUiTypes();
