@@ -2,7 +2,9 @@
 
 #include "game/flow/dont_destroy_controller.h"
 #include "game/flow/global_controller.h"
+#include "game/flow/leaderboard_controller.h"
 #include "game/flow/level_controller.h"
+#include "game/flow/screen_controller.h"
 #include "game/flow/single_stage_controller.h"
 #include "game/flow/splash_controller.h"
 #include "game/flow/stage_controller_3d.h"
@@ -17,6 +19,9 @@ void RegisterFlowTypes() {
     platform::RegisterComponent<LevelController>("LevelController");
     platform::RegisterComponent<SingleStageController>("SingleStageController");
     platform::RegisterComponent<StageController3D>("StageController3D");
+    platform::RegisterComponent<ScreenController>("ScreenController");
+    platform::RegisterComponent<ScreenScaler>("ScreenScaler");
+    platform::RegisterComponent<LeaderboardController>("LeaderboardController");
     platform::RegisterMethod<StageController3D>("NextLevel", &StageController3D::NextLevel);
     platform::RegisterMethod<StageController3D>("Restart", &StageController3D::Restart);
     platform::RegisterMethod<StageController3D>("OnWatchVideoRewardX4",

@@ -2,6 +2,7 @@
 
 #include "game/economy/data_controller.h"
 #include "game/flow/constants.h"
+#include "game/flow/screen_controller.h"
 #include "platform/core/application.h"
 #include "platform/core/debug.h"
 #include "platform/prefs/prefs.h"
@@ -13,11 +14,6 @@ namespace game {
 namespace {
 
 constexpr int kTweenCapacity = 2000;
-
-float ScreenAspect() {
-    return static_cast<float>(platform::Screen::width()) /
-           static_cast<float>(platform::Screen::height());
-}
 
 // The advertising controller is the door's far side; until it exists no advertisement can be
 // shown, so an interstitial is skipped and a rewarded video earns nothing.
