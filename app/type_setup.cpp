@@ -2,6 +2,7 @@
 
 #include "game/economy/economy_types.h"
 #include "game/flow/flow_types.h"
+#include "game/input/input_types.h"
 #include "game/scenery/scenery_types.h"
 #include "game/ui/game_ui_types.h"
 #include "game/ui/ui_graphic_types.h"
@@ -24,6 +25,7 @@ void RegisterAllTypes() {
     platform::RegisterUiTypes();
     game::RegisterFlowTypes();
     game::RegisterSceneryTypes();
+    game::RegisterInputTypes();
     game::RegisterEconomyTypes();
     game::RegisterUiGraphicTypes();
     game::RegisterGameUiTypes();

@@ -1,6 +1,7 @@
 #include "game/flow/global_controller.h"
 
 #include "game/economy/data_controller.h"
+#include "game/economy/pref_keys.h"
 #include "game/flow/constants.h"
 #include "game/flow/screen_controller.h"
 #include "platform/core/application.h"
@@ -55,7 +56,7 @@ void GlobalController::ShowRewardedVideo(SuccessEvent reward) {
 
 void GlobalController::RateGame() {
     IsRated = true;
-    platform::Prefs::SetInt("RateGame", 1);
+    platform::Prefs::SetInt(PrefKeys::RateGame, 1);
     platform::Application::OpenURL(Constants::AppURL);
 }
 

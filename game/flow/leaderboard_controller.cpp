@@ -1,6 +1,7 @@
 #include "game/flow/leaderboard_controller.h"
 
 #include "game/economy/data_controller.h"
+#include "game/economy/pref_keys.h"
 #include "platform/prefs/prefs.h"
 
 namespace game {
@@ -15,7 +16,7 @@ bool AuthenticateLocalUser() {
 void LeaderboardController::SignIn(std::function<void()> callback) {
     if (!AuthenticateLocalUser()) return;
     if (callback) callback();
-    platform::Prefs::SetInt("Logged", 1);
+    platform::Prefs::SetInt(PrefKeys::Logged, 1);
 }
 
 GameData* LeaderboardController::globalData() const {

@@ -4,6 +4,7 @@
 
 #include "game/economy/asset_controller.h"
 #include "game/economy/data_controller.h"
+#include "game/economy/pref_keys.h"
 #include "game/flow/flow_services.h"
 #include "game/flow/global_controller.h"
 #include "game/flow/stage_parts.h"
@@ -127,7 +128,7 @@ Co StageController3D::CoStartTut() {
 void StageController3D::HideTut() {
     if (gameUI) gameUI->HideTut();
     StopCoroutine("CoStartTut");
-    platform::Prefs::SetInt("TutFinish", 1);
+    platform::Prefs::SetInt(PrefKeys::TutFinish, 1);
     isTutHidden = true;
 }
 

@@ -17,6 +17,8 @@ std::optional<State> CurrentState(const platform::GameObject&) {
     return std::nullopt;
 }
 void SetSkinOrWeapon(platform::GameObject&, const ShopItemData&) {}
+void HandleJoystick(platform::GameObject&, platform::Vector2) {}
+void OnRelease(platform::GameObject&) {}
 
 void SetUpLoot(platform::GameObject&) {}
 void SelfReset(platform::GameObject&, const StageTransform&) {}

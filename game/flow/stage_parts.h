@@ -5,6 +5,7 @@
 #include "game/flow/enums.h"
 #include "game/flow/stage_transform.h"
 #include "platform/core/game_object.h"
+#include "platform/math/vector2.h"
 
 namespace game {
 
@@ -26,6 +27,9 @@ bool IsImposter(const platform::GameObject& object);
 // The character's state; none for an object that is no character.
 std::optional<State> CurrentState(const platform::GameObject& character);
 void SetSkinOrWeapon(platform::GameObject& imposter, const ShopItemData& item);
+// The joystick's direction in screen axes, and its release.
+void HandleJoystick(platform::GameObject& imposter, platform::Vector2 direction);
+void OnRelease(platform::GameObject& imposter);
 
 // Loot.
 void SetUpLoot(platform::GameObject& loot);
