@@ -19,6 +19,7 @@
 #include "platform/core/random.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
+#include "platform/nav/nav_mesh_surface.h"
 #include "platform/physics/physics.h"
 #include "platform/prefs/prefs.h"
 #include "platform/scene/resources.h"
@@ -53,6 +54,19 @@ bool PrepareDataFolder(const std::string& folder) {
     return true;
 }
 
+// Whether every navigation surface of a loaded stage can build its mesh; logs the first that
+// cannot, naming the file and the object.
+bool StageNavigationBuildable(const std::string& file, platform::GameObject* holder) {
+    for (auto* surface : holder->GetComponentsInChildren<platform::NavMeshSurface>(true)) {
+        std::string why;
+        if (surface->CheckBuildable(why)) continue;
+        platform::Debug::LogError(file + ": object \"" + surface->gameObject()->name +
+                                  "\", NavMeshSurface: the stage cannot be walked: " + why);
+        return false;
+    }
+    return true;
+}
+
 // Reads a stage template file once, into an inactive holder in the template scene, so that a
 // bad file stops the run before anything starts. The stage (the object carrying a
 // SingleStageController) is played at every level; null, with the fault told, when there is none.
@@ -61,7 +75,8 @@ platform::GameObject* LoadStageFile(const std::string& file) {
     holder->SetActive(false);
     platform::LoadResult result =
         platform::SceneLoader::LoadFile(file, platform::Scenes::Templates(), holder->transform());
-    if (!result.ok()) return nullptr;  // the loader has named the file and the place
+    if (!result.ok() || !StageNavigationBuildable(file, holder))
+        return nullptr;  // the fault is named with the file and the place
     for (platform::Transform* root : holder->transform()->children())
         if (root->GetComponent<game::SingleStageController>()) return root->gameObject();
     std::cerr << "silent-station: " << file << ": no object carries a SingleStageController\n";

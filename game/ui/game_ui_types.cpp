@@ -2,6 +2,8 @@
 
 #include "game/ui/game_over_ui.h"
 #include "game/ui/game_ui_controller.h"
+#include "game/ui/gradient_graphic.h"
+#include "game/ui/interactive_text.h"
 #include "game/ui/level_item.h"
 #include "game/ui/level_selector_ui.h"
 #include "game/ui/pause_ui.h"
@@ -12,6 +14,7 @@
 #include "game/ui/ui_rate.h"
 #include "game/ui/ui_toggle_sprite_swap.h"
 #include "platform/scene/component_registry.h"
+#include "platform/ui/font.h"
 
 namespace game {
 
@@ -31,6 +34,9 @@ void RegisterPopUp(const std::string& name) {
 }  // namespace
 
 void RegisterGameUiTypes() {
+    RegisterComponent<InteractiveText>("InteractiveText");
+    RegisterComponent<GradientGraphic>("GradientGraphic");
+
     RegisterComponent<GameUIController>("GameUIController");
     RegisterMethod<GameUIController>("HideTut", &GameUIController::HideTut);
     RegisterMethod<GameUIController>("OnButtonNoAds", &GameUIController::OnButtonNoAds);

@@ -2,8 +2,9 @@
 
 namespace game {
 
-// The game's screens and controls: the UI controller, buttons, toggles, pop-ups, the progress
-// bar, rating stars and the level list, with the methods their events call by name.
+// The game's screens, controls and graphics: the UI controller, buttons, toggles, pop-ups, the
+// progress bar, rating stars, the level list, link texts and gradients, with the methods their
+// events call by name.
 void RegisterGameUiTypes();
 
 }  // namespace game

@@ -31,6 +31,12 @@ public:
             co_await NextFrame();
         }
     }
+    Co CountInto(int& counter) {
+        while (true) {
+            ++counter;
+            co_await NextFrame();
+        }
+    }
     Co EndOfFrameOnce() {
         co_await EndOfFrame();
         log.push_back("end of frame");
@@ -128,10 +134,13 @@ TEST_F(CoroutineTest, InactiveObjectCannotStartAndDestroyStops) {
     s->gameObject()->SetActive(false);
     EXPECT_FALSE(s->StartCoroutine(s->Ticker()));
     s->gameObject()->SetActive(true);
-    s->StartCoroutine(s->Ticker());
+    int counted = 0;
+    s->StartCoroutine(s->CountInto(counted));
+    Ref<Sequencer> ref = s;
     Destroy(s->gameObject());
-    Frames(3);  // would touch freed memory if the sequence outlived its object
-    SUCCEED();
+    Frames(3);  // ends with the first frame's destroys, before its second step
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(counted, 2);
 }
 
 TEST_F(CoroutineTest, SequenceStoppingItself) {

@@ -2,10 +2,10 @@
 #include <filesystem>
 #include <string>
 
+#include "game/flow/global_controller.h"
 #include "game/ui/game_ui_controller.h"
 #include "game/ui/game_ui_types.h"
 #include "game/ui/pop_up.h"
-#include "game/ui/ui_graphic_types.h"
 #include "platform/audio/audio_types.h"
 #include "platform/core/transform.h"
 #include "platform/prefs/prefs.h"
@@ -23,7 +23,6 @@ protected:
         platform::RegisterUiTypes();
         platform::RegisterRenderTypes();
         platform::RegisterAudioTypes();
-        game::RegisterUiGraphicTypes();
         game::RegisterGameUiTypes();
     }
     void SetUp() override {
@@ -38,6 +37,9 @@ protected:
         ASSERT_TRUE(platform::Prefs::Open(folder.string()));
     }
     void TearDown() override {
+        game::GlobalController::ScreenRatio = 0;  // run-wide values a test may have set
+        game::GlobalController::IsSoundOn = false;
+        game::GlobalController::IsHapticOn = false;
         platform::Prefs::Close();
         std::filesystem::remove_all(folder);
         platform::Tweens::Reset();
