@@ -5,6 +5,9 @@
 
 #include "game/economy/asset_controller.h"
 #include "game/economy/data_controller.h"
+#include "game/flow/global_controller.h"
+#include "game/flow/stage_controller_3d.h"
+#include "game/flow/success_event.h"
 
 namespace game {
 
@@ -19,16 +22,18 @@ bool AnyUnownedUnlocked(const std::vector<ShopItemData>& items, const std::vecto
 
 }  // namespace
 
-// The controllers these answers come from are not in the game yet; until each arrives the UI
-// behaves as it does without it: no sound controller plays nothing, no stage controller gives
-// no stars. Saved data and the catalogue come from the economy's controllers.
+// Without a controller the UI behaves as the game does without it: no stage controller gives no
+// stars, no global controller no joystick mode and no store or link. The sound controller is not
+// in the game yet, so the buttons' click and the sound toggle's mute do nothing until it is.
 
 bool UiServices::IsUsingJoystick() {
-    return false;
+    GlobalController* global = GlobalController::Instance();
+    return global && global->IsUsingJoystick;
 }
 
-int UiServices::ProgressStars(float) {
-    return 0;
+int UiServices::ProgressStars(float ratio) {
+    StageController3D* stage = StageController3D::Instance();
+    return stage ? stage->GetCurrentProgressStars(ratio) : 0;
 }
 
 std::optional<int> UiServices::SavedCoins() {
@@ -53,11 +58,21 @@ void UiServices::PlayButtonSound(platform::AudioClip*) {}
 
 void UiServices::SetSoundOn(bool) {}
 
-void UiServices::ShowBanner() {}
+void UiServices::ShowBanner() {
+    if (GlobalController* global = GlobalController::Instance()) global->ShowBanner();
+}
 
-void UiServices::HideBanner() {}
+void UiServices::HideBanner() {
+    if (GlobalController* global = GlobalController::Instance()) global->HideBanner();
+}
 
-void UiServices::PurchaseNoAds(std::function<void()>) {}
+void UiServices::PurchaseNoAds(std::function<void()> onSuccess) {
+    GlobalController* global = GlobalController::Instance();
+    if (!global) return;
+    SuccessEvent bought;
+    bought.AddListener(std::move(onSuccess));
+    global->PurchaseNoAds(std::move(bought));
+}
 
 void UiServices::SetNoAdsBought() {
     DataController* data = DataController::Instance();
@@ -66,10 +81,16 @@ void UiServices::SetNoAdsBought() {
     data->SaveStats();
 }
 
-void UiServices::RateGame() {}
+void UiServices::RateGame() {
+    if (GlobalController* global = GlobalController::Instance()) global->RateGame();
+}
 
-void UiServices::LikePageFacebook() {}
+void UiServices::LikePageFacebook() {
+    if (GlobalController* global = GlobalController::Instance()) global->LikePageFacebook(nullptr);
+}
 
-void UiServices::RestorePurchase() {}
+void UiServices::RestorePurchase() {
+    if (GlobalController* global = GlobalController::Instance()) global->RestorePurchase({});
+}
 
 }  // namespace game

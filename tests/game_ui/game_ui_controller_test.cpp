@@ -213,3 +213,18 @@ TEST_F(GameUiTest, HomeShowsTheSavedBalanceAndTheBadgeForAnUnlockedItemNotYetKno
     ui->UpdateShopNoti();
     EXPECT_FALSE(ui->shopNoti->activeSelf());
 }
+
+TEST_F(GameUiTest, InJoystickModeTheMoveHintShowsWhateverTheTutorialSaysAndThePadTakesTouches) {
+    auto* global = Scenes::Active().CreateObject("Global")->AddComponent<GlobalController>();
+    global->IsUsingJoystick = true;
+    Prefs::SetInt("TutFinish", 1);
+    GameUIController* ui = LoadUi();
+    ui->ShowTutAt({1, 1, 0});
+    EXPECT_TRUE(ui->moveTut->activeSelf());
+    EXPECT_FALSE(ui->tapTut->activeSelf());
+    ui->ShowInGameUI(1);
+    Seconds(0.25f);
+    EXPECT_TRUE(ui->touchPad->raycastTarget);
+    ui->HideTut();
+    EXPECT_FALSE(ui->moveTut->activeSelf());
+}
