@@ -1,7 +1,5 @@
 #include "game/scenery/camera_controller.h"
 
-#include "platform/core/debug.h"
-
 namespace game {
 
 void CameraController::SetTarget(platform::Transform* t) {
@@ -11,10 +9,8 @@ void CameraController::SetTarget(platform::Transform* t) {
     virtualCam->LookAt = t;
 }
 
-// The view shakes through an animator state; the animator is not part of the engine yet, so
-// this is where its one call goes.
 void CameraController::Shake() {
-    platform::Debug::Log("CameraController: no animator to shake");
+    if (anim) anim->Play("Shake", 0, 0);
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #pragma once
 #include "game/scenery/follow_camera.h"
+#include "platform/anim/animator.h"
 #include "platform/core/component.h"
 #include "platform/core/transform.h"
 #include "platform/render/camera.h"
@@ -13,6 +14,7 @@ public:
     static CameraController* Instance() { return instance.get(); }
 
     platform::Ref<platform::Transform> Tail;  // what FacingViewTransform objects face; optional
+    platform::Ref<platform::Animator> anim;   // plays "Shake"
     platform::Ref<FollowCamera> virtualCam;
     platform::Ref<platform::Camera> CamMain;
     platform::Ref<platform::Camera> CamUI;
@@ -21,6 +23,7 @@ public:
     void Fields(V& v) {
         Behaviour::Fields(v);
         v("Tail", Tail);
+        v("anim", anim);
         v("virtualCam", virtualCam);
         v("CamMain", CamMain);
         v("CamUI", CamUI);
