@@ -16,6 +16,7 @@
 #include "platform/core/random.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
+#include "platform/nav/nav_mesh_surface.h"
 #include "platform/physics/physics.h"
 #include "platform/prefs/prefs.h"
 #include "platform/scene/resources.h"
@@ -50,6 +51,19 @@ bool PrepareDataFolder(const std::string& folder) {
     return true;
 }
 
+// Whether every navigation surface of a loaded stage can build its mesh; logs the first that
+// cannot, naming the file and the object.
+bool StageNavigationBuildable(const std::string& file, platform::GameObject* holder) {
+    for (auto* surface : holder->GetComponentsInChildren<platform::NavMeshSurface>(true)) {
+        std::string why;
+        if (surface->CheckBuildable(why)) continue;
+        platform::Debug::LogError(file + ": object \"" + surface->gameObject()->name +
+                                  "\", NavMeshSurface: the stage cannot be walked: " + why);
+        return false;
+    }
+    return true;
+}
+
 // Reads a stage template file once, into an inactive holder in the template scene, so that a
 // bad file stops the run before anything starts. Null, with the fault logged, when it fails.
 platform::GameObject* LoadStageFile(const std::string& file) {
@@ -57,7 +71,7 @@ platform::GameObject* LoadStageFile(const std::string& file) {
     holder->SetActive(false);
     platform::LoadResult result =
         platform::SceneLoader::LoadFile(file, platform::Scenes::Templates(), holder->transform());
-    return result.ok() ? holder : nullptr;
+    return result.ok() && StageNavigationBuildable(file, holder) ? holder : nullptr;
 }
 
 // Reports every scene load on the event stream, and copies the stage file's objects into the

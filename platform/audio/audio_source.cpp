@@ -8,6 +8,7 @@
 #include "platform/audio/audio_system.h"
 #include "platform/core/debug.h"
 #include "platform/core/game_object.h"
+#include "platform/math/checked_cast.h"
 
 namespace platform {
 
@@ -201,7 +202,7 @@ void AudioSource::SoundVoice(Voice& v, bool audible) {
     if (v.channelLoops && !loop && !v.oneShot) {
         // Looping was switched off: let the current pass end.
         double left = (v.clip ? v.clip->lengthAsDouble() - v.time : 0) / std::max(Speed(), 1e-3);
-        Mix_ExpireChannel(v.channel, std::max(1, static_cast<int>(left * 1000)));
+        Mix_ExpireChannel(v.channel, std::max(1, SaturatingCast<int>(left * 1000)));
         v.channelLoops = false;
     }
     if (pausedNow != v.channelPaused) {
@@ -219,8 +220,9 @@ void AudioSource::Sound(bool device) {
         SoundVoice(main_, state_ == State::Playing);
         for (Voice& v : oneShots_) SoundVoice(v, true);
     }
-    // A held voice has not started on the mixer, so its clock waits too.
-    if (paused_ || AudioSystem::paused()) return;
+    // A held voice has not started on the mixer, so its clock waits too; so does every voice
+    // while the device is still opening.
+    if (paused_ || AudioSystem::paused() || AudioSystem::deviceOpening()) return;
     main_.running = true;
     for (Voice& v : oneShots_) v.running = true;
 }

@@ -8,6 +8,7 @@
 #include "app/type_setup.h"
 #include "app_fixture.h"
 #include "platform/core/type_registry.h"
+#include "platform/core/file_reader.h"
 
 namespace {
 
@@ -51,12 +52,13 @@ protected:
         options.seconds = 0.5;
     }
     void TearDown() override { std::filesystem::remove_all(folder); }
-    std::string Events() {
-        std::ifstream in(options.eventsFile);
+    static std::string ReadAll(const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
         return text.str();
     }
+    std::string Events() { return ReadAll(options.eventsFile); }
     void WriteStage(const std::string& text) {
         options.stageFile = (folder / "stage.json").string();
         std::ofstream(options.stageFile) << text;
@@ -81,6 +83,50 @@ TEST_F(RunTest, AStageFileThatDoesNotLoadStopsTheRun) {
     WriteStage(R"({ "objects": [ { "id": 1, "name": "Wall", "layer": "Obstacle",
                                    "components": [ { "type": "BoxCollider" } ] } ] })");
     EXPECT_EQ(app::RunGame(options), 0);
+}
+
+TEST_F(RunTest, StagesThatCannotBeReadOrWalkedAreRefusedNamingTheFile) {
+    // Each of these crashed the run, filled memory, or echoed raw bytes into the log.
+    auto floorAt = [](const char* position, const char* scale) {
+        return std::string(R"({ "objects": [
+            { "id": 1, "name": "Stage", "components": [ { "type": "NavMeshSurface" } ] },
+            { "id": 2, "name": "Floor", "layer": "Ground", "parent": 1,
+              "transform": { "position": )") +
+               position + R"(, "scale": )" + scale + R"( },
+              "components": [ { "type": "BoxCollider" } ] } ] })";
+    };
+    std::string binary = "{\"objects\": [";
+    for (int i = 0; i < 256; ++i) binary += static_cast<char>(255 - i);
+    struct Case {
+        const char* what;
+        std::string text;  // written to the stage file unless file is set
+        std::string file;
+        std::string message;
+    };
+    const std::string stage = (folder / "stage.json").string();
+    const std::string walk =
+        stage + ": object \"Stage\", NavMeshSurface: the stage cannot be walked";
+    const Case cases[] = {
+        {"a floor of no width", floorAt("[7, 5, 0.1]", "[0, 10, 0.2]"), "", walk},
+        {"a floor at 1e8", floorAt("[1e8, 5, 0.1]", "[14, 10, 0.2]"), "", walk},
+        {"a floor near 1e7", floorAt("[1e7, 1e7, 0.1]", "[14, 10, 0.2]"), "", walk},
+        {"a floor 1e9 long", floorAt("[0, 0, 0.1]", "[1e9, 0.001, 0.2]"), "", walk},
+        {"a folder", "", folder.string(), folder.string() + ": is a folder"},
+        {"a binary file", binary, "", stage + ": is not a text file"},
+        {"a device", "", "/dev/zero", "/dev/zero: is not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(folder / "log.txt");
+        if (c.file.empty())
+            WriteStage(c.text);
+        else
+            options.stageFile = c.file;
+        EXPECT_EQ(app::RunGame(options), 2);
+        std::string log = ReadAll(folder / "log.txt");
+        EXPECT_NE(log.find(c.message), std::string::npos) << log;
+        EXPECT_TRUE(platform::FileReader::IsText(log)) << "no raw bytes in the log";
+    }
 }
 
 }  // namespace
