@@ -216,6 +216,16 @@ TEST_F(ModelTest, DamagedFilesAreRefusedNamingTheFileAndTheFault) {
     EXPECT_TRUE(Resources::Load<GameObject>("models/standing", &error)) << error;
 }
 
+TEST_F(ModelTest, AnImageClaimingAHugeSizeIsLeftOutWithAMessage) {
+    GameObject* rig = Resources::Load<GameObject>("models/huge_image");
+    ASSERT_TRUE(rig);
+    auto* arm = rig->transform()->Find("body/arm_r")->gameObject()->GetComponent<MeshRenderer>();
+    EXPECT_FALSE(arm->sharedMaterial()->mainTexture());
+    ASSERT_EQ(log.errors.size(), 1u);
+    EXPECT_TRUE(log.Has("huge_image.gltf: image 0: the image is 9000 x 9000 pixels"))
+        << log.errors[0];
+}
+
 TEST_F(ModelTest, ASkinIsLeftOutWithAMessageAndItsMeshesStillLoad) {
     GameObject* rig = Resources::Load<GameObject>("models/skinned");
     ASSERT_TRUE(rig);

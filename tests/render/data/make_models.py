@@ -120,6 +120,9 @@ damaged("outside", lambda m: m["buffers"][0].update({"uri": "../../make_models.p
 damaged("standing", lambda m: m["accessors"][times].update({"bufferView": turn}))
 damaged("skinned", lambda m: (m.update({"skins": [{"name": "rig", "joints": [0, 1]}]}),
                               m["nodes"][1].update({"skin": 0})))
+# A picture header that claims 9000 × 9000 pixels, with nothing after it.
+huge = png([(0, 0, 0, 255)], 1)[:33].replace(struct.pack(">II", 1, 1), struct.pack(">II", 9000, 9000))
+damaged("huge_image", lambda m: m["images"][0].update({"uri": "data:image/png;base64," + base64.b64encode(huge).decode()}))
 with open("assets/models/truncated.gltf", "w") as f:
     f.write(json.dumps(rig)[:200])
 
