@@ -19,6 +19,7 @@
 #include "platform/render/particle_system.h"
 #include "platform/render/primitive_mesh.h"
 #include "platform/render/render_types.h"
+#include "platform/render/renderer_visibility.h"
 #include "platform/render/trail_renderer.h"
 #include "platform/scene/resources.h"
 #include "platform/scene/scene_manager.h"
@@ -272,3 +273,29 @@ void BM_StartToFirstFrame(benchmark::State& state) {
 BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 }  // namespace
+
+// The visibility pass alone, headless: 1000 crates on a 40 × 25 grid under a main camera that
+// sees about 80 of them, panning so that some come into view and some leave every frame.
+void BM_VisibilityPass(benchmark::State& state) {
+    GameObject* camera = Scenes::Active().CreateObject("Main Camera");
+    camera->tag = "MainCamera";
+    camera->AddComponent<Camera>();
+    for (int i = 0; i < 1000; ++i) {
+        GameObject* crate = CreatePrimitive(PrimitiveType::Cube);
+        crate->transform()->set_position(
+            {static_cast<float>(i % 40) * 2 - 40, static_cast<float>(i / 40) * 2 - 25, 0});
+    }
+    std::vector<Camera*> cameras{camera->GetComponent<Camera>()};
+    float x = 0;
+    for (auto _ : state) {
+        x = x > 20 ? -20 : x + 0.25f;
+        camera->transform()->set_position({x, 0, -20});
+        RendererVisibility::Update(cameras);
+    }
+    int seen = 0;
+    for (Renderer* r : Renderer::all()) seen += r->isVisible() ? 1 : 0;
+    state.counters["renderers"] = static_cast<double>(Renderer::all().size());
+    state.counters["in_view"] = seen;
+    TearDown();
+}
+BENCHMARK(BM_VisibilityPass)->Unit(benchmark::kMicrosecond);

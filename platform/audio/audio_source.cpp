@@ -222,8 +222,9 @@ void AudioSource::Sound(bool device) {
         SoundVoice(main_, state_ == State::Playing);
         for (Voice& v : oneShots_) SoundVoice(v, true);
     }
-    // A held voice has not started on the mixer, so its clock waits too.
-    if (paused_ || AudioSystem::paused()) return;
+    // A held voice has not started on the mixer, so its clock waits too; so does every voice
+    // while the device is still opening.
+    if (paused_ || AudioSystem::paused() || AudioSystem::deviceOpening()) return;
     main_.running = true;
     for (Voice& v : oneShots_) v.running = true;
 }

@@ -3,18 +3,20 @@
 #include <array>
 #include <nlohmann/json.hpp>
 
-#include "platform/core/application.h"
 #include "platform/core/debug.h"
 #include "platform/core/file_reader.h"
 #include "platform/core/layers.h"
 #include "platform/physics/physics_world.h"
+#include "platform/scene/resources.h"
 
 namespace platform {
 
 namespace {
 
-Vector3 gravity3D{0, 0, 9.81f};
-Vector2 gravityFlat{0, -9.81f};
+constexpr Vector3 kGravity{0, 0, 9.81f};
+constexpr Vector2 kGravity2D{0, -9.81f};
+Vector3 gravity3D = kGravity;
+Vector2 gravityFlat = kGravity2D;
 bool settingsLoaded = false;
 
 // Bit l of entry k: layers k and l never meet.
@@ -186,9 +188,14 @@ void Physics::EnsureSettingsLoaded() {
     if (!settingsLoaded) LoadSettings(DefaultSettingsPath());
 }
 
+void Physics::Reset() {
+    set_gravity(kGravity);
+    set_gravity2D(kGravity2D);
+    LoadSettings(DefaultSettingsPath());
+}
+
 std::string Physics::DefaultSettingsPath() {
-    std::string root = Application::assetPath.empty() ? SS_ASSET_DIR : Application::assetPath;
-    return root + "/settings/physics.json";
+    return Resources::FindFile("settings/physics.json");
 }
 
 }  // namespace platform

@@ -126,7 +126,19 @@ bool FitsIn(double v) {
     return true;
 }
 
-struct Reader;
+template <class V>
+void Read(const nlohmann::json& in, V& out, std::string_view source, const std::string& path);
+
+struct Reader {
+    const nlohmann::json& in;
+    std::string_view source;
+    std::string prefix;  // where this record sits in the text, for the log
+    template <class V>
+    void operator()(const char* name, V& member) {
+        auto it = in.find(name);
+        if (it != in.end()) Read(*it, member, source, prefix + name);
+    }
+};
 
 // Reads one value; a value of the wrong type leaves the (cleared) target as it is, logged.
 template <class V>
@@ -173,17 +185,6 @@ void Read(const nlohmann::json& in, V& out, std::string_view source, const std::
     }
     if (!ok) LogMistyped(source, path);
 }
-
-struct Reader {
-    const nlohmann::json& in;
-    std::string_view source;
-    std::string prefix;  // where this record sits in the text, for the log
-    template <class V>
-    void operator()(const char* name, V& member) {
-        auto it = in.find(name);
-        if (it != in.end()) Read(*it, member, source, prefix + name);
-    }
-};
 
 }  // namespace json_record
 

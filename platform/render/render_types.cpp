@@ -2,7 +2,9 @@
 
 #include "platform/core/file_reader.h"
 #include "platform/render/camera.h"
+#include "platform/render/gltf_clips.h"
 #include "platform/render/gltf_mesh.h"
+#include "platform/render/gltf_model.h"
 #include "platform/render/light.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/material.h"
@@ -15,6 +17,7 @@
 #include "platform/render/trail_renderer.h"
 #include "platform/scene/component_registry.h"
 #include "platform/scene/resources.h"
+#include "platform/scene/scene_loader.h"
 
 namespace platform {
 
@@ -70,10 +73,15 @@ std::unique_ptr<Texture2D> LoadTexture(const std::string& file, std::string& err
 // A sprite file is its texture, whole and centred; the texture is the one asset of that path,
 // shared with any material that names it.
 std::unique_ptr<Sprite> LoadSprite(const std::string& file, std::string& error) {
-    std::string folder = Resources::AssetFolder() + "/";
+    std::string folder;
+    for (const std::string& f : Resources::AssetFolders()) {
+        if (!file.starts_with(f + "/")) continue;
+        folder = f + "/";
+        break;
+    }
     size_t dot = file.find_last_of('.');
-    if (!file.starts_with(folder) || dot == std::string::npos || dot < folder.size()) {
-        error = "not a file of the assets folder";
+    if (folder.empty() || dot == std::string::npos || dot < folder.size()) {
+        error = "not a file of the asset folders";
         return nullptr;
     }
     std::string why;
@@ -111,6 +119,15 @@ void RegisterRenderTypes() {
                                             error.erase(0, file.size() + 2);
                                         return mesh;
                                     });
+    // A model file is an asset, a template (an object tree) and a set of clips.
+    const std::vector<std::string> models{".gltf", ".glb"};
+    Resources::RegisterLoader<GltfModel>(models, GltfModel::Load);
+    Resources::RegisterLoader<AnimationClipSet>(models, LoadGltfClips);
+    SceneLoader::RegisterTemplateFormat(
+        models, [](const std::string& path, Scene& scene, std::string& error) -> GameObject* {
+            GltfModel* model = Resources::Load<GltfModel>(path, &error);
+            return model ? model->BuildTree(scene) : nullptr;
+        });
 }
 
 }  // namespace platform

@@ -40,11 +40,8 @@ Texture2D::~Texture2D() {
         glDeleteTextures(1, &glId_);
 }
 
-std::unique_ptr<Texture2D> Texture2D::Load(const std::string& path, std::string* error) {
-    int w = 0, h = 0, channels = 0;
-    // GL wants the bottom row first.
-    stbi_set_flip_vertically_on_load(1);
-    stbi_uc* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
+std::unique_ptr<Texture2D> Texture2D::FromDecoded(uint8_t* data, int w, int h,
+                                                  const std::string& label, std::string* error) {
     if (!data) {
         const char* reason = stbi_failure_reason();
         std::string why = "cannot read the image";
@@ -52,13 +49,31 @@ std::unique_ptr<Texture2D> Texture2D::Load(const std::string& path, std::string*
         if (error)
             *error = why;
         else
-            Debug::LogError("Texture " + path + ": " + why);
+            Debug::LogError("Texture " + label + ": " + why);
         return nullptr;
     }
     auto texture = std::make_unique<Texture2D>(w, h);
     std::memcpy(texture->pixels_.data(), data, texture->pixels_.size());
     stbi_image_free(data);
     return texture;
+}
+
+std::unique_ptr<Texture2D> Texture2D::Load(const std::string& path, std::string* error) {
+    int w = 0, h = 0, channels = 0;
+    // GL wants the bottom row first.
+    stbi_set_flip_vertically_on_load(1);
+    stbi_uc* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
+    return FromDecoded(data, w, h, path, error);
+}
+
+std::unique_ptr<Texture2D> Texture2D::Decode(const uint8_t* bytes, size_t size,
+                                             const std::string& label, std::string* error) {
+    int w = 0, h = 0, channels = 0;
+    stbi_set_flip_vertically_on_load(1);
+    stbi_uc* data = size <= static_cast<size_t>(INT32_MAX)
+                        ? stbi_load_from_memory(bytes, static_cast<int>(size), &w, &h, &channels, 4)
+                        : nullptr;
+    return FromDecoded(data, w, h, label, error);
 }
 
 std::unique_ptr<Texture2D> Texture2D::Solid(Color color) {

@@ -91,8 +91,10 @@ Component* FindComponentNamed(GameObject* go, const std::string& typeName, const
     if (typeName == "Transform") return go->transform();
     const ComponentType* type = TypeRegistry::Find(typeName);
     if (!type) ctx.Error("unknown component type \"" + typeName + "\"");
-    for (auto& c : go->components())
-        if (std::type_index(typeid(*c)) == type->type) return c.get();
+    for (auto& c : go->components()) {
+        Component& component = *c;
+        if (std::type_index(typeid(component)) == type->type) return &component;
+    }
     ctx.Error("object \"" + go->name + "\" has no " + typeName);
 }
 

@@ -61,6 +61,21 @@ std::string Resources::AssetFolder() {
     return Application::assetPath.empty() ? std::string(SS_ASSET_DIR) : Application::assetPath;
 }
 
+std::vector<std::string> Resources::AssetFolders() {
+    std::vector<std::string> folders{AssetFolder()};
+    folders.insert(folders.end(), Application::extraAssetPaths.begin(),
+                   Application::extraAssetPaths.end());
+    return folders;
+}
+
+std::string Resources::FindFile(const std::string& relativePath) {
+    for (const std::string& folder : AssetFolders()) {
+        std::string file = folder + "/" + relativePath;
+        if (std::filesystem::is_regular_file(file)) return file;
+    }
+    return AssetFolder() + "/" + relativePath;
+}
+
 bool Resources::IsSafePath(const std::string& path) {
     if (path.empty() || path.front() == '/' || path.find('\\') != std::string::npos ||
         path.find(':') != std::string::npos)
@@ -106,7 +121,7 @@ Object* Resources::LoadAsset(std::type_index type, const std::string& path, std:
     }
     std::string tried;
     for (const std::string& ext : loader->second.extensions) {
-        std::string file = AssetFolder() + "/" + path + ext;
+        std::string file = FindFile(path + ext);
         tried += (tried.empty() ? "" : ", ") + path + ext;
         if (!std::filesystem::is_regular_file(file)) continue;
         std::string why;
@@ -120,7 +135,10 @@ Object* Resources::LoadAsset(std::type_index type, const std::string& path, std:
         c.assets[key] = std::move(asset);
         return made;
     }
-    Fail("Resources: no asset \"" + path + "\" (looked for " + tried + " in " + AssetFolder() + ")",
+    std::string folders;
+    for (const std::string& folder : AssetFolders())
+        folders += (folders.empty() ? "" : ", ") + folder;
+    Fail("Resources: no asset \"" + path + "\" (looked for " + tried + " in " + folders + ")",
          error);
     return nullptr;
 }

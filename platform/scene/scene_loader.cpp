@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -68,7 +69,27 @@ public:
 
 // The file of a template by its resource path ("Props/Crate").
 std::string TemplateFile(const std::string& path) {
-    return Resources::AssetFolder() + "/" + path + ".prefab.json";
+    return Resources::FindFile(path + ".prefab.json");
+}
+
+struct TemplateFormat {
+    std::vector<std::string> extensions;
+    SceneLoader::TemplateBuilder build;
+};
+
+std::vector<TemplateFormat>& Formats() {
+    static std::vector<TemplateFormat> formats;
+    return formats;
+}
+
+// The format that builds a template path with no template file of its own, if any file of
+// one is there.
+const TemplateFormat* OtherFormat(const std::string& path) {
+    if (std::filesystem::exists(TemplateFile(path))) return nullptr;
+    for (const TemplateFormat& f : Formats())
+        for (const std::string& ext : f.extensions)
+            if (std::filesystem::is_regular_file(Resources::FindFile(path + ext))) return &f;
+    return nullptr;
 }
 
 std::unordered_map<std::string, Doc>& Docs() {
@@ -185,6 +206,13 @@ GameObject* NestTemplate(const std::string& path, LoadContext& outer, Build& b) 
     if (!Resources::IsSafePath(path))
         outer.Error("refused the template path \"" + path +
                     "\": it must stay inside the assets folder");
+    if (const TemplateFormat* format = OtherFormat(path)) {
+        std::string why;
+        GameObject* root = format->build(path, b.scene, why);
+        if (!root) outer.Error("template \"" + path + "\": " + why);
+        b.created.push_back(root);
+        return root;
+    }
     std::string file = TemplateFile(path);
     if (IsInProgress(file)) {
         std::string chain;
@@ -224,7 +252,8 @@ void ApplyOverrides(GameObject* go, const json& o, LoadContext& ctx, Build& b) {
         if (!type) ctx.Error("unknown override \"" + key + "\"");
         auto& list = go->components();
         auto c = std::find_if(list.begin(), list.end(), [&](const std::unique_ptr<Component>& x) {
-            return std::type_index(typeid(*x)) == type->type;
+            const Component& component = *x;
+            return std::type_index(typeid(component)) == type->type;
         });
         if (c == list.end()) ctx.Error("the instance has no " + key + " to override");
         LoadContext::Place place(ctx, Kind::Component, "override of " + key);
@@ -384,6 +413,20 @@ LoadResult SceneLoader::LoadText(const std::string& text, const std::string& fil
 
 GameObject* SceneLoader::BuildTemplate(const std::string& path, Transform* holder,
                                        std::string& error) {
+    if (const TemplateFormat* format = OtherFormat(path)) {
+        GameObject* root = nullptr;
+        {
+            ActivationBatch batch;
+            root = format->build(path, Scenes::Templates(), error);
+            if (root) root->transform()->SetParent(holder, false);
+        }
+        if (!root) {
+            error = "template \"" + path + "\": " + error;
+            return nullptr;
+        }
+        root->PropagateActivity();
+        return root;
+    }
     std::string file = TemplateFile(path);
     if (IsInProgress(file)) {
         error = "template \"" + path + "\" is asked for while it is being built (a cycle)";
@@ -399,6 +442,17 @@ GameObject* SceneLoader::BuildTemplate(const std::string& path, Transform* holde
 
 void SceneLoader::ClearCache() {
     Docs().clear();
+}
+
+void SceneLoader::RegisterTemplateFormat(std::vector<std::string> extensions,
+                                         TemplateBuilder build) {
+    auto& formats = Formats();
+    auto same = std::find_if(formats.begin(), formats.end(),
+                             [&](const TemplateFormat& f) { return f.extensions == extensions; });
+    if (same != formats.end())
+        same->build = std::move(build);  // registering again (each test sets its types up)
+    else
+        formats.push_back({std::move(extensions), std::move(build)});
 }
 
 }  // namespace platform

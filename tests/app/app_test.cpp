@@ -5,7 +5,9 @@
 #include <sstream>
 
 #include "app/game_app.h"
+#include "app/type_setup.h"
 #include "app_fixture.h"
+#include "platform/core/type_registry.h"
 #include "platform/core/file_reader.h"
 
 namespace {
@@ -30,6 +32,14 @@ TEST(OptionsTest, UnderstoodAndRefusedLines) {
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.seed, 7u);
     EXPECT_DOUBLE_EQ(*o.seconds, 2.5);
+}
+
+// The app calls each folder's registration function that the build found.
+TEST(TypeSetupTest, EveryFolderRegistersItsTypes) {
+    app::RegisterAllTypes();
+    for (const char* name : {"AudioSource", "NavMeshAgent", "BoxCollider", "Camera", "Canvas",
+                             "DontDestroyController", "InteractiveText"})
+        EXPECT_NE(platform::TypeRegistry::Find(name), nullptr) << name;
 }
 
 class RunTest : public ::testing::Test {

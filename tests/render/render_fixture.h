@@ -24,6 +24,13 @@ protected:
     }
 };
 
+// The render types registered and the assets read from this folder's data/assets.
+class RenderAssetTest : public RenderTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};
+
 class PixelTest : public RenderTest {
 public:
     static platform::Material* Keep(std::unique_ptr<platform::Material> m);

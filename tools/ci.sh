@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Everything CI checks, from a fresh checkout: the packages, the g++ build with warnings as
+# errors and its tests, the clang build with AddressSanitizer and UndefinedBehaviorSanitizer and
+# its tests, and a short run of each fuzz target. Ends with the test summaries and the times.
+# Usage: tools/ci.sh [FUZZ_SECONDS_PER_TARGET]   (default 60)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+fuzz_seconds="${1:-60}"
+log="$(mktemp -d)"
+times=()
+results=()
+passed=0
+failed=0
+skipped=0
+started=$SECONDS
+
+step() {
+  local name="$1" t0=$SECONDS
+  shift
+  echo "== $name"
+  "$@"
+  times+=("$(printf '%-24s %5ds' "$name" $((SECONDS - t0)))")
+}
+tests() {
+  local build="$1" name="$2" rc=0
+  ctest --test-dir "$build" --output-on-failure 2>&1 | tee "$log/$name" || rc=$?
+  local line total bad skip
+  line="$(grep -E 'tests passed, [0-9]+ tests failed out of' "$log/$name" | tail -1)"
+  results+=("$name: ${line:-no tests ran}")
+  total="$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"${line:-out of 0}")"
+  bad="$(sed -E 's/.*, ([0-9]+) tests failed.*/\1/' <<<"${line:-, 0 tests failed}")"
+  skip="$(grep -c '(Skipped)$' "$log/$name" || true)"
+  passed=$((passed + total - bad - skip))
+  failed=$((failed + bad))
+  skipped=$((skipped + skip))
+  [ -n "$line" ] || rc=1
+  return "$rc"
+}
+finish() {
+  echo
+  echo "== summary"
+  printf '%s\n' "${times[@]}"
+  printf '%-24s %5ds\n' total $((SECONDS - started))
+  printf '%s\n' "${results[@]}"
+  echo "tests: $passed passed, $failed failed, $skipped skipped"
+}
+trap finish EXIT
+
+step setup bash tools/setup.sh
+step "g++ build" bash -c 'cmake -S . -B build -G Ninja -DSS_WERROR=ON && cmake --build build'
+step "g++ tests" tests build g++
+step "clang sanitizer build" bash -c 'CC=clang CXX=clang++ cmake -S . -B build-sanitize -G Ninja \
+  -DSS_WERROR=ON -DSS_SANITIZE=ON -DSS_FUZZ=ON -DSS_BUILD_BENCH=OFF && cmake --build build-sanitize'
+step "clang sanitizer tests" tests build-sanitize clang-asan-ubsan
+step "fuzz runs" bash tools/fuzz.sh build-sanitize "$fuzz_seconds"
