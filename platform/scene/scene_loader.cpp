@@ -88,8 +88,7 @@ const TemplateFormat* OtherFormat(const std::string& path) {
     if (std::filesystem::exists(TemplateFile(path))) return nullptr;
     for (const TemplateFormat& f : Formats())
         for (const std::string& ext : f.extensions)
-            if (std::filesystem::is_regular_file(Resources::AssetFolder() + "/" + path + ext))
-                return &f;
+            if (std::filesystem::is_regular_file(Resources::FindFile(path + ext))) return &f;
     return nullptr;
 }
 
