@@ -82,6 +82,14 @@ TEST_F(SpineTest, AFreshPlayerWinsLevelOneAndTheGameMovesOnToLevelTwo) {
     platform::Prefs::Close();
     EXPECT_EQ(data["Level"], 2);
     EXPECT_EQ(data["Coin"], 0);
+
+    // A second start of the program goes on from there.
+    options.seconds = 1;
+    options.scriptFile.clear();
+    ASSERT_EQ(app::RunGame(options), 0);
+    std::vector<std::string> loaded = EventsNamed(ReadLines(options.eventsFile), "level_loaded");
+    ASSERT_EQ(loaded.size(), 1u);
+    EXPECT_EQ(loaded[0].find("{\"event\":\"level_loaded\",\"level\":2,"), 0u) << loaded[0];
 }
 
 TEST_F(SpineTest, TheSameSeedAndScriptWriteTheSameEvents) {
