@@ -127,3 +127,17 @@ TEST_F(SpineTest, AStartAboveTheReleasedLevelsReplaysTheSameTemplateAfterRestart
     EXPECT_EQ(second["template"], played);  // the same template again,
     EXPECT_EQ(second["level"], played);     // shown as its own number
 }
+
+TEST_F(SpineTest, OnlyATapOnTheTouchSurfaceStartsTheLevelAndOnlyOnce) {
+    // The sound toggle (top right) is a control of its own; then the open floor, twice.
+    std::ofstream(options.scriptFile) << "{\"at\": 2, \"tap\": [644, 1205]}\n"
+                                         "{\"at\": 2.5, \"tap\": [360, 300]}\n"
+                                         "{\"at\": 3, \"tap\": [360, 300]}\n";
+    options.seconds = 3.5;
+    ASSERT_EQ(app::RunGame(options), 0);
+    std::vector<std::string> started = EventsNamed(ReadLines(options.eventsFile), "play_started");
+    ASSERT_EQ(started.size(), 1u);
+    double at = nlohmann::json::parse(started[0])["time"];
+    EXPECT_GT(at, 2.4);
+    EXPECT_LT(at, 2.6);
+}
