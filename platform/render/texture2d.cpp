@@ -22,6 +22,15 @@ namespace {
 uint8_t ToByte(float v) {
     return static_cast<uint8_t>(ClampFinite(v, 0.0f, 1.0f) * 255.0f + 0.5f);  // NaN is 0
 }
+
+std::unique_ptr<Texture2D> Refused(const std::string& label, const std::string& why,
+                                   std::string* error) {
+    if (error)
+        *error = why;
+    else
+        Debug::LogError("Texture " + label + ": " + why);
+    return nullptr;
+}
 }  // namespace
 
 Texture2D::Texture2D(int width, int height, Color fill)
@@ -46,11 +55,7 @@ std::unique_ptr<Texture2D> Texture2D::FromDecoded(uint8_t* data, int w, int h,
         const char* reason = stbi_failure_reason();
         std::string why = "cannot read the image";
         if (reason && *reason) why += std::string(" (") + reason + ")";
-        if (error)
-            *error = why;
-        else
-            Debug::LogError("Texture " + label + ": " + why);
-        return nullptr;
+        return Refused(label, why, error);
     }
     auto texture = std::make_unique<Texture2D>(w, h);
     std::memcpy(texture->pixels_.data(), data, texture->pixels_.size());
@@ -69,10 +74,17 @@ std::unique_ptr<Texture2D> Texture2D::Load(const std::string& path, std::string*
 std::unique_ptr<Texture2D> Texture2D::Decode(const uint8_t* bytes, size_t size,
                                              const std::string& label, std::string* error) {
     int w = 0, h = 0, channels = 0;
+    int length = static_cast<int>(std::min<size_t>(size, INT32_MAX));
+    // A few bytes may claim a huge picture: such a claim is refused before anything is made.
+    if (stbi_info_from_memory(bytes, length, &w, &h, &channels) &&
+        (w > kMaxDecodedSide || h > kMaxDecodedSide)) {
+        return Refused(label,
+                       "the image is " + std::to_string(w) + " x " + std::to_string(h) +
+                           " pixels, more than " + std::to_string(kMaxDecodedSide) + " a side",
+                       error);
+    }
     stbi_set_flip_vertically_on_load(1);
-    stbi_uc* data = size <= static_cast<size_t>(INT32_MAX)
-                        ? stbi_load_from_memory(bytes, static_cast<int>(size), &w, &h, &channels, 4)
-                        : nullptr;
+    stbi_uc* data = stbi_load_from_memory(bytes, length, &w, &h, &channels, 4);
     return FromDecoded(data, w, h, label, error);
 }
 

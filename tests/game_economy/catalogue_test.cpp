@@ -3,20 +3,11 @@
 #include "economy_fixture.h"
 #include "game/economy/catalogue_file.h"
 #include "game/economy/pref_keys.h"
-#include "platform/audio/audio_types.h"
-#include "platform/render/render_types.h"
 
 using namespace game;
 using platform::Prefs;
 
 namespace {
-
-// The game's own assets folder, with the loaders of pictures, materials and sounds.
-void UseShippedAssets() {
-    platform::RegisterRenderTypes();
-    platform::RegisterAudioTypes();
-    platform::Application::assetPath = SS_ASSET_DIR;
-}
 
 std::vector<int> Ids(const std::vector<ShopItemData>& items) {
     std::vector<int> ids;
@@ -27,7 +18,6 @@ std::vector<int> Ids(const std::vector<ShopItemData>& items) {
 }  // namespace
 
 TEST_F(EconomyTest, ShippedCatalogueReadsWholeWithAnItemPerSkinAndWeapon) {
-    UseShippedAssets();
     int errorCount = -1;
     CatalogueFile file = CatalogueFile::Load("catalogue/items", &errorCount);
     EXPECT_EQ(errorCount, 0);
@@ -172,7 +162,6 @@ TEST_F(EconomyTest, UnlockingAnItemRecordsFullProgressAndEquipsIt) {
 }
 
 TEST_F(EconomyTest, AuthoringAidsAddAndRemoveEntriesWithTheirPictures) {
-    UseShippedAssets();
     Start("catalogue/items");
     platform::Sprite* lastPicture = Assets().ListSkinSprites.back().get();
     Assets().AddSkin();

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "game/economy/asset_controller.h"
+#include "game/economy/data_controller.h"
 #include "game/flow/global_controller.h"
 #include "game/ui/game_ui_controller.h"
 #include "game_ui_fixture.h"
@@ -183,4 +185,46 @@ TEST(GameUiScaling, NarrowScreensMatchWidthAndWideOnesHeight) {
         EXPECT_EQ(GameUIController::IsUIMatchWidth(), c.matchWidth) << c.ratio;
     }
     GlobalController::ScreenRatio = 0;
+}
+
+TEST_F(GameUiTest, HomeShowsTheSavedBalanceAndTheBadgeForAnUnlockedItemNotYetKnown) {
+    GameObject* persistent = Scenes::Active().CreateObject("DontDestroy");
+    persistent->SetActive(false);
+    auto* assets = persistent->AddComponent<game::AssetController>();
+    auto* data = persistent->AddComponent<game::DataController>();
+    persistent->SetActive(true);
+    data->Data.Coin = 345;
+    GameUIController* ui = LoadUi();
+    ui->ShowHomeUI(1, nullptr);
+    Seconds(1.1f);
+    EXPECT_EQ(ui->txtCoin->text, "345");
+    // The free starting weapon is unlocked and no weapon is ever recorded as known.
+    EXPECT_TRUE(ui->shopNoti->activeSelf());
+    data->Data.WeaponIDs.push_back(0);
+    ui->UpdateShopNoti();
+    EXPECT_FALSE(ui->shopNoti->activeSelf());
+
+    ASSERT_GT(assets->ListSkinItemData.size(), 1u);
+    game::ShopItemData& skin = assets->ListSkinItemData[1];
+    skin.set_UCCurrent(skin.UCTotal);
+    ui->UpdateShopNoti();
+    EXPECT_TRUE(ui->shopNoti->activeSelf());
+    data->Data.SkinIDs.push_back(skin.ID);
+    ui->UpdateShopNoti();
+    EXPECT_FALSE(ui->shopNoti->activeSelf());
+}
+
+TEST_F(GameUiTest, InJoystickModeTheMoveHintShowsWhateverTheTutorialSaysAndThePadTakesTouches) {
+    auto* global = Scenes::Active().CreateObject("Global")->AddComponent<GlobalController>();
+    global->IsUsingJoystick = true;
+    Prefs::SetInt("TutFinish", 1);
+    GameUIController* ui = LoadUi();
+    ui->ShowTutAt({1, 1, 0});
+    EXPECT_TRUE(ui->moveTut->activeSelf());
+    EXPECT_FALSE(ui->tapTut->activeSelf());
+    ui->ShowInGameUI(1);
+    Seconds(0.25f);
+    EXPECT_TRUE(ui->touchPad->raycastTarget);
+    ui->HideTut();
+    EXPECT_FALSE(ui->moveTut->activeSelf());
 }

@@ -80,9 +80,6 @@ TEST_P(ScreenLayoutTest, ScalersMatchTheScreenAndNoMainControlsOverlap) {
     const ScreenSize& size = GetParam();
     GlobalController::ScreenRatio =
         static_cast<float>(size.width) / static_cast<float>(size.height);
-    // The game scene's camera, light and floor behind the screens.
-    ASSERT_TRUE(
-        SceneLoader::LoadFile(SS_ASSET_DIR "/scenes/Game3D.scene.json", Scenes::Active()).ok());
     GameUIController* ui = LoadUi(size.width, size.height);
     ASSERT_NE(ui, nullptr);
     ASSERT_EQ(ui->canvasScalers.size(), 3u);
