@@ -29,6 +29,18 @@ std::unique_ptr<Texture2D> Refused(const std::string& label, const std::string& 
         Debug::LogError("Texture " + label + ": " + why);
     return nullptr;
 }
+
+// A few bytes may claim a huge picture, and decoding it would take gigabytes: such a claim is
+// refused before anything is made.
+bool ClaimsTooMuch(bool known, int w, int h, const std::string& label, std::string* error) {
+    if (!known || (w <= Texture2D::kMaxDecodedSide && h <= Texture2D::kMaxDecodedSide))
+        return false;
+    Refused(label,
+            "the image is " + std::to_string(w) + " x " + std::to_string(h) +
+                " pixels, more than " + std::to_string(Texture2D::kMaxDecodedSide) + " a side",
+            error);
+    return true;
+}
 }  // namespace
 
 Texture2D::Texture2D(int width, int height, Color fill)
@@ -72,15 +84,9 @@ std::unique_ptr<Texture2D> Texture2D::Decode(const uint8_t* bytes, size_t size,
                                              const std::string& label, std::string* error) {
     int w = 0, h = 0, channels = 0;
     int length = static_cast<int>(std::min<size_t>(size, INT32_MAX));
-    // A few bytes may claim a huge picture: such a claim is refused before anything is made.
-    if (stbi_info_from_memory(bytes, length, &w, &h, &channels) &&
-        (w > kMaxDecodedSide || h > kMaxDecodedSide)) {
-        return Refused(label,
-                       "the image is " + std::to_string(w) + " x " + std::to_string(h) +
-                           " pixels, more than " + std::to_string(kMaxDecodedSide) + " a side",
-                       error);
-    }
-    stbi_set_flip_vertically_on_load(1);  // GL wants the bottom row first
+    bool known = stbi_info_from_memory(bytes, length, &w, &h, &channels);
+    if (ClaimsTooMuch(known, w, h, label, error)) return nullptr;
+    stbi_set_flip_vertically_on_load(1);
     stbi_uc* data = stbi_load_from_memory(bytes, length, &w, &h, &channels, 4);
     return FromDecoded(data, w, h, label, error);
 }
