@@ -5,6 +5,8 @@
 #include <functional>
 #include <map>
 
+#include "platform/render/screen.h"
+
 namespace app {
 
 namespace {
@@ -22,7 +24,8 @@ bool ParseSize(const std::string& text, int& w, int& h) {
     if (x == std::string::npos) return false;
     int a = 0, b = 0;
     if (!ParseNumber(text.substr(0, x), a) || !ParseNumber(text.substr(x + 1), b)) return false;
-    if (a < 1 || b < 1 || a > 8192 || b > 8192) return false;
+    if (a < 1 || b < 1 || a > platform::Screen::kMaxSide || b > platform::Screen::kMaxSide)
+        return false;
     w = a;
     h = b;
     return true;
@@ -38,7 +41,9 @@ std::string Usage() {
            "  --frames N          stop after N frames\n"
            "  --seconds S         stop after S seconds of game time\n"
            "  --events FILE       write one JSON line per game event to FILE\n"
-           "  --stage FILE        load this stage template into the game scene\n"
+           "  --stage FILE        play this stage template at every level\n"
+           "  --level N           start at level N (the saved level becomes N)\n"
+           "  --script FILE       timed taps, drags and keys, one JSON object per line\n"
            "  --window WxH        drawing size in pixels (default 720x1280), scaled to fit\n"
            "  --screenshot FILE   write the frame at --at SECONDS of game time as a PNG, then\n"
            "                      stop unless --frames or --seconds says otherwise\n"
@@ -56,6 +61,9 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
         {"--data-dir", [&](const std::string& v) { return !(o.dataDir = v).empty(); }},
         {"--events", [&](const std::string& v) { return !(o.eventsFile = v).empty(); }},
         {"--stage", [&](const std::string& v) { return !(o.stageFile = v).empty(); }},
+        {"--script", [&](const std::string& v) { return !(o.scriptFile = v).empty(); }},
+        {"--level",
+         [&](const std::string& v) { return ParseNumber(v, o.level.emplace()) && *o.level >= 1; }},
         {"--seed", [&](const std::string& v) { return ParseNumber(v, o.seed.emplace()); }},
         {"--window",
          [&](const std::string& v) { return ParseSize(v, o.windowWidth, o.windowHeight); }},

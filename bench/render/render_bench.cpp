@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <numbers>
 
+#include "platform/core/application.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
@@ -12,6 +13,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/display.h"
 #include "platform/render/gl.h"
+#include "platform/render/gltf_model.h"
 #include "platform/render/graphics.h"
 #include "platform/render/light.h"
 #include "platform/render/line_renderer.h"
@@ -299,3 +301,35 @@ void BM_VisibilityPass(benchmark::State& state) {
     TearDown();
 }
 BENCHMARK(BM_VisibilityPass)->Unit(benchmark::kMicrosecond);
+
+// The test rig model (5 nodes, 2 meshes, 2 materials, 2 embedded images): reading the file into
+// its asset, and one copy of its template, as a scene that nests it makes.
+constexpr const char* kModelAssets = SS_ASSET_DIR "/../tests/render/data/assets";
+
+void BM_ModelRead(benchmark::State& state) {
+    for (auto _ : state) {
+        std::string error;
+        auto model = GltfModel::Load(std::string(kModelAssets) + "/models/rig.gltf", error);
+        if (!model) state.SkipWithError(error.c_str());
+        benchmark::DoNotOptimize(model);
+    }
+}
+BENCHMARK(BM_ModelRead)->Unit(benchmark::kMicrosecond);
+
+void BM_ModelCopy(benchmark::State& state) {
+    RegisterRenderTypes();
+    Application::assetPath = kModelAssets;
+    GameObject* rig = Resources::Load<GameObject>("models/rig");
+    if (!rig) state.SkipWithError("the rig model did not load");
+    for (auto _ : state) {
+        if (!rig) break;
+        DestroyImmediate(Instantiate(rig));
+        // Frames between copies, as in play, empty the engine's lists of things to start.
+        state.PauseTiming();
+        Engine::Frame(1.0f / 60);
+        state.ResumeTiming();
+    }
+    Application::assetPath.clear();
+    TearDown();
+}
+BENCHMARK(BM_ModelCopy)->Unit(benchmark::kMicrosecond);

@@ -168,8 +168,10 @@ void AudioSource::StartChannel(Voice& v) {
     int frameBytes = AudioSystem::deviceFrameBytes();
     double from = v.wholeRestart ? 0 : v.time;
     v.wholeRestart = false;
-    auto frames = static_cast<Uint32>(from / speed * AudioSystem::deviceFrequency());
-    Uint32 offset = std::min(frames * static_cast<Uint32>(frameBytes), full->alen);
+    // In 64 bits: a late start in a long clip at a low pitch passes 32-bit sample counts.
+    auto frames = SaturatingCast<uint64_t>(from / speed * AudioSystem::deviceFrequency());
+    auto offset = static_cast<Uint32>(
+        std::min(frames * static_cast<uint64_t>(frameBytes), static_cast<uint64_t>(full->alen)));
     Mix_Chunk* play = full;
     int loops = !v.oneShot && loop ? -1 : 0;
     if (offset > 0) {

@@ -2,9 +2,6 @@
 
 // Private copy of the decoder so no other library can clash with its symbols.
 #define STB_IMAGE_STATIC
-// No picture this game draws comes near it, and a small file may claim a vast one: decoding
-// it would take gigabytes. Larger images are refused with stb_image's "too large" reason.
-#define STBI_MAX_DIMENSIONS 8192
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
 
@@ -12,6 +9,7 @@
 #include <cstring>
 
 #include "platform/core/debug.h"
+#include "platform/core/file_reader.h"
 #include "platform/math/checked_cast.h"
 #include "platform/render/display.h"
 #include "platform/render/gl.h"
@@ -21,6 +19,27 @@ namespace platform {
 namespace {
 uint8_t ToByte(float v) {
     return static_cast<uint8_t>(ClampFinite(v, 0.0f, 1.0f) * 255.0f + 0.5f);  // NaN is 0
+}
+
+std::unique_ptr<Texture2D> Refused(const std::string& label, const std::string& why,
+                                   std::string* error) {
+    if (error)
+        *error = why;
+    else
+        Debug::LogError("Texture " + label + ": " + why);
+    return nullptr;
+}
+
+// A few bytes may claim a huge picture, and decoding it would take gigabytes: such a claim is
+// refused before anything is made.
+bool ClaimsTooMuch(bool known, int w, int h, const std::string& label, std::string* error) {
+    if (!known || (w <= Texture2D::kMaxDecodedSide && h <= Texture2D::kMaxDecodedSide))
+        return false;
+    Refused(label,
+            "the image is " + std::to_string(w) + " x " + std::to_string(h) +
+                " pixels, more than " + std::to_string(Texture2D::kMaxDecodedSide) + " a side",
+            error);
+    return true;
 }
 }  // namespace
 
@@ -46,11 +65,7 @@ std::unique_ptr<Texture2D> Texture2D::FromDecoded(uint8_t* data, int w, int h,
         const char* reason = stbi_failure_reason();
         std::string why = "cannot read the image";
         if (reason && *reason) why += std::string(" (") + reason + ")";
-        if (error)
-            *error = why;
-        else
-            Debug::LogError("Texture " + label + ": " + why);
-        return nullptr;
+        return Refused(label, why, error);
     }
     auto texture = std::make_unique<Texture2D>(w, h);
     std::memcpy(texture->pixels_.data(), data, texture->pixels_.size());
@@ -59,20 +74,20 @@ std::unique_ptr<Texture2D> Texture2D::FromDecoded(uint8_t* data, int w, int h,
 }
 
 std::unique_ptr<Texture2D> Texture2D::Load(const std::string& path, std::string* error) {
-    int w = 0, h = 0, channels = 0;
-    // GL wants the bottom row first.
-    stbi_set_flip_vertically_on_load(1);
-    stbi_uc* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
-    return FromDecoded(data, w, h, path, error);
+    // Read here rather than by stb_image, so that the file checks and the size limit apply.
+    std::vector<uint8_t> bytes;
+    if (std::string why; !FileReader::ReadBytes(path, bytes, why)) return Refused(path, why, error);
+    return Decode(bytes.data(), bytes.size(), path, error);
 }
 
 std::unique_ptr<Texture2D> Texture2D::Decode(const uint8_t* bytes, size_t size,
                                              const std::string& label, std::string* error) {
     int w = 0, h = 0, channels = 0;
+    int length = static_cast<int>(std::min<size_t>(size, INT32_MAX));
+    bool known = stbi_info_from_memory(bytes, length, &w, &h, &channels);
+    if (ClaimsTooMuch(known, w, h, label, error)) return nullptr;
     stbi_set_flip_vertically_on_load(1);
-    stbi_uc* data = size <= static_cast<size_t>(INT32_MAX)
-                        ? stbi_load_from_memory(bytes, static_cast<int>(size), &w, &h, &channels, 4)
-                        : nullptr;
+    stbi_uc* data = stbi_load_from_memory(bytes, length, &w, &h, &channels, 4);
     return FromDecoded(data, w, h, label, error);
 }
 

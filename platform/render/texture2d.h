@@ -19,10 +19,13 @@ public:
     Texture2D(int width, int height, Color fill = Color::white());
     ~Texture2D() override;
 
-    // PNG (or any format stb_image reads); null when the file is missing or damaged, with the
-    // reason in *error, or logged with the file's name when error is null.
+    // PNG (or any format stb_image reads), within FileReader's limits and kMaxDecodedSide; null
+    // when the file is missing, damaged or too large, with the reason in *error, or logged with
+    // the file's name when error is null.
     static std::unique_ptr<Texture2D> Load(const std::string& path, std::string* error = nullptr);
-    // The same from an encoded image in memory; label names it in the logged message.
+    // The same from an encoded image in memory (a model's), at most kMaxDecodedSide pixels a
+    // side; label names it in the logged message.
+    static constexpr int kMaxDecodedSide = 8192;
     static std::unique_ptr<Texture2D> Decode(const uint8_t* bytes, size_t size,
                                              const std::string& label,
                                              std::string* error = nullptr);

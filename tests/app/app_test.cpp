@@ -21,6 +21,9 @@ TEST(OptionsTest, UnderstoodAndRefusedLines) {
     const OptionCase cases[] = {
         {{"--headless", "--seed", "7", "--frames", "10", "--events", "e.jsonl"}, ""},
         {{"--seconds", "2.5", "--data-dir", "d", "--stage", "s.json"}, ""},
+        {{"--level", "4", "--script", "taps.jsonl"}, ""},
+        {{"--level", "abc"}, "bad value for --level: 'abc'"},
+        {{"--level", "0"}, "bad value for --level: '0'"},
         {{"--frames"}, "--frames needs a value"},
         {{"--frames", "-1"}, "bad value for --frames: '-1'"},
         {{"--seconds", "nan"}, "bad value for --seconds: 'nan'"},
@@ -76,13 +79,18 @@ TEST_F(RunTest, TheSplashSceneHandsOverToTheGameScene) {
     EXPECT_TRUE(std::filesystem::exists(folder / "prefs.sqlite"));
 }
 
-TEST_F(RunTest, AStageFileThatDoesNotLoadStopsTheRun) {
+TEST_F(RunTest, AStageFileThatDoesNotLoadOrHoldsNoStageStopsTheRun) {
     WriteStage("{ \"objects\": [ { \"id\": 1, \"name\": ");
     EXPECT_EQ(app::RunGame(options), 2);
     EXPECT_FALSE(std::filesystem::exists(options.eventsFile));  // nothing started
     WriteStage(R"({ "objects": [ { "id": 1, "name": "Wall", "layer": "Obstacle",
                                    "components": [ { "type": "BoxCollider" } ] } ] })");
+    EXPECT_EQ(app::RunGame(options), 2);
+    WriteStage(R"({ "objects": [ { "id": 1, "name": "Test",
+                                   "components": [ { "type": "SingleStageController" } ] } ] })");
+    options.seconds = 1;
     EXPECT_EQ(app::RunGame(options), 0);
+    EXPECT_NE(Events().find("\"level_loaded\",\"level\":1,\"template\":1"), std::string::npos);
 }
 
 TEST_F(RunTest, StagesThatCannotBeReadOrWalkedAreRefusedNamingTheFile) {

@@ -3,20 +3,11 @@
 #include "economy_fixture.h"
 #include "game/economy/catalogue_file.h"
 #include "game/economy/pref_keys.h"
-#include "platform/audio/audio_types.h"
-#include "platform/render/render_types.h"
 
 using namespace game;
 using platform::Prefs;
 
 namespace {
-
-// The game's own assets folder, with the loaders of pictures, materials and sounds.
-void UseShippedAssets() {
-    platform::RegisterRenderTypes();
-    platform::RegisterAudioTypes();
-    platform::Application::assetPath = SS_ASSET_DIR;
-}
 
 std::vector<int> Ids(const std::vector<ShopItemData>& items) {
     std::vector<int> ids;
@@ -27,7 +18,6 @@ std::vector<int> Ids(const std::vector<ShopItemData>& items) {
 }  // namespace
 
 TEST_F(EconomyTest, ShippedCatalogueReadsWholeWithAnItemPerSkinAndWeapon) {
-    UseShippedAssets();
     int errorCount = -1;
     CatalogueFile file = CatalogueFile::Load("catalogue/items", &errorCount);
     EXPECT_EQ(errorCount, 0);
@@ -172,7 +162,6 @@ TEST_F(EconomyTest, UnlockingAnItemRecordsFullProgressAndEquipsIt) {
 }
 
 TEST_F(EconomyTest, AuthoringAidsAddAndRemoveEntriesWithTheirPictures) {
-    UseShippedAssets();
     Start("catalogue/items");
     platform::Sprite* lastPicture = Assets().ListSkinSprites.back().get();
     Assets().AddSkin();
@@ -189,4 +178,19 @@ TEST_F(EconomyTest, AuthoringAidsAddAndRemoveEntriesWithTheirPictures) {
     EXPECT_EQ(Assets().ListWeaponItemData.size(), 9u);
     Assets().RemoveWeapon(42);  // no such index: nothing happens
     EXPECT_EQ(Assets().ListWeaponItemData.size(), 9u);
+}
+
+TEST_F(EconomyTest, TestModeUnlocksEverythingAndFundsTheRunWithoutSavingIt) {
+    Prefs::SetInt(PrefKeys::DataReset, 0);
+    Prefs::SetString(PrefKeys::DataName, R"({"Coin":35,"SkinUnlockProgress":[0,0,1,0]})");
+    DataController* store = Start("catalogue/small", true);
+    for (const auto& [id, skin] : Assets().SkinItems) EXPECT_TRUE(skin->IsUnlocked()) << id;
+    for (const auto& [id, weapon] : Assets().WeaponItems) EXPECT_TRUE(weapon->IsUnlocked()) << id;
+    EXPECT_EQ(Assets().SkinItems.at(2)->UCCurrent(), 1) << "progress as saved";
+    EXPECT_EQ(store->Data.Coin, 10000);
+    EXPECT_EQ(Prefs::GetString(PrefKeys::DataName).find("10000"), std::string::npos);
+
+    Start();
+    EXPECT_FALSE(Assets().SkinItems.at(2)->IsUnlocked());
+    EXPECT_EQ(DataController::Instance()->Data.Coin, 35);
 }

@@ -155,7 +155,7 @@ TEST_F(EconomyTest, SettingsComeFromTheStore) {
 }
 
 TEST_F(EconomyTest, SavesWriteWholeRecordsAndTellTheEventStream) {
-    std::string events = folder + "/events.jsonl";
+    std::string events = (dataFolder / "events.jsonl").string();
     ASSERT_TRUE(platform::EventLog::Open(events));
     DataController* store = Start();
     store->SaveStats();

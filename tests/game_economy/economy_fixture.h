@@ -1,54 +1,30 @@
 #pragma once
-#include <gtest/gtest.h>
-#include <stdlib.h>
-
-#include <filesystem>
 #include <string>
-#include <vector>
 
 #include "game/economy/asset_controller.h"
 #include "game/economy/data_controller.h"
 #include "game/flow/global_controller.h"
-#include "platform/core/application.h"
-#include "platform/core/debug.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/prefs/prefs.h"
-#include "platform/scene/resources.h"
+#include "tests/support/game_world_fixture.h"
 
-// A real preference file in a temporary folder, and "starts" of the game that build the
-// persistent catalogue and data store on it, as the splash scene does.
-class EconomyTest : public ::testing::Test {
+// The game world on a real preference file, with "starts" of the game that build the
+// persistent catalogue and data store on it as the splash scene does. Catalogue paths are
+// looked up in this folder's test data first, then in the shipped assets.
+class EconomyTest : public GameWorldTest {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/economy-test-XXXXXX";
-        folder = mkdtemp(pattern);
-        platform::Application::assetPath = SS_TEST_DATA_DIR;
-        platform::Debug::SetListener([this](bool isError, const std::string& line) {
-            if (isError) errors.push_back(line);
-        });
-        platform::Debug::SetQuiet(true);
-        ASSERT_TRUE(platform::Prefs::Open(folder));
-    }
-    void TearDown() override {
-        platform::Scenes::ResetAll();
-        platform::Engine::Reset();
-        platform::Resources::UnloadAll();
-        platform::Prefs::Close();
-        platform::Debug::SetListener(nullptr);
-        platform::Debug::SetQuiet(false);
-        platform::Application::assetPath.clear();
-        std::filesystem::remove_all(folder);
-    }
+    EconomyTest() : GameWorldTest({SS_TEST_DATA_DIR, ShippedAssets()}) {}
 
     // A new run of the program: the store reopened from its file, the run-wide statics fresh,
-    // then the catalogue and the data store created in that order.
-    game::DataController* Start(const std::string& catalogue = "catalogue/small") {
+    // then the global settings, the catalogue and the data store created in that order.
+    game::DataController* Start(const std::string& catalogue = "catalogue/small",
+                                bool forTesting = false) {
         platform::Scenes::ResetAll();
         platform::Engine::Reset();
         platform::Prefs::Close();
-        EXPECT_TRUE(platform::Prefs::Open(folder));
+        EXPECT_TRUE(platform::Prefs::Open(dataFolder.string()));
         game::GlobalController::IsTutDone = false;
         game::GlobalController::IsHapticOn = false;
         game::GlobalController::IsSoundOn = false;
@@ -57,6 +33,7 @@ protected:
         game::GlobalController::IsRated = false;
         platform::GameObject* go = platform::Scenes::Active().CreateObject("DontDestroy");
         go->SetActive(false);
+        go->AddComponent<game::GlobalController>()->ForTesting = forTesting;
         go->AddComponent<game::AssetController>()->catalogue = catalogue;
         auto* data = go->AddComponent<game::DataController>();
         go->SetActive(true);
@@ -69,7 +46,4 @@ protected:
             if (line.find(part) != std::string::npos) return true;
         return false;
     }
-
-    std::string folder;
-    std::vector<std::string> errors;
 };

@@ -4,9 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "game/economy/asset_controller.h"
+#include "game/economy/data_controller.h"
 #include "game/flow/global_controller.h"
 #include "game/ui/game_ui_controller.h"
+#include "game/ui/ui_button.h"
 #include "game_ui_fixture.h"
+#include "platform/core/debug.h"
 #include "platform/core/event_log.h"
 
 using namespace platform;
@@ -183,4 +187,71 @@ TEST(GameUiScaling, NarrowScreensMatchWidthAndWideOnesHeight) {
         EXPECT_EQ(GameUIController::IsUIMatchWidth(), c.matchWidth) << c.ratio;
     }
     GlobalController::ScreenRatio = 0;
+}
+
+TEST_F(GameUiTest, HomeShowsTheSavedBalanceAndTheBadgeForAnUnlockedItemNotYetKnown) {
+    GameObject* persistent = Scenes::Active().CreateObject("DontDestroy");
+    persistent->SetActive(false);
+    auto* assets = persistent->AddComponent<game::AssetController>();
+    auto* data = persistent->AddComponent<game::DataController>();
+    persistent->SetActive(true);
+    data->Data.Coin = 345;
+    GameUIController* ui = LoadUi();
+    ui->ShowHomeUI(1, nullptr);
+    Seconds(1.1f);
+    EXPECT_EQ(ui->txtCoin->text, "345");
+    // The free starting weapon is unlocked and no weapon is ever recorded as known.
+    EXPECT_TRUE(ui->shopNoti->activeSelf());
+    data->Data.WeaponIDs.push_back(0);
+    ui->UpdateShopNoti();
+    EXPECT_FALSE(ui->shopNoti->activeSelf());
+
+    ASSERT_GT(assets->ListSkinItemData.size(), 1u);
+    game::ShopItemData& skin = assets->ListSkinItemData[1];
+    skin.set_UCCurrent(skin.UCTotal);
+    ui->UpdateShopNoti();
+    EXPECT_TRUE(ui->shopNoti->activeSelf());
+    data->Data.SkinIDs.push_back(skin.ID);
+    ui->UpdateShopNoti();
+    EXPECT_FALSE(ui->shopNoti->activeSelf());
+}
+
+TEST_F(GameUiTest, InJoystickModeTheMoveHintShowsWhateverTheTutorialSaysAndThePadTakesTouches) {
+    auto* global = Scenes::Active().CreateObject("Global")->AddComponent<GlobalController>();
+    global->IsUsingJoystick = true;
+    Prefs::SetInt("TutFinish", 1);
+    GameUIController* ui = LoadUi();
+    ui->ShowTutAt({1, 1, 0});
+    EXPECT_TRUE(ui->moveTut->activeSelf());
+    EXPECT_FALSE(ui->tapTut->activeSelf());
+    ui->ShowInGameUI(1);
+    Seconds(0.25f);
+    EXPECT_TRUE(ui->touchPad->raycastTarget);
+    ui->HideTut();
+    EXPECT_FALSE(ui->moveTut->activeSelf());
+}
+
+TEST_F(GameUiTest, EveryCallTheTemplateBindsReachesAMethod) {
+    GameUIController* ui = LoadUi();
+    ASSERT_NE(ui, nullptr);
+    std::vector<std::string> errors;
+    Debug::SetListener([&](bool isError, const std::string& line) {
+        if (isError) errors.push_back(line);
+    });
+    std::vector<game::UIButton*> buttons;
+    root->GetComponentsInChildren(buttons, true);
+    int calls = 0;
+    for (game::UIButton* b : buttons) {
+        calls += static_cast<int>(b->onPress.calls.size());
+        b->onPress.Invoke();
+    }
+    std::vector<game::UIToggleSpriteSwap*> toggles;
+    root->GetComponentsInChildren(toggles, true);
+    for (game::UIToggleSpriteSwap* t : toggles) {
+        calls += static_cast<int>(t->OnValueChange.calls.size());
+        t->OnValueChange.Invoke(true);
+    }
+    Debug::SetListener(nullptr);
+    EXPECT_GE(calls, 6);
+    EXPECT_TRUE(errors.empty()) << errors.front();
 }

@@ -4,6 +4,7 @@
 #include "platform/core/application.h"
 #include "platform/core/game_object.h"
 #include "platform/render/gltf_mesh.h"
+#include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_types.h"
 #include "platform/scene/resources.h"
@@ -215,6 +216,16 @@ TEST_F(ModelTest, DamagedFilesAreRefusedNamingTheFileAndTheFault) {
     EXPECT_TRUE(Resources::Load<GameObject>("models/standing", &error)) << error;
 }
 
+TEST_F(ModelTest, AnImageClaimingAHugeSizeIsLeftOutWithAMessage) {
+    GameObject* rig = Resources::Load<GameObject>("models/huge_image");
+    ASSERT_TRUE(rig);
+    auto* arm = rig->transform()->Find("body/arm_r")->gameObject()->GetComponent<MeshRenderer>();
+    EXPECT_FALSE(arm->sharedMaterial()->mainTexture());
+    ASSERT_EQ(log.errors.size(), 1u);
+    EXPECT_TRUE(log.Has("huge_image.gltf: image 0: the image is 9000 x 9000 pixels"))
+        << log.errors[0];
+}
+
 TEST_F(ModelTest, ASkinIsLeftOutWithAMessageAndItsMeshesStillLoad) {
     GameObject* rig = Resources::Load<GameObject>("models/skinned");
     ASSERT_TRUE(rig);
@@ -272,4 +283,37 @@ TEST_F(ModelTest, AnAnimatorPlaysTheFileClipOnACopyHeadless) {
     EXPECT_GT(Vector3::Distance(hand->position(), handEarly), 1);
     EXPECT_GT(hand->localScale().x, 1.5f);
     EXPECT_EQ(log.errors, std::vector<std::string>{});
+}
+
+namespace {
+class ModelPixelTest : public PixelTest {
+protected:
+    void SetUp() override {
+        PixelTest::SetUp();
+        UseTestAssets();
+    }
+    void TearDown() override {
+        PixelTest::TearDown();
+        ForgetTestAssets();
+    }
+};
+}  // namespace
+
+// The model's left hand (+X in the file) is red. Seen from behind, as this camera sees it, a
+// model viewer shows it on the left; so must the engine, with both closed blocks whole.
+TEST_F(ModelPixelTest, SeenFromBehindTheModelsLeftIsOnTheLeftAndItsBlocksAreClosed) {
+    MakeCamera();
+    GameObject* sun = Scenes::Active().CreateObject("Sun");
+    sun->AddComponent<Light>();  // shines along +Z, onto the blocks' backs
+    GameObject* hands = Resources::Load<GameObject>("models/hands");
+    ASSERT_TRUE(hands);
+    GameObject* copy = Instantiate(hands);
+    Graphics::Render();
+    EXPECT_TRUE(Near(AtWorld({-0.6f, 0, 0}), Color::red(), 0.1f));
+    EXPECT_TRUE(Near(AtWorld({0.6f, 0, 0}), Color::green(), 0.1f));
+    EXPECT_TRUE(Near(Center(), Color(0, 0, 1, 1)));
+    // Turned a quarter, the right hand stands in front of the left: its side face shows.
+    copy->transform()->set_localEulerAngles({0, 90, 0});
+    Graphics::Render();
+    EXPECT_TRUE(Near(Center(), Color::green(), 0.1f));
 }

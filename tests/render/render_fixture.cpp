@@ -11,13 +11,12 @@
 
 using namespace platform;
 
-void RenderAssetTest::SetUp() {
+void UseTestAssets() {
     RegisterRenderTypes();
     Application::assetPath = SS_TEST_DATA_DIR "/assets";
 }
 
-void RenderAssetTest::TearDown() {
-    RenderTest::TearDown();
+void ForgetTestAssets() {
     Resources::UnloadAll();
     Application::assetPath.clear();
 }

@@ -24,11 +24,17 @@ protected:
     }
 };
 
-// The render types registered and the assets read from this folder's data/assets.
+// The render types registered and the assets read from this folder's data/assets; and back.
+void UseTestAssets();
+void ForgetTestAssets();
+
 class RenderAssetTest : public RenderTest {
 protected:
-    void SetUp() override;
-    void TearDown() override;
+    void SetUp() override { UseTestAssets(); }
+    void TearDown() override {
+        RenderTest::TearDown();
+        ForgetTestAssets();
+    }
 };
 
 class PixelTest : public RenderTest {

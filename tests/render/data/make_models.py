@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the model fixtures of tests/render/data/assets/models: a small rig with a node hierarchy, two meshes,
-three materials, a texture in a data URI and one in a buffer view, and one animation with a
-LINEAR, a STEP and a CUBICSPLINE channel; then damaged copies of it. Run it from this folder."""
+"""Writes the model fixtures of tests/render/data/assets/models: a small rig with a node
+hierarchy, two meshes, two materials, a texture in a data URI and one in a buffer view, and one
+animation with a LINEAR, a STEP and a CUBICSPLINE channel; damaged copies of it; and "hands", two
+closed blocks, red at the model's left (+X) and green at its right. Run it from this folder."""
 import base64, copy, json, math, struct, zlib
 
 
@@ -105,6 +106,7 @@ def write(name, model):
 write("rig", rig)
 
 
+
 def damaged(name, change):
     model = copy.deepcopy(rig)
     change(model)
@@ -118,5 +120,54 @@ damaged("outside", lambda m: m["buffers"][0].update({"uri": "../../make_models.p
 damaged("standing", lambda m: m["accessors"][times].update({"bufferView": turn}))
 damaged("skinned", lambda m: (m.update({"skins": [{"name": "rig", "joints": [0, 1]}]}),
                               m["nodes"][1].update({"skin": 0})))
+# A picture header that claims 9000 × 9000 pixels, with nothing after it.
+huge = png([(0, 0, 0, 255)], 1)[:33].replace(struct.pack(">II", 1, 1), struct.pack(">II", 9000, 9000))
+damaged("huge_image", lambda m: m["images"][0].update({"uri": "data:image/png;base64," + base64.b64encode(huge).decode()}))
 with open("assets/models/truncated.gltf", "w") as f:
     f.write(json.dumps(rig)[:200])
+
+
+def cube():
+    """A closed unit cube, faces wound counter-clockwise seen from outside."""
+    points, indices = [], []
+    for axis in range(3):
+        for sign in (1, -1):
+            n = [0, 0, 0]
+            n[axis] = sign
+            t1 = [0, 0, 0]
+            t1[(axis + 1) % 3] = sign
+            t2 = [0, 0, 0]
+            t2[(axis + 2) % 3] = 1
+            base = len(points) // 3
+            for a, b in ((-1, -1), (1, -1), (1, 1), (-1, 1)):
+                points += [0.5 * (n[i] + a * t1[i] + b * t2[i]) for i in range(3)]
+            indices += [base, base + 1, base + 2, base, base + 2, base + 3]
+    return points, indices
+
+
+data, views, accessors = bytearray(), [], []
+points, indices = cube()
+block = add(points, "f", "VEC3", 24)
+accessors[block].update({"min": [-0.5] * 3, "max": [0.5] * 3})
+block_indices = add(indices, "H", "SCALAR", 36, 5123)
+hands = {
+    "asset": {"version": "2.0"},
+    "scenes": [{"nodes": [0]}],
+    "nodes": [
+        {"name": "body", "children": [1, 2]},
+        {"name": "hand_l", "translation": [0.6, 0, 0], "scale": [0.4, 0.4, 0.4], "mesh": 0},
+        {"name": "hand_r", "translation": [-0.6, 0, 0], "scale": [0.4, 0.4, 0.4], "mesh": 1},
+    ],
+    "meshes": [
+        {"primitives": [{"attributes": {"POSITION": block}, "indices": block_indices, "material": 0}]},
+        {"primitives": [{"attributes": {"POSITION": block}, "indices": block_indices, "material": 1}]},
+    ],
+    "materials": [
+        {"name": "Red", "pbrMetallicRoughness": {"baseColorFactor": [1, 0, 0, 1]}},
+        {"name": "Green", "pbrMetallicRoughness": {"baseColorFactor": [0, 1, 0, 1]}},
+    ],
+    "buffers": [{"byteLength": len(data), "uri": "data:application/octet-stream;base64," + base64.b64encode(bytes(data)).decode()}],
+    "bufferViews": views,
+    "accessors": accessors,
+}
+write("hands", hands)
