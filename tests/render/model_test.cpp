@@ -7,6 +7,7 @@
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_types.h"
+#include "platform/render/skinned_mesh_renderer.h"
 #include "platform/scene/resources.h"
 #include "platform/scene/scene_loader.h"
 #include "render_fixture.h"
@@ -15,6 +16,12 @@ using namespace platform;
 
 namespace {
 
+Transform* Node(GameObject* root, const char* path) {
+    Transform* t = root->transform()->Find(path);
+    EXPECT_TRUE(t) << path;
+    return t;
+}
+
 class ModelTest : public RenderAssetTest {
 protected:
     static GameObject* Rig() {
@@ -22,11 +29,6 @@ protected:
         GameObject* rig = Resources::Load<GameObject>("models/rig", &error);
         EXPECT_TRUE(rig) << error;
         return rig;
-    }
-    static Transform* Node(GameObject* root, const char* path) {
-        Transform* t = root->transform()->Find(path);
-        EXPECT_TRUE(t) << path;
-        return t;
     }
     LogCapture log;
 };
@@ -226,14 +228,54 @@ TEST_F(ModelTest, AnImageClaimingAHugeSizeIsLeftOutWithAMessage) {
         << log.errors[0];
 }
 
-TEST_F(ModelTest, ASkinIsLeftOutWithAMessageAndItsMeshesStillLoad) {
-    GameObject* rig = Resources::Load<GameObject>("models/skinned");
-    ASSERT_TRUE(rig);
-    EXPECT_TRUE(rig->transform()->Find("body/arm_r")->gameObject()->GetComponent<MeshRenderer>());
-    ASSERT_EQ(log.errors.size(), 1u);
-    EXPECT_NE(log.errors[0].find("skinned.gltf: skinned meshes are not supported"),
-              std::string::npos)
-        << log.errors[0];
+TEST_F(ModelTest, ASkinThatCannotPlayIsLeftOutWithAMessageAndItsMeshesStillLoad) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"skinned", "skinned.gltf: skin 0 has a mesh without joints and weights"},
+        {"snake_many_bones", "snake_many_bones.gltf: skin 0 has 66 bones, more than 64"},
+    };
+    for (auto [name, message] : cases) {
+        log.errors.clear();
+        GameObject* model = Resources::Load<GameObject>(std::string("models/") + name);
+        ASSERT_TRUE(model) << name;
+        EXPECT_EQ(model->GetComponentsInChildren<SkinnedMeshRenderer>(true).size(), 0u) << name;
+        EXPECT_FALSE(model->GetComponentsInChildren<MeshRenderer>(true).empty()) << name;
+        ASSERT_EQ(log.errors.size(), 1u) << name;
+        EXPECT_NE(log.errors[0].find(message), std::string::npos) << log.errors[0];
+    }
+}
+
+// The snake: a strip from the foot (hips) up two units, its top row on the spine one unit up.
+TEST_F(ModelTest, ASkinnedMeshIsCarriedByItsBonesInTheCopy) {
+    GameObject* snake = Instantiate(Resources::Load<GameObject>("models/snake"));
+    ASSERT_TRUE(snake);
+    auto* skin =
+        snake->transform()->Find("skin")->gameObject()->GetComponent<SkinnedMeshRenderer>();
+    ASSERT_TRUE(skin);
+    Transform* spine = Node(snake, "hips/spine");
+    ASSERT_EQ(skin->bones.size(), 2u);
+    EXPECT_EQ(skin->bones[0].get(), Node(snake, "hips"));
+    EXPECT_EQ(skin->bones[1].get(), spine);  // the copy's own bones
+    const Mesh* mesh = skin->sharedMesh();
+    ASSERT_EQ(mesh->boneWeights().size(), 6u);
+    EXPECT_EQ(mesh->boneWeights()[2].weight[1], 0.5f);
+    ASSERT_EQ(mesh->bindposes.size(), 2u);
+
+    snake->transform()->set_position({3, 0, 0});
+    // At rest the bones stand where the mesh was bound: each vertex where the mesh has it.
+    for (int v = 0; v < 6; ++v)
+        EXPECT_TRUE(Near(skin->SkinnedVertex(v),
+                         mesh->vertices()[static_cast<size_t>(v)] + Vector3(3, 0, 0)))
+            << v;
+    // A quarter turn of the spine about Z lays the top row toward −X; the middle row goes half.
+    spine->set_localRotation(Quaternion::Euler(0, 0, 90));
+    Vector3 top = (skin->SkinnedVertex(4) + skin->SkinnedVertex(5)) * 0.5f;
+    Vector3 middle = (skin->SkinnedVertex(2) + skin->SkinnedVertex(3)) * 0.5f;
+    EXPECT_TRUE(Near(top, Vector3(2, 1, 0)));
+    EXPECT_TRUE(Near(middle, Vector3(3, 1, 0)));  // the pivot itself
+    Bounds box = skin->bounds();
+    box.extents += Vector3::one() * 1e-4f;  // the strip is flat: its box has no depth
+    EXPECT_TRUE(box.Contains(top));
+    EXPECT_TRUE(box.Contains(skin->SkinnedVertex(0)));
 }
 
 TEST_F(ModelTest, NestsInSceneFilesWithOverridesAndDamageRefusesTheWholeFile) {
@@ -316,4 +358,21 @@ TEST_F(ModelPixelTest, SeenFromBehindTheModelsLeftIsOnTheLeftAndItsBlocksAreClos
     copy->transform()->set_localEulerAngles({0, 90, 0});
     Graphics::Render();
     EXPECT_TRUE(Near(Center(), Color::green(), 0.1f));
+}
+
+TEST_F(ModelPixelTest, ASkinnedStripBendsOnScreenWithItsSpine) {
+    MakeCamera();
+    GameObject* sun = Scenes::Active().CreateObject("Sun");
+    sun->AddComponent<Light>();
+    GameObject* snake = Instantiate(Resources::Load<GameObject>("models/snake"));
+    ASSERT_TRUE(snake);
+    snake->transform()->set_position({0, -1, 0});
+    Graphics::Render();
+    EXPECT_TRUE(Near(AtWorld({0, 0.8f, 0}), Color::red(), 0.1f));
+    EXPECT_TRUE(Near(AtWorld({-0.8f, 0, 0}), Color(0, 0, 1, 1)));
+    Node(snake, "hips/spine")->set_localRotation(Quaternion::Euler(0, 0, 90));
+    Graphics::Render();
+    EXPECT_TRUE(Near(AtWorld({0, 0.8f, 0}), Color(0, 0, 1, 1)));
+    EXPECT_TRUE(Near(AtWorld({-0.8f, 0, 0}), Color::red(), 0.1f));
+    EXPECT_TRUE(Near(AtWorld({0, -0.5f, 0}), Color::red(), 0.1f));  // the hips stay
 }
