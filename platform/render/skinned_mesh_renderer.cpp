@@ -35,12 +35,17 @@ Vector3 SkinnedMeshRenderer::SkinnedVertex(int vertex) const {
 
 Bounds SkinnedMeshRenderer::bounds() const {
     const Mesh* mesh = sharedMesh();
-    size_t joints = JointCount();
     if (!mesh) return Renderer::bounds();
-    if (joints == 0) return TransformBounds(transform()->localToWorldMatrix(), mesh->bounds());
-    Bounds box = TransformBounds(JointMatrix(0), mesh->bounds());
-    for (size_t j = 1; j < joints; ++j)
-        box.Encapsulate(TransformBounds(JointMatrix(j), mesh->bounds()));
+    std::vector<Matrix4x4> joints(JointCount());
+    for (size_t j = 0; j < joints.size(); ++j) joints[j] = JointMatrix(j);
+    return BoundsOver(joints);
+}
+
+Bounds SkinnedMeshRenderer::BoundsOver(const std::vector<Matrix4x4>& joints) const {
+    const Bounds& local = sharedMesh()->bounds();
+    if (joints.empty()) return TransformBounds(transform()->localToWorldMatrix(), local);
+    Bounds box = TransformBounds(joints[0], local);
+    for (size_t j = 1; j < joints.size(); ++j) box.Encapsulate(TransformBounds(joints[j], local));
     return box;
 }
 
@@ -48,14 +53,15 @@ void SkinnedMeshRenderer::CollectDrawItems(const DrawContext&, std::vector<DrawI
     const Mesh* mesh = sharedMesh();
     if (!mesh || mesh->vertexCount() == 0) return;
     size_t joints = JointCount();
+    jointMatrices_.resize(joints);
     jointRows_.resize(joints * 12);
     for (size_t j = 0; j < joints; ++j) {
-        Matrix4x4 m = JointMatrix(j);
+        const Matrix4x4& m = jointMatrices_[j] = JointMatrix(j);
         for (int row = 0; row < 3; ++row)
             for (int col = 0; col < 4; ++col)
                 jointRows_[j * 12 + static_cast<size_t>(row * 4 + col)] = m[col][row];
     }
-    drawBounds_ = bounds();
+    drawBounds_ = BoundsOver(jointMatrices_);
     size_t slots = std::max<size_t>(1, materialSlots());
     for (int s = 0; s < mesh->subMeshCount() && static_cast<size_t>(s) < slots; ++s) {
         DrawItem item = MakeItem(mesh, s, DrawMaterial(static_cast<size_t>(s)), Matrix4x4(1.0f),

@@ -36,7 +36,9 @@ public:
 
 private:
     size_t JointCount() const;
+    Bounds BoundsOver(const std::vector<Matrix4x4>& joints) const;
     Ref<Mesh> mesh_;
+    std::vector<Matrix4x4> jointMatrices_;
     std::vector<float> jointRows_;  // the shader's mat3x4 per bone, kept for this frame's draws
     Bounds drawBounds_;
 };
