@@ -123,6 +123,23 @@ TEST_F(ModelTest, MaterialsCarryTheBaseColourAndTheirDecodedTextures) {
     EXPECT_EQ(visor->mainTexture()->GetPixel(0, 0), Color(0, 0, 1, 1));
 }
 
+TEST_F(ModelTest, ABinaryFileGivesTheSameTree) {
+    std::string error;
+    GameObject* binary = Resources::Load<GameObject>("models/rig_binary", &error);
+    ASSERT_TRUE(binary) << error;
+    std::vector<Transform*> a = Rig()->GetComponentsInChildren<Transform>(true),
+                            b = binary->GetComponentsInChildren<Transform>(true);
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 1; i < a.size(); ++i) {  // the roots are named after their files
+        EXPECT_EQ(a[i]->gameObject()->name, b[i]->gameObject()->name);
+        EXPECT_EQ(a[i]->localPosition(), b[i]->localPosition());
+    }
+    auto* head = Node(binary, "body/head")->gameObject()->GetComponent<MeshRenderer>();
+    ASSERT_TRUE(head && head->sharedMaterials().size() == 2);
+    ASSERT_TRUE(head->sharedMaterials()[0]->mainTexture());  // in the binary chunk
+    EXPECT_EQ(head->sharedMaterials()[0]->mainTexture()->GetPixel(0, 0), Color(0, 0, 1, 1));
+}
+
 TEST_F(ModelTest, CopiesShareTheAssetsAndFindTheirNodesByPath) {
     GameObject* rig = Rig();
     ASSERT_TRUE(rig);

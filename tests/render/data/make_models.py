@@ -106,6 +106,21 @@ def write(name, model):
 write("rig", rig)
 
 
+def write_binary(name, model, payload):
+    """The same model as a .glb: its JSON chunk and its first buffer as the BIN chunk."""
+    model = copy.deepcopy(model)
+    model["buffers"][0] = {"byteLength": len(payload)}
+    text = json.dumps(model, separators=(",", ":")).encode()
+    text += b" " * (-len(text) % 4)
+    payload = bytes(payload) + b"\0" * (-len(payload) % 4)
+    chunks = struct.pack("<I4s", len(text), b"JSON") + text + struct.pack("<I4s", len(payload), b"BIN\0") + payload
+    with open("assets/models/" + name + ".glb", "wb") as f:
+        f.write(struct.pack("<4sII", b"glTF", 2, 12 + len(chunks)) + chunks)
+
+
+write_binary("rig_binary", rig, data)
+
+
 
 def damaged(name, change):
     model = copy.deepcopy(rig)
