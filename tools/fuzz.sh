@@ -3,6 +3,7 @@
 # scene loader, fuzz/seeds/record for the record reader. A crash, leak or sanitizer finding
 # fails the run and leaves the input in BUILD/fuzz-artifacts/.
 # Usage: tools/fuzz.sh BUILD_DIR [SECONDS_PER_TARGET]   (BUILD_DIR configured with SS_FUZZ=ON)
+# FUZZ_SEED picks the mutations (default 1, so that CI repeats its run; 0 for a fresh one).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(cd "$1" && pwd)"
@@ -28,7 +29,7 @@ run() {
   echo "== $target: ${seconds}s from $(ls "$corpus" | wc -l) seeds"
   ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1" UBSAN_OPTIONS="print_stacktrace=1" \
     "$build/fuzz/$target" "$corpus" -max_total_time="$seconds" -dict="$root/fuzz/json.dict" \
-    -max_len=16384 -timeout=10 -print_final_stats=1 \
+    -max_len=16384 -timeout=10 -seed="${FUZZ_SEED:-1}" -print_final_stats=1 \
     -artifact_prefix="$build/fuzz-artifacts/$target-" >"$work/$target.log" 2>&1 || rc=$?
   if [ "$rc" -eq 0 ]; then
     grep -E '^(Done|stat::)' "$work/$target.log"

@@ -38,7 +38,7 @@ struct NodeCurve {
     // hold. Rotations turn the short way between keys. The curve must have keys.
     Vector3 SampleVector(float time) const;
     Quaternion SampleRotation(float time) const;
-    // Keys of the property's kind, one per time.
+    // How many keys of the property's kind it holds (as many as times, in a sound curve).
     size_t KeyCount() const {
         return property == CurveProperty::Rotation ? rotations.size() : vectors.size();
     }

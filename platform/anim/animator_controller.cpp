@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "platform/core/file_reader.h"
 #include "platform/scene/field_reader.h"
 #include "platform/scene/load_context.h"
 #include "platform/scene/resources.h"
@@ -291,16 +290,11 @@ int AnimatorController::FindTrigger(std::string_view triggerName) const {
 
 std::unique_ptr<AnimatorController> AnimatorController::Load(const std::string& file,
                                                              std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot read the file";
-        return nullptr;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
+    std::string text;
+    if (!FileReader::ReadText(file, text, error)) return nullptr;
     nlohmann::json json;
     try {
-        json = nlohmann::json::parse(text.str());
+        json = nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
         std::string what = e.what();
         size_t at = what.find("at ");

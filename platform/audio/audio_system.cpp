@@ -2,8 +2,13 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
+#if defined(__linux__) && !defined(__ANDROID__)
+#include <dlfcn.h>
+#endif
 
 #include <algorithm>
+#include <atomic>
+#include <string>
 
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
@@ -20,20 +25,50 @@ constexpr int kFrequency = 44100;
 constexpr int kChunkFrames = 1024;
 constexpr int kFirstChannels = 16;
 
+#if defined(__linux__) && !defined(__ANDROID__)
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// Without a sound card the desktop's ALSA prints a screenful of its own errors while SDL probes
+// it; the game's one line says why it is silent. SDL loads the same copy of the library, so
+// its handler is set here once, and the library stays loaded for it.
+void QuietAlsa() {
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+    if (!alsa) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler")))
+        set(&IgnoreAlsaError);
+}
+#else
+void QuietAlsa() {}
+#endif
+
+// What the opening thread found; read by the main thread only after joining it.
+std::string openError;
+
+// Runs on its own thread: probing the drivers and starting the device's thread take a tenth of
+// a second or more, which the first frame must not wait for.
 bool OpenDevice() {
+    QuietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Debug::LogError(std::string("Audio: no sound device (") + SDL_GetError() +
-                        "); the game runs silent");
+        openError = std::string("no sound device (") + SDL_GetError() + ")";
         return false;
     }
     if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, 2, kChunkFrames) != 0) {
-        Debug::LogError(std::string("Audio: the mixer cannot open the sound device (") +
-                        Mix_GetError() + "); the game runs silent");
+        openError = std::string("the mixer cannot open the sound device (") + Mix_GetError() + ")";
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     Mix_Init(MIX_INIT_OGG);
     return true;
+}
+
+// Set by the opening thread as its last act, so the main thread joins it without waiting.
+std::atomic<bool> openerDone{false};
+
+int RunOpener(void*) {
+    bool opened = OpenDevice();
+    openerDone = true;
+    return opened ? 1 : 0;
 }
 
 }  // namespace
@@ -44,7 +79,29 @@ void AudioSystem::Install() {
     Engine::AddSystem(Phase::Input, "audio.advance",
                       [](float) { Advance(Time::unscaledDeltaTime()); });
     Engine::AddSystem(Phase::Render, "audio.sound", [](float) { Sound(); });
-    if (deviceOpen_ || Application::isHeadless || !OpenDevice()) return;
+    if (deviceOpen_ || opener_ || Application::isHeadless) return;
+    openerDone = false;
+    opener_ = SDL_CreateThread(RunOpener, "audio open", nullptr);
+    if (!opener_) {
+        openError = std::string("cannot start opening the sound device (") + SDL_GetError() + ")";
+        Debug::LogError("Audio: " + openError + "; the game runs silent");
+    }
+}
+
+bool AudioSystem::WaitForDevice() {
+    AdoptDevice();
+    return deviceOpen_;
+}
+
+void AudioSystem::AdoptDevice() {
+    if (!opener_) return;
+    int opened = 0;
+    SDL_WaitThread(opener_, &opened);
+    opener_ = nullptr;
+    if (!opened) {
+        Debug::LogError("Audio: " + openError + "; the game runs silent");
+        return;
+    }
     int frequency = 0, channels = 0;
     Uint16 format = 0;
     Mix_QuerySpec(&frequency, &format, &channels);
@@ -57,6 +114,7 @@ void AudioSystem::Install() {
 void AudioSystem::Shutdown() {
     Engine::RemoveSystem("audio.advance");
     Engine::RemoveSystem("audio.sound");
+    AdoptDevice();  // an exit right after the start waits for the opening thread
     if (!deviceOpen_) return;
     for (AudioSource* s : sources_) {
         AudioSource::Silence(s->main_);
@@ -126,6 +184,7 @@ void AudioSystem::Advance(float dt) {
 }
 
 void AudioSystem::Sound() {
+    if (opener_ && openerDone) AdoptDevice();
     // Runs headless too: the pass is what starts the clock of newly played voices.
     for (size_t i = 0; i < sources_.size(); ++i) sources_[i]->Sound(deviceOpen_);
 }

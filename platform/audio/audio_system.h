@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <vector>
 
+struct SDL_Thread;
+
 namespace platform {
 
 class AudioClip;
@@ -11,12 +13,18 @@ class AudioSource;
 // them on SDL2_mixer channels. Without a device (headless runs) everything but the sound works.
 class AudioSystem {
 public:
-    // Hooks into the frame; opens the sound device unless the run is headless. A device that
-    // cannot be opened is logged and the game runs silent.
+    // Hooks into the frame and, unless the run is headless, starts opening the sound device on
+    // a thread of its own, so that no frame waits for it. A device that cannot be opened is
+    // logged and the game runs silent.
     static void Install();
     // Stops every sound, unhooks from the frame and closes the device.
     static void Shutdown();
     static bool deviceOpen() { return deviceOpen_; }
+    // The device is being opened. Meanwhile every voice holds its clock, so what was played
+    // before it is ready is heard from its start once it is (the sound pass after it opens).
+    static bool deviceOpening() { return opener_ != nullptr; }
+    // Waits until the device has opened or failed; whether it is open.
+    static bool WaitForDevice();
 
     // While paused (the window is minimised) no source makes a sound or advances its time.
     static void SetPaused(bool paused);
@@ -43,6 +51,10 @@ private:
 
     static void Advance(float dt);
     static void Sound();
+    // Takes the device over from the opening thread once that has finished.
+    static void AdoptDevice();
+
+    static inline SDL_Thread* opener_ = nullptr;
 
     static inline bool deviceOpen_ = false;
     static inline bool paused_ = false;

@@ -118,9 +118,14 @@ void DestroyImmediate(Object* object) {
         }
     }
     go->transform()->SetParent(nullptr, false);
+    // The whole tree goes, so its links are dropped together rather than each child searching
+    // its parent's list.
+    for (GameObject* node : tree) {
+        node->transform()->parent_ = nullptr;
+        node->transform()->children_.clear();
+    }
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
         GameObject* node = *it;
-        node->transform()->Detach();
         if (node->scene_)
             node->scene_->Release(node);  // the returned owner frees it here
         else

@@ -111,6 +111,7 @@ private:
 
     Transform* transform_ = nullptr;
     Scene* scene_ = nullptr;
+    size_t sceneIndex_ = 0;  // slot in the scene's list
     std::vector<std::unique_ptr<Component>> components_;
     // GetComponent's answers by asked type (found is the T*, or null); cleared on any change.
     struct Lookup {

@@ -3,19 +3,20 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/gtx/matrix_decompose.hpp>
 #include <glm/mat3x3.hpp>
 
+#include "platform/core/file_reader.h"
+
 namespace platform::gltf {
 
 namespace {
 
 // No model of a phone game comes near this; a bigger file is damage or a wrong path.
-constexpr std::uintmax_t kMaxFileBytes = 128u << 20;
+constexpr size_t kMaxFileBytes = size_t{128} << 20;
 
 namespace fs = std::filesystem;
 
@@ -44,24 +45,14 @@ std::string ExpandFilePath(const std::string& file, void*) {
 
 bool ReadWholeFile(std::vector<unsigned char>* out, std::string* err, const std::string& file,
                    void* user) {
-    std::error_code ec;
     if (!Inside(file, static_cast<Folder*>(user)->path)) {
         *err += "the file " + file + " lies outside the model's folder; ";
         return false;
     }
-    std::uintmax_t size = fs::file_size(file, ec);
-    if (ec || size > kMaxFileBytes) {
-        *err += ec ? "cannot read " + file + "; "
-                   : file + " is larger than " + std::to_string(kMaxFileBytes >> 20) + " MB; ";
-        return false;
-    }
-    std::ifstream in(file, std::ios::binary);
-    out->resize(static_cast<size_t>(size));
-    if (!in.read(reinterpret_cast<char*>(out->data()), static_cast<std::streamsize>(size))) {
-        *err += "cannot read " + file + "; ";
-        return false;
-    }
-    return true;
+    std::string why;
+    if (FileReader::ReadBytes(file, *out, why, kMaxFileBytes)) return true;
+    *err += file + ": " + why + "; ";
+    return false;
 }
 
 bool WriteWholeFile(std::string* err, const std::string&, const std::vector<unsigned char>&,

@@ -1,7 +1,6 @@
 #include "platform/render/render_types.h"
 
-#include <fstream>
-
+#include "platform/core/file_reader.h"
 #include "platform/render/camera.h"
 #include "platform/render/gltf_clips.h"
 #include "platform/render/gltf_mesh.h"
@@ -28,7 +27,7 @@ template <>
 struct FieldCodec<MinMaxCurve> {
     static void Read(const nlohmann::json& j, MinMaxCurve& v, LoadContext& ctx) {
         if (j.is_number()) {
-            v = MinMaxCurve(static_cast<float>(codec::ReadNumber(j, ctx)));
+            v = MinMaxCurve(codec::ReadFloat(j, ctx));
             return;
         }
         float c[2];
@@ -43,25 +42,10 @@ struct FieldCodec<MinMaxCurve> {
 
 namespace {
 
-bool ReadJsonFile(const std::string& file, nlohmann::json& json, std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
-        error = "cannot read the file";
-        return false;
-    }
-    try {
-        json = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
-        error = "not valid JSON at byte " + std::to_string(e.byte);
-        return false;
-    }
-    return true;
-}
-
 // {"primitive": "Cube"}: the built-in shapes as assets, so scene files can name them.
 std::unique_ptr<Mesh> LoadMeshFile(const std::string& file, std::string& error) {
     nlohmann::json json;
-    if (!ReadJsonFile(file, json, error)) return nullptr;
+    if (!FileReader::ReadJson(file, json, error)) return nullptr;
     auto kind = json.is_object() && json.contains("primitive") && json["primitive"].is_string()
                     ? EnumParse<PrimitiveType>(json["primitive"].get<std::string>())
                     : std::nullopt;
@@ -74,20 +58,31 @@ std::unique_ptr<Mesh> LoadMeshFile(const std::string& file, std::string& error) 
 
 std::unique_ptr<Material> LoadMaterial(const std::string& file, std::string& error) {
     nlohmann::json json;
-    if (!ReadJsonFile(file, json, error)) return nullptr;
+    if (!FileReader::ReadJson(file, json, error)) return nullptr;
     return Material::FromJson(json, file, [](const std::string& path) {
         std::string quiet;  // FromJson reports the key that named it
         return Resources::Load<Texture2D>(path, &quiet);
     });
 }
 
+// stb_image reads the file itself; the reader's checks (a regular file, not too large) come first.
+std::unique_ptr<Texture2D> LoadTexture(const std::string& file, std::string& error) {
+    if (!FileReader::CheckReadable(file, error)) return nullptr;
+    return Texture2D::Load(file, &error);
+}
+
 // A sprite file is its texture, whole and centred; the texture is the one asset of that path,
 // shared with any material that names it.
 std::unique_ptr<Sprite> LoadSprite(const std::string& file, std::string& error) {
-    std::string folder = Resources::AssetFolder() + "/";
+    std::string folder;
+    for (const std::string& f : Resources::AssetFolders()) {
+        if (!file.starts_with(f + "/")) continue;
+        folder = f + "/";
+        break;
+    }
     size_t dot = file.find_last_of('.');
-    if (!file.starts_with(folder) || dot == std::string::npos || dot < folder.size()) {
-        error = "not a file of the assets folder";
+    if (folder.empty() || dot == std::string::npos || dot < folder.size()) {
+        error = "not a file of the asset folders";
         return nullptr;
     }
     std::string why;
@@ -95,7 +90,7 @@ std::unique_ptr<Sprite> LoadSprite(const std::string& file, std::string& error) 
         Resources::Load<Texture2D>(file.substr(folder.size(), dot - folder.size()), &why);
     if (texture) return Sprite::Create(texture);
     // The plain reason, without the texture loader's account of the path.
-    if (Texture2D::Load(file, &error)) error = why;
+    if (LoadTexture(file, error)) error = why;
     return nullptr;
 }
 
@@ -112,15 +107,15 @@ void RegisterRenderTypes() {
     RegisterComponent<TrailRenderer>("TrailRenderer");
     RegisterComponent<ParticleSystem>("ParticleSystem");
 
-    Resources::RegisterLoader<Texture2D>(
-        {".png", ".jpg"},
-        [](const std::string& file, std::string& error) { return Texture2D::Load(file, &error); });
+    Resources::RegisterLoader<Texture2D>({".png", ".jpg"}, LoadTexture);
     Resources::RegisterLoader<Sprite>({".png", ".jpg"}, LoadSprite);
     Resources::RegisterLoader<Material>({".material.json"}, LoadMaterial);
     Resources::RegisterLoader<Mesh>({".mesh.json", ".glb", ".gltf"},
                                     [](const std::string& file, std::string& error) {
                                         if (file.ends_with(".mesh.json"))
                                             return LoadMeshFile(file, error);
+                                        if (!FileReader::CheckReadable(file, error))
+                                            return std::unique_ptr<Mesh>();
                                         auto mesh = LoadGltfMesh(file, error);
                                         if (error.starts_with(file + ": "))
                                             error.erase(0, file.size() + 2);

@@ -3,15 +3,14 @@
 #include <algorithm>
 #include <deque>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <unordered_map>
 
 #include "platform/core/debug.h"
 #include "platform/core/engine.h"
+#include "platform/core/file_reader.h"
 #include "platform/core/layers.h"
 #include "platform/core/scene.h"
 #include "platform/scene/component_registry.h"
@@ -70,7 +69,7 @@ public:
 
 // The file of a template by its resource path ("Props/Crate").
 std::string TemplateFile(const std::string& path) {
-    return Resources::AssetFolder() + "/" + path + ".prefab.json";
+    return Resources::FindFile(path + ".prefab.json");
 }
 
 struct TemplateFormat {
@@ -90,8 +89,7 @@ const TemplateFormat* OtherFormat(const std::string& path) {
     if (std::filesystem::exists(TemplateFile(path), ec)) return nullptr;
     for (const TemplateFormat& f : Formats())
         for (const std::string& ext : f.extensions)
-            if (std::filesystem::is_regular_file(Resources::AssetFolder() + "/" + path + ext, ec))
-                return &f;
+            if (std::filesystem::is_regular_file(Resources::FindFile(path + ext), ec)) return &f;
     return nullptr;
 }
 
@@ -123,11 +121,9 @@ Doc Parse(const std::string& text, const std::string& file, const std::string& p
 
 Doc ReadDoc(const std::string& file, const std::string& prefix) {
     if (auto it = Docs().find(file); it != Docs().end()) return it->second;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw LoadError(prefix + file + ": cannot read the file");
-    std::ostringstream text;
-    text << in.rdbuf();
-    Doc doc = Parse(text.str(), file, prefix);
+    std::string text, error;
+    if (!FileReader::ReadText(file, text, error)) throw LoadError(prefix + file + ": " + error);
+    Doc doc = Parse(text, file, prefix);
     Docs()[file] = doc;
     return doc;
 }

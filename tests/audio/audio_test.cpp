@@ -1,6 +1,7 @@
 #include <SDL2/SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -289,7 +290,7 @@ TEST_F(AudioTest, DeviceSoundsTheSourcesOnMixerChannels) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     Application::isHeadless = false;
     AudioSystem::Install();
-    ASSERT_TRUE(AudioSystem::deviceOpen());
+    ASSERT_TRUE(AudioSystem::WaitForDevice());
     AudioClip* ogg = LoadClip(std::string(SS_TEST_DATA_DIR) + "/tone_1s.ogg");
     EXPECT_NEAR(ogg->length(), 1.0f, 1e-3);
 
@@ -331,11 +332,12 @@ TEST_F(AudioTest, DeviceSoundsTheSourcesOnMixerChannels) {
 
 namespace {
 
-// Opens the dummy device for the rest of the test.
-void OpenDevice() {
+// Opens the dummy device for the rest of the test; whether it opened.
+bool OpenDevice() {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     Application::isHeadless = false;
     AudioSystem::Install();
+    return AudioSystem::WaitForDevice();
 }
 
 // The lengths of the samples on every channel that plays.
@@ -354,8 +356,7 @@ Uint32 DeviceBytes(double seconds) {
 }  // namespace
 
 TEST_F(AudioTest, ALoopStartedPartWayRestartsWholeAtItsWrap) {
-    OpenDevice();
-    ASSERT_TRUE(AudioSystem::deviceOpen());
+    ASSERT_TRUE(OpenDevice());
     AudioSource* s = MakeSource(halfSecond);
     s->loop = true;
     s->set_time(0.4f);
@@ -368,8 +369,7 @@ TEST_F(AudioTest, ALoopStartedPartWayRestartsWholeAtItsWrap) {
 }
 
 TEST_F(AudioTest, PlaysAskedDuringTheGlobalPauseStartWhenItEnds) {
-    OpenDevice();
-    ASSERT_TRUE(AudioSystem::deviceOpen());
+    ASSERT_TRUE(OpenDevice());
     AudioSystem::SetPaused(true);
     AudioSource* s = MakeSource(halfSecond);
     s->Play();
@@ -417,4 +417,47 @@ TEST_F(AudioTest, SourcesAndClipsComeFromSceneFiles) {
         EXPECT_FALSE(r.ok());
         EXPECT_NE(r.error.find(bad), std::string::npos) << r.error;
     }
+}
+
+TEST_F(AudioTest, PlaysAskedWhileTheDeviceOpensStartFromTheirFirstSampleOnceItIs) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    Application::isHeadless = false;
+    AudioSystem::Install();
+    ASSERT_TRUE(AudioSystem::deviceOpening());  // the frames do not wait for it
+    AudioSource* s = MakeSource(halfSecond);
+    s->Play();
+    s->PlayOneShot(halfSecond, 0.5f);
+    Frames(2);
+    // The dummy device takes a tenth of a second to open and these frames far less, so the
+    // clocks are normally held through them; either way the voices start whole.
+    bool heldThrough = AudioSystem::deviceOpening();
+    if (heldThrough) {
+        EXPECT_EQ(s->time(), 0.0f);
+    }
+    EXPECT_TRUE(s->isPlaying());
+    ASSERT_TRUE(AudioSystem::WaitForDevice());
+    EXPECT_FALSE(AudioSystem::deviceOpening());
+    Frames(1);
+    EXPECT_EQ(PlayingLengths(), (std::vector<Uint32>{DeviceBytes(0.5), DeviceBytes(0.5)}));
+    if (heldThrough) {
+        Frames(3);
+        EXPECT_NEAR(s->time(), 3 * kFrame, 1e-4);
+    }
+}
+
+TEST_F(AudioTest, ADeviceThatCannotOpenSaysSoOnceAndTheGameRunsSilent) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    Application::isHeadless = false;
+    AudioSystem::Install();
+    AudioSource* s = MakeSource(halfSecond);
+    s->Play();
+    EXPECT_FALSE(AudioSystem::WaitForDevice());
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Frames(4);
+    EXPECT_NEAR(s->time(), 3 * kFrame, 1e-4);  // the clock runs on without the device
+    EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                            [](const std::string& l) {
+                                return l.find("the game runs silent") != std::string::npos;
+                            }),
+              1);
 }

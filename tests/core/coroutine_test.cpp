@@ -143,6 +143,30 @@ TEST_F(CoroutineTest, InactiveObjectCannotStartAndDestroyStops) {
     EXPECT_EQ(counted, 2);
 }
 
+// Disabling stops only the frame calls; deactivating stops sequences for good but not the
+// calls scheduled by name, which only destroying or CancelInvoke end.
+TEST_F(CoroutineTest, DisabledBehaviourKeepsItsSequencesAndScheduledCalls) {
+    Register();
+    Sequencer* s = Make();
+    s->set_enabled(false);
+    EXPECT_TRUE(s->StartCoroutine(s->Ticker()));
+    s->Invoke("Ping", 0.05f);
+    Frames(6);
+    EXPECT_EQ(s->ticks, 7);
+    EXPECT_EQ(s->log, std::vector<std::string>{"ping"});
+
+    s->Invoke("Ping", 0.05f);
+    s->gameObject()->SetActive(false);
+    Frames(6);
+    EXPECT_EQ(s->ticks, 7);
+    EXPECT_EQ(s->log, (std::vector<std::string>{"ping", "ping"}));
+
+    s->gameObject()->SetActive(true);
+    s->set_enabled(true);
+    Frames(6);
+    EXPECT_EQ(s->ticks, 7);  // nothing resumes
+}
+
 TEST_F(CoroutineTest, SequenceStoppingItself) {
     Sequencer* s = Make();
     s->StartCoroutine("self", s->StopsItself());

@@ -103,6 +103,31 @@ TEST_F(LifecycleTest, DestroyIsDeferredAndRefsReadEmptyAfter) {
     EXPECT_TRUE(Scenes::Active().objects().empty());
 }
 
+TEST_F(LifecycleTest, DestroyingPartOfASceneKeepsTheRestInOrder) {
+    auto names = [] {
+        std::string out;
+        for (auto& go : Scenes::Active().objects()) out += go->name;
+        return out;
+    };
+    Transform* holder = Scenes::Active().CreateObject("H")->transform();
+    for (const char* name : {"a", "b", "c", "d"})
+        Scenes::Active().CreateObject(name)->transform()->SetParent(holder);
+    Scenes::Active().CreateObject("e");
+    DestroyImmediate(holder->Find("b")->gameObject());
+    DestroyImmediate(holder->Find("a")->gameObject());
+    Scenes::Active().CreateObject("f");
+    EXPECT_EQ(names(), "Hcdef");
+    EXPECT_EQ(holder->childCount(), 2);
+    EXPECT_EQ(holder->GetChild(0)->gameObject()->name, "c");
+
+    Ref<GameObject> c = holder->Find("c")->gameObject();
+    DestroyImmediate(holder->gameObject());
+    EXPECT_FALSE(c);
+    EXPECT_EQ(names(), "ef");
+    DestroyImmediate(FindGameObject("f"));
+    EXPECT_EQ(names(), "e");
+}
+
 TEST_F(LifecycleTest, DestroyComponentAndDelayedDestroy) {
     Recorder* r = MakeRecorder(log, "a");
     GameObject* go = r->gameObject();
