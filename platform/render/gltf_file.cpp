@@ -1,6 +1,7 @@
 #include "platform/render/gltf_file.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <glm/gtc/matrix_transform.hpp>
@@ -248,8 +249,10 @@ std::vector<float> ReadComponents(const tinygltf::Model& model, int index, int w
     bool small = a.componentType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT &&
                  a.componentType != TINYGLTF_COMPONENT_TYPE_INT &&
                  a.componentType != TINYGLTF_COMPONENT_TYPE_FLOAT;
+    bool unsignedSmall = a.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE ||
+                         a.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT;
     bool readable =
-        wholeNumbers ? small && !a.normalized
+        wholeNumbers ? unsignedSmall && !a.normalized
                      : a.componentType == TINYGLTF_COMPONENT_TYPE_FLOAT || (small && a.normalized);
     if (have <= 0 || !readable) {
         error = label + " has a layout this reader does not take";
@@ -438,10 +441,15 @@ bool MeshBuilder::AddPrimitive(const tinygltf::Primitive& prim, const glm::mat4&
         BoneWeight w;
         if (!joints.empty()) {
             float sum = 0;
-            for (size_t k = 0; k < 4; ++k) sum += std::max(weights[i * 4 + k], 0.0f);
             for (size_t k = 0; k < 4; ++k) {
-                w.boneIndex[k] = static_cast<int>(joints[i * 4 + k]);
-                w.weight[k] = sum > 0 ? std::max(weights[i * 4 + k], 0.0f) / sum : 0;
+                float v = weights[i * 4 + k];
+                w.weight[k] = std::isfinite(v) && v > 0 ? v : 0;
+                sum += w.weight[k];
+            }
+            // A joint without weight points at bone 0, so no index past the skin is ever read.
+            for (size_t k = 0; k < 4; ++k) {
+                w.weight[k] = sum > 0 ? w.weight[k] / sum : 0;
+                w.boneIndex[k] = w.weight[k] > 0 ? static_cast<int>(joints[i * 4 + k]) : 0;
             }
         }
         weights_.push_back(w);

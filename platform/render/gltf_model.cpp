@@ -2,11 +2,11 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+
 #include "platform/core/debug.h"
 #include "platform/core/scene.h"
-#include "platform/render/gltf_file.h"
-
 #include "platform/render/builtin_shaders.h"
+#include "platform/render/gltf_file.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/skinned_mesh_renderer.h"
 
