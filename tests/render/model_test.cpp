@@ -344,6 +344,26 @@ TEST_F(ModelTest, AnAnimatorPlaysTheFileClipOnACopyHeadless) {
     EXPECT_EQ(log.errors, std::vector<std::string>{});
 }
 
+TEST_F(ModelTest, AnAnimatorBendsASkinnedModelThroughItsBones) {
+    RegisterAnimTypes();
+    GameObject* snake = Instantiate(Resources::Load<GameObject>("models/snake"));
+    ASSERT_TRUE(snake);
+    auto* animator = snake->AddComponent<Animator>();
+    animator->controller = Resources::Load<AnimatorController>("anim/Snake");
+    ASSERT_TRUE(animator->controller);
+    auto* skin =
+        snake->transform()->Find("skin")->gameObject()->GetComponent<SkinnedMeshRenderer>();
+    auto top = [&] { return (skin->SkinnedVertex(4) + skin->SkinnedVertex(5)) * 0.5f; };
+    EXPECT_TRUE(Near(top(), Vector3(0, 2, 0)));
+    // The file turns the spine a quarter about its Z over a second, toward the file's −X: the
+    // engine's +X, mirrored.
+    Frames(30);
+    EXPECT_TRUE(Near(top(), Vector3(std::sqrt(0.5f), 1 + std::sqrt(0.5f), 0), 0.05f));
+    Frames(30);
+    EXPECT_TRUE(Near(top(), Vector3(1, 1, 0), 1e-3f));
+    EXPECT_EQ(log.errors, std::vector<std::string>{});
+}
+
 namespace {
 class ModelPixelTest : public PixelTest {
 protected:

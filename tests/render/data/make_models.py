@@ -200,6 +200,8 @@ strip_weights = add([1, 0, 0, 0] * 2 + [0.5, 0.5, 0, 0] * 2 + [0, 1, 0, 0] * 2, 
 strip_indices = add([0, 3, 1, 0, 2, 3, 2, 5, 3, 2, 4, 5], "H", "SCALAR", 12, 5123)
 bind = add([1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1,
             1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, -1, 0, 1], "f", "MAT4", 2)
+bend_times = add([0, 1], "f", "SCALAR", 2)
+bend_turn = add([0, 0, 0, 1, 0, 0, s, s], "f", "VEC4", 2)  # a quarter turn about the file's Z
 snake = {
     "asset": {"version": "2.0"},
     "scenes": [{"nodes": [0, 2]}],
@@ -209,6 +211,9 @@ snake = {
         {"name": "skin", "mesh": 0, "skin": 0},
     ],
     "skins": [{"name": "snake", "joints": [0, 1], "inverseBindMatrices": bind}],
+    "animations": [{"name": "bend",
+                    "samplers": [{"input": bend_times, "output": bend_turn}],
+                    "channels": [{"sampler": 0, "target": {"node": 1, "path": "rotation"}}]}],
     "meshes": [{"primitives": [{"attributes": {"POSITION": strip_pos, "JOINTS_0": strip_joints,
                                                "WEIGHTS_0": strip_weights},
                                 "indices": strip_indices, "material": 0}]}],
