@@ -201,12 +201,10 @@ bool ReadFile(const std::string& file, Images images, tinygltf::Model& model, st
     loader.SetImageLoader(images == Images::Keep ? KeepEncoded : SkipImage, nullptr);
     std::string err, warn;
     bool ok = false;
-    if (!FileExists(file, nullptr))
-        err = "no such file";
-    else if (file.ends_with(".glb"))
-        ok = loader.LoadBinaryFromFile(&model, &err, &warn, file);
-    else
-        ok = loader.LoadASCIIFromFile(&model, &err, &warn, file);
+    // When the path is no file to read, err says what it is: missing, a folder, too large.
+    if (FileReader::CheckReadable(file, err, kMaxFileBytes))
+        ok = file.ends_with(".glb") ? loader.LoadBinaryFromFile(&model, &err, &warn, file)
+                                    : loader.LoadASCIIFromFile(&model, &err, &warn, file);
     if (!ok) {
         std::replace(err.begin(), err.end(), '\n', ' ');
         while (!err.empty() && (err.back() == ' ' || err.back() == ';')) err.pop_back();
