@@ -226,7 +226,7 @@ def imposter():
     living = t.add("living", body)
     torso = t.add("torso", living, pos=[0, 0.6, 0])
     skin = t.add("skin", torso, scale=[0.8, 0.6, 0.8], components=shape("Capsule", "catalogue/materials/Red"))
-    t.add("visor", torso, pos=[0, 0.25, 0.3], scale=[0.5, 0.28, 0.25],
+    t.add("visor", torso, pos=[0, 0.22, 0.3], scale=[0.55, 0.32, 0.32],
           components=shape("Sphere", "Characters/materials/Visor"))
     backpack = t.add("backpack", torso, pos=[0, 0.0, -0.4], scale=[0.5, 0.55, 0.25],
                      components=shape("Cube", "catalogue/materials/Red"))
