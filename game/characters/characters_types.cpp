@@ -1,6 +1,7 @@
 #include "game/characters/characters_types.h"
 
 #include "game/characters/animation_event_controller.h"
+#include "game/characters/field_of_view.h"
 #include "game/characters/moving_thing.h"
 #include "platform/scene/component_registry.h"
 
@@ -9,6 +10,7 @@ namespace game {
 void RegisterCharacterTypes() {
     platform::RegisterComponent<AnimationEventController>("AnimationEventController");
     platform::RegisterComponent<MovingThing>("MovingThing");
+    platform::RegisterComponent<FieldOfView>("FieldOfView");
 }
 
 }  // namespace game
