@@ -103,17 +103,16 @@ Vector3 FieldOfView::DirFromAngle(float angleInDegrees, bool) {
     return {-std::sin(a), std::cos(a), 0};
 }
 
-ViewCastInfo FieldOfView::ViewCast(float globalAngle) const {
+ViewCastInfo FieldOfView::ViewCast(float globalAngle) {
     const Vector3 dir = DirFromAngle(globalAngle, true);
     const Vector3 origin = transform()->position();
+    if (fan.origin() != origin) fan.Aim(origin, viewRadius, obstacleMask);
     platform::RaycastHit hit;
-    if (platform::Physics::Raycast(origin, dir, hit, viewRadius, obstacleMask))
-        return {true, hit.point, hit.distance, globalAngle};
+    if (fan.Raycast(dir, hit, viewRadius)) return {true, hit.point, hit.distance, globalAngle};
     return {false, origin + dir * viewRadius, viewRadius, globalAngle};
 }
 
-EdgeInfo FieldOfView::FindEdge(const ViewCastInfo& minViewCast,
-                               const ViewCastInfo& maxViewCast) const {
+EdgeInfo FieldOfView::FindEdge(const ViewCastInfo& minViewCast, const ViewCastInfo& maxViewCast) {
     float minAngle = minViewCast.angle;
     float maxAngle = maxViewCast.angle;
     EdgeInfo edge;
@@ -138,6 +137,7 @@ void FieldOfView::DrawFieldOfView() {
     const int stepCount = std::max(1, platform::Mathf::RoundToInt(viewAngle * meshResolution));
     const float stepAngle = viewAngle / static_cast<float>(stepCount);
     const float firstAngle = Heading() - viewAngle / 2;
+    fan.Aim(transform()->position(), viewRadius, obstacleMask);
     viewPoints.clear();
     ViewCastInfo previous;
     for (int i = 0; i <= stepCount; ++i) {

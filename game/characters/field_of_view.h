@@ -8,6 +8,7 @@
 #include "platform/math/color.h"
 #include "platform/math/vector3.h"
 #include "platform/physics/layer_mask.h"
+#include "platform/physics/physics.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
 
@@ -76,8 +77,8 @@ public:
 
     void FindVisibleTargets();
     void DrawFieldOfView();
-    ViewCastInfo ViewCast(float globalAngle) const;
-    EdgeInfo FindEdge(const ViewCastInfo& minViewCast, const ViewCastInfo& maxViewCast) const;
+    ViewCastInfo ViewCast(float globalAngle);
+    EdgeInfo FindEdge(const ViewCastInfo& minViewCast, const ViewCastInfo& maxViewCast);
     // The ground direction of a heading. Every angle here is global, so `angleIsGlobal` changes
     // nothing; it is kept for callers that name it.
     static platform::Vector3 DirFromAngle(float angleInDegrees, bool angleIsGlobal = true);
@@ -99,6 +100,8 @@ private:
     bool alertShown = false;
     // Reused between frames so that drawing allocates nothing once warmed up.
     std::vector<platform::Vector3> viewPoints;
+    // The obstacles within reach, gathered once per fan rather than walked for every ray.
+    platform::RayFan fan;
 };
 
 }  // namespace game
