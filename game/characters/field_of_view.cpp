@@ -71,7 +71,10 @@ void FieldOfView::FindVisibleTargets() {
     }
     ShowAlert(!visibleTargets.empty());
     // Reported after the list is complete, so a handler that reacts sees this whole check.
-    if (!OnCharacterDetect) return;
+    if (!OnCharacterDetect) {
+        reportedNow.clear();  // nobody was told: the next listener hears it as new
+        return;
+    }
     for (const platform::Ref<Transform>& t : std::vector(reportedNow))
         if (t) OnCharacterDetect(*t);
 }
