@@ -308,11 +308,11 @@ def bullet(heavy):
                  components=shape("Sphere", "Characters/materials/Bullet", False))
     fields = dict(rigid=ref(root, "Rigidbody"), col=ref(root, "SphereCollider"),
                   meshRenderer=ref(mesh, "MeshRenderer"), trail=ref(root, "TrailRenderer"),
-                  shootingAngle=45 if heavy else 1, velocity=5.2 if heavy else 16,
+                  shootingAngle=60 if heavy else 1, velocity=4.1 if heavy else 16,
                   selfDestroyTime=5, IsHeavy=heavy)
     if heavy:
         explosion = t.add("explosion", root, components=[
-            comp("SphereCollider", isTrigger=True, radius=2.5, enabled=False)])
+            comp("SphereCollider", isTrigger=True, radius=1.8, enabled=False)])
         fire = t.add("fire", root, components=[burst(60, [1, 0.5, 0.1, 1], 0.6, 4, 0.5)])
         fields.update(explosionCol=ref(explosion, "SphereCollider"), explosionDuration=0.6,
                       eHit=ref(fire, "ParticleSystem"))
