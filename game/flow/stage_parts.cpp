@@ -1,6 +1,7 @@
 #include "game/flow/stage_parts.h"
 
 #include "game/characters/character.h"
+#include "game/characters/crew_mate.h"
 #include "game/characters/imposter.h"
 
 namespace game::parts {
@@ -47,10 +48,12 @@ void OnRelease(platform::GameObject& imposter) {
     if (Imposter* i = ImposterOn(imposter)) i->OnRelease();
 }
 
-// No crewmate, loot, trap or manhole class exists yet: such a placed part does nothing when
-// called and reports itself as none of these kinds.
+void StartMoving(platform::GameObject& crewMate) {
+    if (CrewMate* c = crewMate.GetComponent<CrewMate>()) c->StartMoving();
+}
 
-void StartMoving(platform::GameObject&) {}
+// No loot, trap or manhole class exists yet: such a placed part does nothing when called and
+// reports itself as none of these kinds.
 
 void SetUpLoot(platform::GameObject&) {}
 void SelfReset(platform::GameObject&, const StageTransform&) {}
@@ -61,6 +64,7 @@ std::optional<int> CoinValue(const platform::GameObject&) {
     return std::nullopt;
 }
 void PlayCollection(platform::GameObject&) {}
+void Appear(platform::GameObject&, float) {}
 
 std::optional<int> TrapSwitchIndex(const platform::GameObject&) {
     return std::nullopt;

@@ -39,6 +39,8 @@ bool IsLootBox(const platform::GameObject& loot);
 std::optional<int> CoinValue(const platform::GameObject& loot);
 // Plays a coin's collection (spin and fade).
 void PlayCollection(platform::GameObject& loot);
+// Pops a freshly dropped coin into view after `delay` seconds.
+void Appear(platform::GameObject& loot, float delay);
 
 // Traps and switches.
 std::optional<int> TrapSwitchIndex(const platform::GameObject& trap);
