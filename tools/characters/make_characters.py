@@ -248,6 +248,15 @@ def imposter():
             t.add(name.lower() + "_part", w, pos=pos, scale=scale, euler=euler,
                   components=shape(mesh, "Characters/materials/" + material))
     vision = t.add("vision", body, pos=[0, 0.6, 0.25])
+    reach = t.add("FieldOfView", body, pos=[0, 0.05, 0], components=[
+        comp("MeshFilter"),
+        comp("MeshRenderer", materials=[{"asset": "Characters/materials/ImposterCone"}],
+             castShadows=False, receiveShadows=False),
+        comp("FieldOfView", viewRadius=2, safeRange=0, viewAngle=50,
+             targetMask={"value": 1 << GROUND}, obstacleMask={"value": 1 << OBSTACLE},
+             meshResolution=0.4, edgeResolveIterations=4, edgeDstThreshold=0.5,
+             maskCutawayDst=0.1, calmColor=[1, 0.3, 0.3, 0.25], alertColor=[1, 0.3, 0.3, 0.25])])
+    t.objects[reach - 1]["components"][2]["fields"]["viewMeshFilter"] = ref(reach, "MeshFilter")
     hit_point = t.add("hitPoint", body, pos=[0, 0.7, 0])
     corpse = t.add("corpse", body, active=False)
     corpse_skin = t.add("corpse_body", corpse, pos=[0, 0.2, 0], euler=[90, 0, 0], scale=[0.8, 0.45, 0.5],
@@ -295,7 +304,7 @@ def imposter():
              weaponController=ref(root, "WeaponController"),
              skinController=ref(root, "SkinController"),
              weapon=ref(grip), rayMask={"value": RAY_MASK}, tapMask={"value": TAP_MASK},
-             vision=ref(vision)),
+             vision=ref(vision), fov=ref(reach, "FieldOfView")),
     ]
     return t.data()
 
@@ -329,6 +338,8 @@ def main():
     for name, color in MATERIALS.items():
         write(os.path.join(OUT, "materials", name + ".material.json"),
               {"shader": "Lit", "colors": {"_Color": color}})
+    write(os.path.join(OUT, "materials", "ImposterCone.material.json"),
+          {"shader": "Transparent", "colors": {"_Color": [1, 1, 1, 1]}})
     write(os.path.join(OUT, "materials", "Particle.material.json"),
           {"shader": "Transparent", "colors": {"_Color": [1, 1, 1, 1]}})
     write(os.path.join(OUT, "Character.controller.json"), character_states())
