@@ -7,7 +7,10 @@
 #include <iostream>
 
 #include "app/display_loop.h"
+#include "app/script.h"
 #include "app/type_setup.h"
+#include "game/economy/data_controller.h"
+#include "game/flow/level_controller.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/application.h"
 #include "platform/core/debug.h"
@@ -16,6 +19,7 @@
 #include "platform/core/random.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
+#include "platform/nav/nav_mesh_surface.h"
 #include "platform/physics/physics.h"
 #include "platform/prefs/prefs.h"
 #include "platform/scene/resources.h"
@@ -50,26 +54,45 @@ bool PrepareDataFolder(const std::string& folder) {
     return true;
 }
 
+// Whether every navigation surface of a loaded stage can build its mesh; logs the first that
+// cannot, naming the file and the object.
+bool StageNavigationBuildable(const std::string& file, platform::GameObject* holder) {
+    for (auto* surface : holder->GetComponentsInChildren<platform::NavMeshSurface>(true)) {
+        std::string why;
+        if (surface->CheckBuildable(why)) continue;
+        platform::Debug::LogError(file + ": object \"" + surface->gameObject()->name +
+                                  "\", NavMeshSurface: the stage cannot be walked: " + why);
+        return false;
+    }
+    return true;
+}
+
 // Reads a stage template file once, into an inactive holder in the template scene, so that a
-// bad file stops the run before anything starts. Null, with the fault logged, when it fails.
+// bad file stops the run before anything starts. The stage (the object carrying a
+// SingleStageController) is played at every level; null, with the fault told, when there is none.
 platform::GameObject* LoadStageFile(const std::string& file) {
     platform::GameObject* holder = platform::Scenes::Templates().CreateObject("StageFile");
     holder->SetActive(false);
     platform::LoadResult result =
         platform::SceneLoader::LoadFile(file, platform::Scenes::Templates(), holder->transform());
-    return result.ok() ? holder : nullptr;
+    if (!result.ok() || !StageNavigationBuildable(file, holder))
+        return nullptr;  // the fault is named with the file and the place
+    for (platform::Transform* root : holder->transform()->children())
+        if (root->GetComponent<game::SingleStageController>()) return root->gameObject();
+    std::cerr << "silent-station: " << file << ": no object carries a SingleStageController\n";
+    return nullptr;
 }
 
-// Reports every scene load on the event stream, and copies the stage file's objects into the
-// game scene each time it loads.
-int WatchScenes(platform::GameObject* stageHolder) {
-    platform::Ref<platform::GameObject> stage = stageHolder;
+// Reports every scene load on the event stream. Once the splash scene has made the saved data,
+// a --level start sets the saved level, before the game scene reads it.
+int WatchScenes(std::optional<int> startLevel) {
     return platform::SceneManager::AddSceneLoadedListener(
-        [stage](const std::string& name, bool ok) {
+        [startLevel](const std::string& name, bool ok) {
             platform::EventLog::Emit("scene_loaded", {{"scene", name}, {"ok", ok}});
-            if (!ok || name != "Game3D" || !stage) return;
-            for (platform::Transform* root : stage->transform()->children())
-                platform::Instantiate(root->gameObject());
+            game::DataController* data = game::DataController::Instance();
+            if (!ok || name != "Splash" || !startLevel || !data) return;
+            data->Data.Level = *startLevel;
+            data->SaveData();
         });
 }
 
@@ -89,6 +112,7 @@ public:
     explicit RunScope(DisplayLoop& display) : display_(display) {}
     ~RunScope() {
         platform::SceneManager::RemoveSceneLoadedListener(watcher);
+        game::LevelController::StageOverride = nullptr;
         platform::Scenes::ResetAll();
         platform::Resources::UnloadAll();
         platform::AudioSystem::Shutdown();
@@ -104,7 +128,7 @@ private:
     DisplayLoop& display_;
 };
 
-int RunGame(const Options& options) {
+int RunGame(const Options& options, const std::function<void()>& afterFrame) {
     DisplayLoop display;
     if (!display.Open(options)) return 2;
     RunScope scope(display);
@@ -118,10 +142,18 @@ int RunGame(const Options& options) {
     RegisterAllTypes();
     platform::Physics::EnsureSettingsLoaded();  // layer names, before any file names a layer
 
-    platform::GameObject* stage = nullptr;
     if (!options.stageFile.empty()) {
-        stage = LoadStageFile(options.stageFile);
-        if (!stage) return 2;  // the loader has named the file and the place
+        game::LevelController::StageOverride = LoadStageFile(options.stageFile);
+        if (!game::LevelController::StageOverride) return 2;
+    }
+    std::optional<Script> script;
+    if (!options.scriptFile.empty()) {
+        std::string error;
+        script = Script::Load(options.scriptFile, error);
+        if (!script) {
+            std::cerr << "silent-station: script " << error << "\n";
+            return 2;
+        }
     }
     if (!options.eventsFile.empty() && !platform::EventLog::Open(options.eventsFile)) {
         std::cerr << "silent-station: cannot write the event file " << options.eventsFile << "\n";
@@ -130,15 +162,17 @@ int RunGame(const Options& options) {
     platform::Prefs::Open(folder);
     platform::EventSystem::Install();  // input first, then the UI's pointer events
     platform::AudioSystem::Install();
-    scope.watcher = WatchScenes(stage);
+    scope.watcher = WatchScenes(options.level);
     platform::SceneManager::LoadScene("Splash");
 
     long frames = 0;
     float dt = 0;
     while (!Done(options, frames) && !display.finished()) {
         if (!display.BeginFrame(dt)) continue;  // paused
+        if (script) script->InjectDue(platform::Time::timeAsDouble() + dt);
         platform::Engine::Frame(dt);
         ++frames;
+        if (afterFrame) afterFrame();
     }
     return display.exitCode();
 }

@@ -1,10 +1,13 @@
 #pragma once
+#include <functional>
+
 #include "app/options.h"
 
 namespace app {
 
 // Sets the run up (data folder, log, random seed, saved data, types, first scene), runs the
 // frame loop until the options or the game say stop, and returns the process exit code.
-int RunGame(const Options& options);
+// Tests may look in after every frame.
+int RunGame(const Options& options, const std::function<void()>& afterFrame = {});
 
 }  // namespace app

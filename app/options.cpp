@@ -38,7 +38,9 @@ std::string Usage() {
            "  --frames N          stop after N frames\n"
            "  --seconds S         stop after S seconds of game time\n"
            "  --events FILE       write one JSON line per game event to FILE\n"
-           "  --stage FILE        load this stage template into the game scene\n"
+           "  --stage FILE        play this stage template at every level\n"
+           "  --level N           start at level N (the saved level becomes N)\n"
+           "  --script FILE       timed taps, drags and keys, one JSON object per line\n"
            "  --window WxH        drawing size in pixels (default 720x1280), scaled to fit\n"
            "  --screenshot FILE   write the frame at --at SECONDS of game time as a PNG, then\n"
            "                      stop unless --frames or --seconds says otherwise\n"
@@ -56,6 +58,9 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
         {"--data-dir", [&](const std::string& v) { return !(o.dataDir = v).empty(); }},
         {"--events", [&](const std::string& v) { return !(o.eventsFile = v).empty(); }},
         {"--stage", [&](const std::string& v) { return !(o.stageFile = v).empty(); }},
+        {"--script", [&](const std::string& v) { return !(o.scriptFile = v).empty(); }},
+        {"--level",
+         [&](const std::string& v) { return ParseNumber(v, o.level.emplace()) && *o.level >= 1; }},
         {"--seed", [&](const std::string& v) { return ParseNumber(v, o.seed.emplace()); }},
         {"--window",
          [&](const std::string& v) { return ParseSize(v, o.windowWidth, o.windowHeight); }},

@@ -13,6 +13,8 @@ struct Options {
     std::optional<double> seconds;
     std::string eventsFile;
     std::string stageFile;
+    std::optional<int> level;  // start at this level: the saved level is set to it
+    std::string scriptFile;
     // The drawing surface (and screenshot) size; the window is scaled to fit the desktop.
     int windowWidth = 720, windowHeight = 1280;
     std::string screenshotFile;

@@ -1,12 +1,6 @@
 #include "app/type_setup.h"
 
-#include "game/flow/flow_types.h"
-#include "game/ui/ui_graphic_types.h"
-#include "platform/audio/audio_types.h"
-#include "platform/nav/nav_types.h"
-#include "platform/physics/physics_types.h"
-#include "platform/render/render_types.h"
-#include "platform/ui/ui_types.h"
+#include "app/folder_registrations.h"
 
 namespace app {
 
@@ -14,13 +8,7 @@ void RegisterAllTypes() {
     static bool done = false;
     if (done) return;
     done = true;
-    platform::RegisterPhysicsTypes();
-    platform::RegisterAudioTypes();
-    platform::RegisterNavTypes();
-    platform::RegisterRenderTypes();
-    platform::RegisterUiTypes();
-    game::RegisterFlowTypes();
-    game::RegisterUiGraphicTypes();
+    for (auto registerFolder : kFolderRegistrations) registerFolder();
 }
 
 }  // namespace app

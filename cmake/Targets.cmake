@@ -1,10 +1,14 @@
 # Each folder of platform/, game/, tests/ and bench/ has its own CMakeLists.txt that calls one
 # of these; the parent folder picks up every such subfolder.
 
-# ss_library(NAME DEPS ... PRIVATE_DEPS ...): a static library of every source in this folder.
+# ss_library(NAME DEPS ... PRIVATE_DEPS ... [REGISTERS namespace::Function]): a static library
+# of every source in this folder. A folder of platform/ or game/ is linked into the app; the one
+# function it names under REGISTERS (void, no arguments) makes its component types and asset
+# loaders known, and the app calls it at start (app/CMakeLists.txt generates the list).
 function(ss_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "REGISTERS" "DEPS;PRIVATE_DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  ss_note_folder_library(${name} "${ARG_REGISTERS}" "${sources}")
   if(NOT sources)
     # Headers only (so far).
     add_library(${name} INTERFACE)
@@ -56,6 +60,31 @@ function(ss_add_subfolders)
   foreach(entry ${entries})
     if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${entry}/CMakeLists.txt)
       add_subdirectory(${entry})
+    endif()
+  endforeach()
+endfunction()
+
+# Records a platform/ or game/ library for the app, with its registration function. A folder whose
+# sources register components but whose library names no function would be left out of the
+# game's files silently, so that stops the configure.
+function(ss_note_folder_library name registers sources)
+  file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  if(NOT folder MATCHES "^(platform|game)/")
+    return()
+  endif()
+  set_property(GLOBAL APPEND PROPERTY SS_FOLDER_LIBRARIES ${name})
+  if(registers)
+    if(NOT registers MATCHES "^[A-Za-z_][A-Za-z0-9_:]*::[A-Za-z_][A-Za-z0-9_]*$")
+      message(FATAL_ERROR "${folder}: REGISTERS takes a qualified function name, not ${registers}")
+    endif()
+    set_property(GLOBAL APPEND PROPERTY SS_TYPE_REGISTRATIONS ${registers})
+    return()
+  endif()
+  foreach(source ${sources})
+    file(STRINGS ${source} calls REGEX "RegisterComponent<")
+    if(calls)
+      message(FATAL_ERROR "${folder} registers components but its ss_library names no "
+                          "REGISTERS function")
     endif()
   endforeach()
 endfunction()

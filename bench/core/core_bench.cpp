@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 #include "platform/core/debug.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
@@ -67,9 +69,8 @@ void BM_CreateAndDestroy100Objects(benchmark::State& state) {
 }
 BENCHMARK(BM_CreateAndDestroy100Objects)->Unit(benchmark::kMicrosecond);
 
-// 1,000 objects of six components each, asked for one they have (the last) and one they lack:
-// the per-frame lookups of UI walks and game code.
-void BM_GetComponentOn1000Objects(benchmark::State& state) {
+// 1,000 objects of six components each (the transform and five behaviours).
+std::vector<GameObject*> BusyObjects() {
     std::vector<GameObject*> objects;
     for (int i = 0; i < 1000; ++i) {
         GameObject* go = Scenes::Active().CreateObject("busy");
@@ -77,6 +78,13 @@ void BM_GetComponentOn1000Objects(benchmark::State& state) {
         go->AddComponent<Spinner>();
         objects.push_back(go);
     }
+    return objects;
+}
+
+// Each object asked for a component it has (the last) and one it lacks: the per-frame lookups
+// of UI walks and game code. After the first pass every answer comes from the object's cache.
+void BM_GetComponentOn1000Objects(benchmark::State& state) {
+    std::vector<GameObject*> objects = BusyObjects();
     for (auto _ : state) {
         for (GameObject* go : objects) {
             benchmark::DoNotOptimize(go->GetComponent<Spinner>());
@@ -86,5 +94,23 @@ void BM_GetComponentOn1000Objects(benchmark::State& state) {
     Teardown();
 }
 BENCHMARK(BM_GetComponentOn1000Objects)->Unit(benchmark::kMicrosecond);
+
+// The same two lookups with nothing kept: the search through the component list (a cast per
+// component) and the keeping of its answer, as the first lookup after any change pays it.
+// The objects are made afresh, untimed, before each pass.
+void BM_GetComponentOn1000ObjectsUncached(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        Teardown();
+        std::vector<GameObject*> objects = BusyObjects();
+        state.ResumeTiming();
+        for (GameObject* go : objects) {
+            benchmark::DoNotOptimize(go->GetComponent<Spinner>());
+            benchmark::DoNotOptimize(go->GetComponent<Waiter>());
+        }
+    }
+    Teardown();
+}
+BENCHMARK(BM_GetComponentOn1000ObjectsUncached)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
 }  // namespace

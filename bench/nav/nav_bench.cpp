@@ -1,6 +1,9 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "platform/core/debug.h"
 #include "platform/core/engine.h"
@@ -43,30 +46,63 @@ void BM_BuildStage30x50With40Obstacles(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildStage30x50With40Obstacles)->Unit(benchmark::kMillisecond);
 
-// One navigation step of 30 agents crossing the stage; an agent that arrives sets off again.
+// One navigation step of 30 agents walking the stage among its obstacles. Each agent heads for
+// a random point and, on arriving, for a fresh one; one that has made no headway for a second
+// (held up in a crowd at a corner) is sent elsewhere too, so the crowd keeps moving instead of
+// settling into a jam, whose steps cost far less. "speed" is the agents' mean ground speed,
+// "reroutes" the share of fresh destinations given to agents that were held up.
 void BM_Step30Agents(benchmark::State& state) {
     Debug::SetQuiet(true);
     if (!NavMesh::Build(Stage(), {})) state.SkipWithError("the stage does not build");
-    std::vector<NavMeshAgent*> agents;
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> x(1, 29), y(1, 49);
+    struct Walker {
+        NavMeshAgent* agent;
+        Vector3 last;
+        float best = 0;  // the least remaining distance on this trip
+        int idle = 0;    // steps since best last improved
+    };
+    std::vector<Walker> walkers;
+    auto setOff = [&](Walker& w) {
+        w.agent->SetDestination({x(random), y(random), 0});
+        w.best = w.agent->remainingDistance();
+        w.idle = 0;
+    };
     for (int i = 0; i < 30; ++i) {
         GameObject* go = Scenes::Active().CreateObject("agent");
-        go->transform()->set_position({1.0f + static_cast<float>(i % 10) * 3,
-                                       i < 10   ? 1.0f
-                                       : i < 20 ? 25.5f
-                                                : 49.0f,
-                                       0});
-        agents.push_back(go->AddComponent<NavMeshAgent>());
+        go->transform()->set_position({x(random), y(random), 0});
+        walkers.push_back({go->AddComponent<NavMeshAgent>(), {}});
+        walkers.back().agent->stoppingDistance = 0.25f;  // as the game's walkers have
+        walkers.back().last = go->transform()->position();
+        setOff(walkers.back());
     }
-    int lap = 0;
+    constexpr float dt = 1.0f / 60.0f;
+    double walked = 0;
+    long arrivals = 0, reroutes = 0;
     for (auto _ : state) {
-        for (size_t i = 0; i < agents.size(); ++i) {
-            NavMeshAgent* a = agents[i];
-            if (a->hasPath()) continue;
-            float side = (++lap % 2) ? 48.5f : 1.5f;
-            a->SetDestination({29.0f - a->transform()->position().x, side, 0});
+        for (Walker& w : walkers) {
+            Vector3 at = w.agent->transform()->position();
+            walked += Vector2::Distance(at, w.last);
+            w.last = at;
+            float left = w.agent->remainingDistance();
+            if (left < w.best - 0.01f) {
+                w.best = left;
+                w.idle = 0;
+            }
+            if (!w.agent->hasPath()) {
+                ++arrivals;
+                setOff(w);
+            } else if (++w.idle > 60) {
+                ++reroutes;
+                setOff(w);
+            }
         }
-        NavCrowd::Step(1.0f / 60.0f);
+        NavCrowd::Step(dt);
     }
+    double seconds = static_cast<double>(state.iterations()) * dt * walkers.size();
+    state.counters["speed"] = walked / seconds;
+    state.counters["reroutes"] =
+        static_cast<double>(reroutes) / static_cast<double>(std::max(1L, arrivals + reroutes));
     Scenes::ResetAll();
     Engine::Reset();
     NavMesh::Clear();

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <numbers>
 
+#include "platform/core/application.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
@@ -12,6 +13,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/display.h"
 #include "platform/render/gl.h"
+#include "platform/render/gltf_model.h"
 #include "platform/render/graphics.h"
 #include "platform/render/light.h"
 #include "platform/render/line_renderer.h"
@@ -19,6 +21,7 @@
 #include "platform/render/particle_system.h"
 #include "platform/render/primitive_mesh.h"
 #include "platform/render/render_types.h"
+#include "platform/render/renderer_visibility.h"
 #include "platform/render/trail_renderer.h"
 #include "platform/scene/resources.h"
 #include "platform/scene/scene_manager.h"
@@ -272,3 +275,61 @@ void BM_StartToFirstFrame(benchmark::State& state) {
 BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 }  // namespace
+
+// The visibility pass alone, headless: 1000 crates on a 40 × 25 grid under a main camera that
+// sees about 80 of them, panning so that some come into view and some leave every frame.
+void BM_VisibilityPass(benchmark::State& state) {
+    GameObject* camera = Scenes::Active().CreateObject("Main Camera");
+    camera->tag = "MainCamera";
+    camera->AddComponent<Camera>();
+    for (int i = 0; i < 1000; ++i) {
+        GameObject* crate = CreatePrimitive(PrimitiveType::Cube);
+        crate->transform()->set_position(
+            {static_cast<float>(i % 40) * 2 - 40, static_cast<float>(i / 40) * 2 - 25, 0});
+    }
+    std::vector<Camera*> cameras{camera->GetComponent<Camera>()};
+    float x = 0;
+    for (auto _ : state) {
+        x = x > 20 ? -20 : x + 0.25f;
+        camera->transform()->set_position({x, 0, -20});
+        RendererVisibility::Update(cameras);
+    }
+    int seen = 0;
+    for (Renderer* r : Renderer::all()) seen += r->isVisible() ? 1 : 0;
+    state.counters["renderers"] = static_cast<double>(Renderer::all().size());
+    state.counters["in_view"] = seen;
+    TearDown();
+}
+BENCHMARK(BM_VisibilityPass)->Unit(benchmark::kMicrosecond);
+
+// The test rig model (5 nodes, 2 meshes, 2 materials, 2 embedded images): reading the file into
+// its asset, and one copy of its template, as a scene that nests it makes.
+constexpr const char* kModelAssets = SS_ASSET_DIR "/../tests/render/data/assets";
+
+void BM_ModelRead(benchmark::State& state) {
+    for (auto _ : state) {
+        std::string error;
+        auto model = GltfModel::Load(std::string(kModelAssets) + "/models/rig.gltf", error);
+        if (!model) state.SkipWithError(error.c_str());
+        benchmark::DoNotOptimize(model);
+    }
+}
+BENCHMARK(BM_ModelRead)->Unit(benchmark::kMicrosecond);
+
+void BM_ModelCopy(benchmark::State& state) {
+    RegisterRenderTypes();
+    Application::assetPath = kModelAssets;
+    GameObject* rig = Resources::Load<GameObject>("models/rig");
+    if (!rig) state.SkipWithError("the rig model did not load");
+    for (auto _ : state) {
+        if (!rig) break;
+        DestroyImmediate(Instantiate(rig));
+        // Frames between copies, as in play, empty the engine's lists of things to start.
+        state.PauseTiming();
+        Engine::Frame(1.0f / 60);
+        state.ResumeTiming();
+    }
+    Application::assetPath.clear();
+    TearDown();
+}
+BENCHMARK(BM_ModelCopy)->Unit(benchmark::kMicrosecond);

@@ -82,4 +82,18 @@ void BM_Clear2000ObjectScene(benchmark::State& state) {
 }
 BENCHMARK(BM_Clear2000ObjectScene)->Unit(benchmark::kMillisecond);
 
+// Replacing a scene whose objects are all children of one root (a pool's holder, a big stage).
+void BM_ClearSiblings(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        Transform* root = Scenes::Active().CreateObject("root")->transform();
+        for (int64_t i = 0; i < state.range(0); ++i)
+            Scenes::Active().CreateObject("child")->transform()->SetParent(root);
+        state.ResumeTiming();
+        Scenes::Active().Clear();
+    }
+    Engine::Reset();
+}
+BENCHMARK(BM_ClearSiblings)->Arg(10000)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -1,13 +1,19 @@
 #pragma once
 #include <string>
 
+#include "game/flow/success_event.h"
+#include "platform/core/component.h"
 #include "platform/math/vector2.h"
 
 namespace game {
 
-// Run-wide state that lives until the program ends; nothing here is saved by this class.
-class GlobalController {
+// Run-wide settings and counters, and the one door to advertisements, store pages and social
+// links. The statics live until the program ends (they outlast every scene reload); nothing
+// here is saved by this class.
+class GlobalController : public platform::Behaviour {
 public:
+    static GlobalController* Instance() { return instance.get(); }
+
     static inline platform::Vector2 ScreenResolution{1280, 720};
     static inline float StageCameraSize = 5;
     static inline platform::Vector2 FixedStageResolution{720, 1280};
@@ -21,9 +27,50 @@ public:
     static inline float ScreenRatio = 0;
     static inline int LossTimes = 0;
     static inline int TotalDistance = 0;
-    static inline int ReplayingLevel = 0;
+    static inline int ReplayingLevel = 0;  // template to replay after the next reload, 0 for none
     // "Splash" once the splash scene has run; "Game3D" when the game scene was started directly.
     static inline std::string StartSceneName = "Game3D";
+
+    // Developer mode: every item unlocked, rewards at once, no interstitials, 10000 coins.
+    bool ForTesting = false;
+    // Run-time: the joystick moves the imposter instead of taps.
+    bool IsUsingJoystick = false;
+    platform::Vector2 fixedScreenResolution{0, 0};  // (0, 0) leaves the resolution alone
+    bool isFullscreen = false;
+
+    template <class V>
+    void Fields(V& v) {
+        Behaviour::Fields(v);
+        v("ForTesting", ForTesting);
+        v("fixedScreenResolution", fixedScreenResolution);
+        v("isFullscreen", isFullscreen);
+    }
+
+    // The visible stage area in world units.
+    static platform::Vector2 ScreenSize();
+
+    void Awake() override;
+
+    // Banners are run by the advertising controller itself.
+    void ShowBanner() {}
+    void HideBanner() {}
+    void ShowInterstitial();
+    // Invokes `reward` once the player has earned it.
+    void ShowRewardedVideo(SuccessEvent reward);
+    void ShareScore(SuccessEvent) {}
+    void RateGame();
+    void MoreGames();
+    void ShowLeaderboard();
+    void LikePageInstagram(const MissionSuccessEvent* e);
+    void FollowTwitter(const MissionSuccessEvent* e);
+    void SubscribeYoutube(const MissionSuccessEvent* e);
+    void LikePageFacebook(const MissionSuccessEvent* e);
+    // No store sells these: the event is kept by nobody and never invoked.
+    void PurchaseNoAds(SuccessEvent) {}
+    void RestorePurchase(SuccessEvent) {}
+
+private:
+    static inline platform::Ref<GlobalController> instance;
 };
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/debug.h"
+#include "platform/math/mathf.h"
 #include "platform/ui/font.h"
 #include "platform/ui/pointer_event_data.h"
 #include "platform/ui/rect_transform.h"
@@ -45,7 +46,8 @@ void InteractiveText::OnPopulateMesh(VertexHelper& toFill) {
 
     // From the top of a link's first character to the bottom of the line after its last.
     float unitsPerPixel = 1.0f / pixelsPerUnit();
-    int pixelSize = static_cast<int>(static_cast<float>(fontSize) * pixelsPerUnit() + 0.5f);
+    int pixelSize = std::clamp(Mathf::RoundToInt(static_cast<float>(fontSize) * pixelsPerUnit()), 1,
+                               Font::kMaxPixelSize);
     float lineHeight = static_cast<float>(f->LineHeight(pixelSize)) * unitsPerPixel;
     const std::vector<UICharInfo>& chars = generator.characters();
     bounds_.clear();

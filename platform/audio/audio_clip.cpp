@@ -5,12 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <iterator>
 #include <vector>
 
 #include "platform/audio/audio_system.h"
 #include "platform/core/debug.h"
+#include "platform/core/file_reader.h"
 
 // The decoder itself is compiled here, last, so its internal macros touch nothing above.
 #include <stb_vorbis.h>
@@ -77,13 +77,11 @@ bool ReadOgg(const std::vector<unsigned char>& bytes, Format& out, std::string& 
 }  // namespace
 
 std::unique_ptr<AudioClip> AudioClip::Load(const std::string& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot open " + file;
+    std::vector<unsigned char> bytes;
+    if (!FileReader::ReadBytes(file, bytes, error)) {
+        error = file + ": " + error;
         return nullptr;
     }
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
-                                     std::istreambuf_iterator<char>());
     Format format;
     bool ok = false;
     if (StartsWith(bytes, 0, "RIFF") && StartsWith(bytes, 8, "WAVE"))

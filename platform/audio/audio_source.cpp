@@ -8,6 +8,7 @@
 #include "platform/audio/audio_system.h"
 #include "platform/core/debug.h"
 #include "platform/core/game_object.h"
+#include "platform/math/checked_cast.h"
 
 namespace platform {
 
@@ -167,8 +168,10 @@ void AudioSource::StartChannel(Voice& v) {
     int frameBytes = AudioSystem::deviceFrameBytes();
     double from = v.wholeRestart ? 0 : v.time;
     v.wholeRestart = false;
-    auto frames = static_cast<Uint32>(from / speed * AudioSystem::deviceFrequency());
-    Uint32 offset = std::min(frames * static_cast<Uint32>(frameBytes), full->alen);
+    // In 64 bits: a late start in a long clip at a low pitch passes 32-bit sample counts.
+    auto frames = SaturatingCast<uint64_t>(from / speed * AudioSystem::deviceFrequency());
+    auto offset = static_cast<Uint32>(
+        std::min(frames * static_cast<uint64_t>(frameBytes), static_cast<uint64_t>(full->alen)));
     Mix_Chunk* play = full;
     int loops = !v.oneShot && loop ? -1 : 0;
     if (offset > 0) {
@@ -201,7 +204,7 @@ void AudioSource::SoundVoice(Voice& v, bool audible) {
     if (v.channelLoops && !loop && !v.oneShot) {
         // Looping was switched off: let the current pass end.
         double left = (v.clip ? v.clip->lengthAsDouble() - v.time : 0) / std::max(Speed(), 1e-3);
-        Mix_ExpireChannel(v.channel, std::max(1, static_cast<int>(left * 1000)));
+        Mix_ExpireChannel(v.channel, std::max(1, SaturatingCast<int>(left * 1000)));
         v.channelLoops = false;
     }
     if (pausedNow != v.channelPaused) {

@@ -29,9 +29,12 @@ public:
     const std::string& TypeName() const;
 
     // Each type lists its saved fields once: v("fieldName", member). Loading, copying and
-    // dumping all walk this list. Derived types call their base's list first.
+    // dumping all walk this list. Derived types call their base's list first; registration
+    // checks that the chain reaches this one (a forgotten base would drop its fields silently).
     template <class V>
-    void Fields(V&) {}
+    void Fields(V& v) {
+        if constexpr (requires { v.ReachedComponentFields(); }) v.ReachedComponentFields();
+    }
 
     // Called once, the first time the object is active with this component on it.
     virtual void Awake() {}
@@ -54,6 +57,7 @@ public:
 
     template <class V>
     void Fields(V& v) {
+        Component::Fields(v);
         v("enabled", enabled_);
     }
 

@@ -118,9 +118,14 @@ void DestroyImmediate(Object* object) {
         }
     }
     go->transform()->SetParent(nullptr, false);
+    // The whole tree goes, so its links are dropped together rather than each child searching
+    // its parent's list.
+    for (GameObject* node : tree) {
+        node->transform()->parent_ = nullptr;
+        node->transform()->children_.clear();
+    }
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
         GameObject* node = *it;
-        node->transform()->Detach();
         if (node->scene_)
             node->scene_->Release(node);  // the returned owner frees it here
         else
@@ -130,17 +135,8 @@ void DestroyImmediate(Object* object) {
 
 void DontDestroyOnLoad(GameObject* object) {
     if (!object) return;
-    Transform* root = object->transform()->root();
-    GameObject* top = root->gameObject();
-    if (top->scene_ == &Scenes::Persistent()) return;
-    std::vector<Transform*> stack{root};
-    while (!stack.empty()) {
-        Transform* t = stack.back();
-        stack.pop_back();
-        GameObject* node = t->gameObject();
-        if (node->scene_) Scenes::Persistent().Adopt(node->scene_->Release(node));
-        for (Transform* child : t->children()) stack.push_back(child);
-    }
+    GameObject* top = object->transform()->root()->gameObject();
+    if (top->scene_ != &Scenes::Persistent()) Scenes::Persistent().TakeTree(top);
 }
 
 }  // namespace platform

@@ -111,6 +111,7 @@ private:
 
     Transform* transform_ = nullptr;
     Scene* scene_ = nullptr;
+    size_t sceneIndex_ = 0;  // slot in the scene's list
     std::vector<std::unique_ptr<Component>> components_;
     // GetComponent's answers by asked type (found is the T*, or null); cleared on any change.
     struct Lookup {
@@ -128,7 +129,8 @@ void Destroy(Object* object, float delay);
 void DestroyImmediate(Object* object);
 void DontDestroyOnLoad(GameObject* object);
 
-// Copies the object tree into the active scene; references inside the tree point at the copy.
+// Copies the object tree into the active scene, or into the parent's scene when given one;
+// references inside the tree point at the copy.
 GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr,
                         bool worldPositionStays = false);
 GameObject* Instantiate(const GameObject* original, Vector3 position, const Quaternion& rotation,

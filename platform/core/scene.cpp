@@ -18,15 +18,20 @@ GameObject* Scene::CreateObject(const std::string& objectName) {
     return go;
 }
 
+const std::vector<std::unique_ptr<GameObject>>& Scene::objects() const {
+    CloseHoles();
+    return objects_;
+}
+
 std::vector<GameObject*> Scene::GetRootGameObjects() const {
     std::vector<GameObject*> roots;
-    for (auto& go : objects_)
+    for (auto& go : objects())
         if (!go->transform()->parent()) roots.push_back(go.get());
     return roots;
 }
 
 void Scene::Clear() {
-    // Roots one by one; each takes its children along.
+    // Roots one by one; each takes its children along. The last slot is never a hole.
     while (!objects_.empty()) {
         GameObject* root = objects_.back()->transform()->root()->gameObject();
         DestroyImmediate(root);
@@ -35,18 +40,40 @@ void Scene::Clear() {
 
 void Scene::Adopt(std::unique_ptr<GameObject> object) {
     object->scene_ = this;
+    object->sceneIndex_ = objects_.size();
     objects_.push_back(std::move(object));
 }
 
 std::unique_ptr<GameObject> Scene::Release(GameObject* object) {
-    // From the back: a cleared scene gives up its newest objects first.
-    auto it = std::find_if(objects_.rbegin(), objects_.rend(),
-                           [&](const std::unique_ptr<GameObject>& o) { return o.get() == object; });
-    if (it == objects_.rend()) return nullptr;
-    std::unique_ptr<GameObject> owned = std::move(*it);
-    objects_.erase(std::next(it).base());
+    size_t i = object->sceneIndex_;
+    if (object->scene_ != this || i >= objects_.size() || objects_[i].get() != object)
+        return nullptr;
+    std::unique_ptr<GameObject> owned = std::move(objects_[i]);
     owned->scene_ = nullptr;
+    ++holes_;
+    while (!objects_.empty() && !objects_.back()) {
+        objects_.pop_back();
+        --holes_;
+    }
     return owned;
+}
+
+void Scene::CloseHoles() const {
+    if (holes_ == 0) return;
+    std::erase(objects_, nullptr);
+    for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->sceneIndex_ = i;
+    holes_ = 0;
+}
+
+void Scene::TakeTree(GameObject* top) {
+    std::vector<Transform*> stack{top->transform()};
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        GameObject* node = t->gameObject();
+        if (node->scene_ && node->scene_ != this) Adopt(node->scene_->Release(node));
+        for (Transform* child : t->children()) stack.push_back(child);
+    }
 }
 
 namespace {

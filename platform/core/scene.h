@@ -16,7 +16,8 @@ public:
 
     // A new object in this scene, active, at the origin.
     GameObject* CreateObject(const std::string& objectName = "GameObject");
-    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    // Oldest first.
+    const std::vector<std::unique_ptr<GameObject>>& objects() const;
     std::vector<GameObject*> GetRootGameObjects() const;
     // Destroys everything at once, with OnDisable/OnDestroy calls.
     void Clear();
@@ -24,11 +25,18 @@ public:
 private:
     friend class GameObject;
     friend class Engine;
+    friend class Transform;
     friend void DontDestroyOnLoad(GameObject*);
     friend void DestroyImmediate(Object*);
     void Adopt(std::unique_ptr<GameObject> object);
     std::unique_ptr<GameObject> Release(GameObject* object);
-    std::vector<std::unique_ptr<GameObject>> objects_;
+    // Moves the object and everything below it here from the scenes that own them.
+    void TakeTree(GameObject* top);
+    // Closes up the slots that released objects left. Releasing is then constant time, and
+    // clearing a scene of many objects stays linear.
+    void CloseHoles() const;
+    mutable std::vector<std::unique_ptr<GameObject>> objects_;  // released ones leave null
+    mutable size_t holes_ = 0;
 };
 
 // The scenes the game can see: the active one and the one of objects that survive loads.

@@ -4,6 +4,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/scene.h"
 
 namespace platform {
 
@@ -116,6 +117,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     } else {
         MarkDirty();
     }
+    // An object lives in its root's scene, so clearing a scene never reaches into another.
+    Scene* rootScene = newParent ? newParent->gameObject()->scene() : nullptr;
+    if (rootScene && rootScene != gameObject()->scene()) rootScene->TakeTree(gameObject());
     if (!Engine::activationSuspended()) gameObject()->PropagateActivity();
 }
 

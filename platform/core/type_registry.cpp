@@ -1,8 +1,10 @@
 #include "platform/core/type_registry.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/core/component.h"
+#include "platform/core/debug.h"
 
 namespace platform {
 
@@ -18,8 +20,20 @@ Tables& T() {
 }  // namespace
 
 ComponentType& TypeRegistry::Add(const std::string& name, std::type_index type) {
+    const ComponentType* byName = Find(name);
+    const ComponentType* byType = Find(type);
+    if (byName && byName == byType) return *T().byName[name];
+    if (byName) {
+        Debug::LogError("Component name \"" + name + "\" is taken by another type");
+        std::abort();
+    }
+    if (byType) {
+        Debug::LogError("Component type \"" + byType->name + "\" cannot take a second name, \"" +
+                        name + "\"");
+        std::abort();
+    }
     auto& slot = T().byName[name];
-    if (!slot) slot = std::make_unique<ComponentType>();
+    slot = std::make_unique<ComponentType>();
     slot->name = name;
     slot->type = type;
     T().byType[type] = slot.get();

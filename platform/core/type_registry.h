@@ -40,6 +40,9 @@ struct ComponentType {
 
 class TypeRegistry {
 public:
+    // Adding a type again under its own name returns its entry. A name that another type holds,
+    // or a second name for a type, is a programmer's mistake: it is logged and stops the run,
+    // since the files and copies of the first type would be made by the second.
     static ComponentType& Add(const std::string& name, std::type_index type);
     static const ComponentType* Find(const std::string& name);
     static const ComponentType* Find(std::type_index type);

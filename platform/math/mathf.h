@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/math/checked_cast.h"
+
 namespace platform {
 
 // Scalar helpers with the engine's meanings (degrees, clamped lerps, shorter-arc angles).
@@ -42,9 +44,10 @@ struct Mathf {
         return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 1e-30f);
     }
     static float Sign(float v) { return v >= 0.0f ? 1.0f : -1.0f; }
-    static int RoundToInt(float v) { return static_cast<int>(std::lround(v)); }
-    static int FloorToInt(float v) { return static_cast<int>(std::floor(v)); }
-    static int CeilToInt(float v) { return static_cast<int>(std::ceil(v)); }
+    // Past int's range these clamp to it, and NaN gives 0 (a plain cast is undefined there).
+    static int RoundToInt(float v) { return SaturatingCast<int>(std::round(v)); }
+    static int FloorToInt(float v) { return SaturatingCast<int>(std::floor(v)); }
+    static int CeilToInt(float v) { return SaturatingCast<int>(std::ceil(v)); }
     static float SmoothStep(float from, float to, float t) {
         t = Clamp01(t);
         t = t * t * (3.0f - 2.0f * t);

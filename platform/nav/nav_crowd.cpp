@@ -13,7 +13,6 @@ namespace platform {
 namespace {
 
 constexpr int kMaxAgents = 256;
-constexpr float kMaxAgentRadius = 2.0f;
 
 struct CrowdDeleter {
     void operator()(dtCrowd* c) const { dtFreeCrowd(c); }

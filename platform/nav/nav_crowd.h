@@ -12,6 +12,9 @@ class NavMeshAgent;
 // navigation phase.
 class NavCrowd {
 public:
+    // The largest agent radius the crowd's proximity grid is made for.
+    static constexpr float kMaxAgentRadius = 2.0f;
+
     static void Add(NavMeshAgent* agent);
     static void Remove(NavMeshAgent* agent);
     static void Step(float dt);

@@ -7,6 +7,7 @@
 
 #include "platform/core/debug.h"
 #include "platform/core/game_object.h"
+#include "platform/math/checked_cast.h"
 #include "platform/math/mathf.h"
 #include "platform/nav/nav_crowd.h"
 #include "platform/nav/nav_mesh.h"
@@ -23,6 +24,9 @@ constexpr float kTurnSpeedEpsilon = 1e-2f;
 // Detour's steering closes in on a goal ever more slowly, so an agent asked to stop right on
 // it counts as there this close.
 constexpr float kArrivalTolerance = 0.05f;
+// Bounds that keep Detour's arithmetic finite; no character comes near them.
+constexpr float kMaxAgentHeight = 100.0f;
+constexpr float kMaxAgentSpeed = 10000.0f;
 
 float HeadingOfDirection(Vector3 d) {
     return std::atan2(-d.x, d.y) * Mathf::Rad2Deg;
@@ -51,10 +55,12 @@ bool NavMeshAgent::Arrived() const {
 
 dtCrowdAgentParams NavMeshAgent::Params() {
     dtCrowdAgentParams p{};
-    p.radius = std::max(radius, 0.0f);
-    p.height = std::max(height, 0.01f);
-    p.maxAcceleration = std::max(acceleration, 0.0f);
-    p.maxSpeed = isStopped ? 0 : std::max(speed, 0.0f);
+    // The crowd's grids turn positions ± radius into cell numbers, so every size stays finite
+    // and within what the crowd was made for.
+    p.radius = ClampFinite(radius, 0.0f, NavCrowd::kMaxAgentRadius);
+    p.height = ClampFinite(height, 0.01f, kMaxAgentHeight);
+    p.maxAcceleration = ClampFinite(acceleration, 0.0f, kMaxAgentSpeed);
+    p.maxSpeed = isStopped ? 0 : ClampFinite(speed, 0.0f, kMaxAgentSpeed);
     p.collisionQueryRange = p.radius * 12;
     p.pathOptimizationRange = p.radius * 30;
     p.separationWeight = 2;

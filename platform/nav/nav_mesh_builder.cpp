@@ -5,9 +5,13 @@
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
 
+#include "platform/math/checked_cast.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numeric>
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -28,17 +32,58 @@ using PolyMesh = RcPtr<rcPolyMesh, rcFreePolyMesh>;
 using PolyMeshDetail = RcPtr<rcPolyMeshDetail, rcFreePolyMeshDetail>;
 
 // Beyond this many cells a stage is a damaged file, not a room.
-constexpr long long kMaxCells = 4096LL * 4096LL;
+constexpr double kMaxCells = 4096.0 * 4096.0;
+// The agent's radius, height and climb in cells; past this the settings are not a character's.
+constexpr double kMaxAgentCells = 1024;
+// Recast places cell edges at bmin + i × cell. Far from the origin the float step there grows
+// past a fraction of a cell, edges collapse, and its polygon clipper overruns its buffers. So
+// every coordinate stays within this many cells of the origin: the step is then at most 1/64.
+constexpr double kMaxCellsFromOrigin = 1 << 17;
 
-rcConfig MakeConfig(const NavMeshBuildSettings& s, const float* bmin, const float* bmax) {
+std::string Number(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", v);
+    return text;
+}
+
+bool ValidSettings(const NavMeshBuildSettings& s, std::string& error) {
+    bool finite = std::isfinite(s.agentRadius) && std::isfinite(s.agentHeight) &&
+                  std::isfinite(s.agentMaxClimb) && std::isfinite(s.agentMaxSlope) &&
+                  std::isfinite(s.cellSize) && std::isfinite(s.cellHeight);
+    bool ok = finite && s.agentRadius > 0 && s.agentHeight > 0 && s.agentMaxClimb >= 0 &&
+              s.agentMaxSlope > 0 && s.agentMaxSlope < 90 && s.cellSize >= 0 && s.cellHeight > 0;
+    if (!ok) error = "agent radius, height, climb, slope or cell sizes out of range";
+    return ok;
+}
+
+// A length in whole cells, rounded up or down; nothing when it is beyond an agent's size.
+std::optional<int> AgentCells(double cells, std::string& error) {
+    if (cells <= kMaxAgentCells) return static_cast<int>(cells);
+    error = "the agent spans " + Number(cells) + " cells, more than " + Number(kMaxAgentCells) +
+            ": agent sizes or cell sizes out of range";
+    return std::nullopt;
+}
+
+// Recast's configuration for the settings and the floors' bounds, checked so that none of
+// its integer sizes overflows and the grid is one Recast can rasterise.
+std::optional<rcConfig> MakeConfig(const NavMeshBuildSettings& s, const float* bmin,
+                                   const float* bmax, float obstacleReach[3], std::string& error) {
     rcConfig c{};
     c.cs = s.cellSize > 0 ? s.cellSize : s.agentRadius / 3.0f;
     c.ch = s.cellHeight;
+    if (!(c.cs > 0)) {  // a radius so small that a third of it is 0
+        error = "the cell size is 0";
+        return std::nullopt;
+    }
+    auto height = AgentCells(std::ceil(double(s.agentHeight) / c.ch), error);
+    auto climb = AgentCells(std::floor(double(s.agentMaxClimb) / c.ch), error);
+    auto radius = AgentCells(std::ceil(double(s.agentRadius) / c.cs), error);
+    if (!height || !climb || !radius) return std::nullopt;
     c.walkableSlopeAngle = s.agentMaxSlope;
-    c.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / c.ch));
-    c.walkableClimb = static_cast<int>(std::floor(s.agentMaxClimb / c.ch));
-    c.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / c.cs));
-    c.maxEdgeLen = static_cast<int>(12.0f / c.cs);
+    c.walkableHeight = *height;
+    c.walkableClimb = *climb;
+    c.walkableRadius = *radius;
+    c.maxEdgeLen = SaturatingCast<int>(12.0 / c.cs);
     c.maxSimplificationError = 1.3f;
     c.minRegionArea = 4 * 4;
     c.mergeRegionArea = 20 * 20;
@@ -48,7 +93,33 @@ rcConfig MakeConfig(const NavMeshBuildSettings& s, const float* bmin, const floa
     rcVcopy(c.bmin, bmin);
     rcVcopy(c.bmax, bmax);
     c.bmax[1] += s.agentHeight;  // room above the floors for the agent
-    rcCalcGridSize(c.bmin, c.bmax, c.cs, &c.width, &c.height);
+
+    const float cellOf[3] = {c.cs, c.ch, c.cs};
+    for (int axis = 0; axis < 3; ++axis) {
+        double reach = std::max({std::fabs(double(c.bmin[axis])), std::fabs(double(c.bmax[axis])),
+                                 double(obstacleReach[axis])});
+        if (!(reach / cellOf[axis] <= kMaxCellsFromOrigin)) {  // also catches an infinite reach
+            error = "the floors or obstacles reach " + Number(reach) +
+                    " from the origin, too far for cells of " + Number(cellOf[axis]) +
+                    " (at most " + Number(kMaxCellsFromOrigin * cellOf[axis]) + ")";
+            return std::nullopt;
+        }
+    }
+    // rcCalcGridSize's sums, in doubles so that the caps are checked before any int holds them.
+    double width = (double(c.bmax[0]) - c.bmin[0]) / c.cs + 0.5;
+    double depth = (double(c.bmax[2]) - c.bmin[2]) / c.cs + 0.5;
+    if (!(width * depth <= kMaxCells)) {
+        error = "the floors span " + Number(width) + " x " + Number(depth) +
+                " cells, too many for one stage";
+        return std::nullopt;
+    }
+    c.width = static_cast<int>(width);
+    c.height = static_cast<int>(depth);
+    if (c.width < 1 || c.height < 1) {
+        error = "the floors have no extent: the grid is " + std::to_string(c.width) + " x " +
+                std::to_string(c.height) + " cells";
+        return std::nullopt;
+    }
     return c;
 }
 
@@ -64,11 +135,29 @@ bool FiniteGeometry(const NavGeometry& g, std::string& error) {
     return ok;
 }
 
-bool ValidSettings(const NavMeshBuildSettings& s, std::string& error) {
-    bool ok = s.agentRadius > 0 && s.agentHeight > 0 && s.agentMaxClimb >= 0 &&
-              s.agentMaxSlope > 0 && s.agentMaxSlope < 90 && s.cellSize >= 0 && s.cellHeight > 0;
-    if (!ok) error = "agent radius, height, climb, slope or cell sizes out of range";
-    return ok;
+// The floor corners in Recast's frame, and the configuration of their grid; nothing (with the
+// reason in error) when the input cannot be built safely.
+std::optional<rcConfig> Prepare(const NavGeometry& geometry, const NavMeshBuildSettings& settings,
+                                std::vector<float>& verts, std::string& error) {
+    if (!ValidSettings(settings, error) || !FiniteGeometry(geometry, error)) return std::nullopt;
+    if (geometry.floorTriangles.empty()) {
+        error = "no floor to walk on";
+        return std::nullopt;
+    }
+    verts.resize(geometry.floorTriangles.size() * 3);
+    for (size_t i = 0; i < geometry.floorTriangles.size(); ++i)
+        ToRecast(geometry.floorTriangles[i], &verts[i * 3]);
+    float bmin[3], bmax[3];
+    rcCalcBounds(verts.data(), static_cast<int>(geometry.floorTriangles.size()), bmin, bmax);
+    float obstacleReach[3] = {0, 0, 0};  // per Recast axis, the farthest obstacle coordinate
+    for (const NavObstacle& o : geometry.obstacles) {
+        obstacleReach[1] = std::max({obstacleReach[1], std::fabs(o.minZ), std::fabs(o.maxZ)});
+        for (Vector2 p : o.outline) {
+            obstacleReach[0] = std::max(obstacleReach[0], std::fabs(p.x));
+            obstacleReach[2] = std::max(obstacleReach[2], std::fabs(p.y));
+        }
+    }
+    return MakeConfig(settings, bmin, bmax, obstacleReach, error);
 }
 
 void MarkObstacles(rcContext& ctx, const NavGeometry& geometry, float agentHeight,
@@ -142,25 +231,19 @@ void DetourMeshDeleter::operator()(dtNavMesh* mesh) const {
     dtFreeNavMesh(mesh);
 }
 
+bool NavMeshBuilder::Check(const NavGeometry& geometry, const NavMeshBuildSettings& settings,
+                           std::string& error) {
+    std::vector<float> verts;
+    return Prepare(geometry, settings, verts, error).has_value();
+}
+
 DetourMeshPtr NavMeshBuilder::Build(const NavGeometry& geometry,
                                     const NavMeshBuildSettings& settings, std::string& error) {
-    if (!ValidSettings(settings, error) || !FiniteGeometry(geometry, error)) return {};
+    std::vector<float> verts;
+    std::optional<rcConfig> config = Prepare(geometry, settings, verts, error);
+    if (!config) return {};
+    const rcConfig& cfg = *config;
     const int triCount = static_cast<int>(geometry.floorTriangles.size() / 3);
-    if (triCount == 0) {
-        error = "no floor to walk on";
-        return {};
-    }
-    std::vector<float> verts(geometry.floorTriangles.size() * 3);
-    for (size_t i = 0; i < geometry.floorTriangles.size(); ++i)
-        ToRecast(geometry.floorTriangles[i], &verts[i * 3]);
-    float bmin[3], bmax[3];
-    rcCalcBounds(verts.data(), triCount * 3, bmin, bmax);
-    rcConfig cfg = MakeConfig(settings, bmin, bmax);
-    if (static_cast<long long>(cfg.width) * cfg.height > kMaxCells) {
-        error = "the floors span " + std::to_string(cfg.width) + " x " +
-                std::to_string(cfg.height) + " cells, too many for one stage";
-        return {};
-    }
 
     rcContext ctx(false);
     Heightfield solid(rcAllocHeightfield());

@@ -40,7 +40,12 @@ using DetourMeshPtr = std::unique_ptr<dtNavMesh, DetourMeshDeleter>;
 // single-tile Detour mesh.
 class NavMeshBuilder {
 public:
-    // Empty when nothing walkable is left; error then says why.
+    // Whether the input can go to Recast: finite and sane settings, floors near enough the
+    // origin for the cell size, and a grid at least one cell and at most 4096² cells in area.
+    // False, with the reason in error, when it cannot. Build checks the same first.
+    static bool Check(const NavGeometry& geometry, const NavMeshBuildSettings& settings,
+                      std::string& error);
+    // Empty when the input fails Check or nothing walkable is left; error then says why.
     static DetourMeshPtr Build(const NavGeometry& geometry, const NavMeshBuildSettings& settings,
                                std::string& error);
 };

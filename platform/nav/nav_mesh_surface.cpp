@@ -44,11 +44,11 @@ void AddFloor(NavGeometry& g, const Collider& c) {
 
 }  // namespace
 
-NavGeometry NavMeshSurface::CollectGeometry() const {
+NavGeometry NavMeshSurface::CollectGeometry(bool includeInactive) const {
     NavGeometry g;
     const int floor = Layers::NameToLayer(kFloorLayer);
     const int obstacle = Layers::NameToLayer(kObstacleLayer);
-    for (Collider* c : gameObject()->GetComponentsInChildren<Collider>()) {
+    for (Collider* c : gameObject()->GetComponentsInChildren<Collider>(includeInactive)) {
         if (!c->enabled() || c->isTrigger) continue;
         int layer = c->gameObject()->layer;
         if (layer == obstacle)
@@ -57,6 +57,10 @@ NavGeometry NavMeshSurface::CollectGeometry() const {
             AddFloor(g, *c);
     }
     return g;
+}
+
+bool NavMeshSurface::CheckBuildable(std::string& error) const {
+    return NavMeshBuilder::Check(CollectGeometry(true), settings, error);
 }
 
 bool NavMeshSurface::BuildNavMesh() {

@@ -22,8 +22,13 @@ public:
 
     // Builds again from the colliders as they stand; false (with a logged reason) on failure.
     bool BuildNavMesh();
-    // The floors and obstacles below this object, active and enabled ones only.
-    NavGeometry CollectGeometry() const;
+    // The floors and obstacles below this object, enabled ones only; active ones only unless
+    // includeInactive (a stage read into an inactive holder, not yet in play).
+    NavGeometry CollectGeometry(bool includeInactive = false) const;
+    // Whether a build from the colliders below, inactive ones too, can go ahead: false, with
+    // the reason, for input that Recast cannot take (NavMeshBuilder::Check), so that a stage
+    // file can be refused before it is played.
+    bool CheckBuildable(std::string& error) const;
 
     void OnEnable() override;
     void OnDestroy() override;

@@ -18,6 +18,12 @@ int Collider::layer() const {
     return gameObject()->layer;
 }
 
+std::vector<Collider*> Collider::OverlappingColliders() const {
+    std::vector<Collider*> out;
+    if (proxy_) PhysicsWorld::Get().Overlapping(*proxy_, out);
+    return out;
+}
+
 void Collider::OnEnable() {
     PhysicsWorld::Get().Add(*this);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "platform/core/component.h"
 #include "platform/math/geometry.h"
@@ -29,6 +30,11 @@ public:
     Rigidbody* attachedRigidbody() const;
     // The object's layer; a change takes effect at the next physics step.
     int layer() const;
+    // What is in trigger contact with this collider now: those that entered at a physics step
+    // and have not exited, in a steady order. A collider that is disabled, deactivated or
+    // destroyed leaves the list at once (with no exit message); one enabled again is back
+    // after the next step. Empty while this collider itself takes no part.
+    std::vector<Collider*> OverlappingColliders() const;
 
     template <class V>
     void Fields(V& v) {

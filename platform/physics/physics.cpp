@@ -1,20 +1,22 @@
 #include "platform/physics/physics.h"
 
 #include <array>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "platform/core/application.h"
 #include "platform/core/debug.h"
+#include "platform/core/file_reader.h"
 #include "platform/core/layers.h"
 #include "platform/physics/physics_world.h"
+#include "platform/scene/resources.h"
 
 namespace platform {
 
 namespace {
 
-Vector3 gravity3D{0, 0, 9.81f};
-Vector2 gravityFlat{0, -9.81f};
+constexpr Vector3 kGravity{0, 0, 9.81f};
+constexpr Vector2 kGravity2D{0, -9.81f};
+Vector3 gravity3D = kGravity;
+Vector2 gravityFlat = kGravity2D;
 bool settingsLoaded = false;
 
 // Bit l of entry k: layers k and l never meet.
@@ -56,12 +58,12 @@ bool ApplySettings(const std::string& path, const nlohmann::json& doc) {
             fail(where, "needs an integer \"index\" and a string \"name\"; skipped");
             continue;
         }
-        int index = e["index"].get<int>();
-        if (!ValidLayer(index)) {
+        auto index = e["index"].get<int64_t>();
+        if (index < 0 || index >= Layers::Count) {
             fail(where, "index " + std::to_string(index) + " is not 0 to 31; skipped");
             continue;
         }
-        Layers::SetName(index, e["name"].get<std::string>());
+        Layers::SetName(static_cast<int>(index), e["name"].get<std::string>());
     }
     if (doc.contains("ignoreCollisions")) {
         const nlohmann::json& pairs = doc["ignoreCollisions"];
@@ -167,17 +169,13 @@ int Physics::CollisionMaskOf(int layer) {
 
 bool Physics::LoadSettings(const std::string& path) {
     settingsLoaded = true;
-    std::ifstream in(path);
+    nlohmann::json doc;
+    std::string error;
     bool ok = false;
-    if (!in) {
-        Debug::LogError(path + ": cannot be opened; using the built-in layers");
-    } else {
-        nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-        if (doc.is_discarded())
-            Debug::LogError(path + ": not valid JSON; using the built-in layers");
-        else
-            ok = ApplySettings(path, doc);
-    }
+    if (!FileReader::ReadJson(path, doc, error))
+        Debug::LogError(path + ": " + error + "; using the built-in layers");
+    else
+        ok = ApplySettings(path, doc);
     if (!ok) {
         Layers::ResetToDefaults();
         Ignored().fill(0);
@@ -190,9 +188,14 @@ void Physics::EnsureSettingsLoaded() {
     if (!settingsLoaded) LoadSettings(DefaultSettingsPath());
 }
 
+void Physics::Reset() {
+    set_gravity(kGravity);
+    set_gravity2D(kGravity2D);
+    LoadSettings(DefaultSettingsPath());
+}
+
 std::string Physics::DefaultSettingsPath() {
-    std::string root = Application::assetPath.empty() ? SS_ASSET_DIR : Application::assetPath;
-    return root + "/settings/physics.json";
+    return Resources::FindFile("settings/physics.json");
 }
 
 }  // namespace platform

@@ -73,6 +73,8 @@ public:
     // The settings file under the assets folder, loaded once (later calls do nothing).
     static void EnsureSettingsLoaded();
     static std::string DefaultSettingsPath();
+    // Gravity back to its defaults and the settings file read again (a fresh world in tests).
+    static void Reset();
 };
 
 }  // namespace platform

@@ -482,6 +482,14 @@ void PhysicsWorld::UpdateTriggers() {
     events_.swap(events);
 }
 
+void PhysicsWorld::Overlapping(const ColliderProxy& p, std::vector<Collider*>& out) const {
+    // Removing a collider drops its pairs, so every pair here is between registered ones.
+    for (const TriggerPair& tp : pairs_) {
+        if (tp.pa == &p) out.push_back(tp.pb->collider);
+        if (tp.pb == &p) out.push_back(tp.pa->collider);
+    }
+}
+
 bool PhysicsWorld::Registered(const Ref<Collider>& c, uint32_t id) {
     Collider* p = c.get();
     return p && p->proxy_ && p->proxy_->id == id;

@@ -83,6 +83,8 @@ public:
     void SyncForQuery();
     void SyncNow();
     void StaleForQuery() { syncedAt_ = {~0ull, ~0ull}; }
+    // The colliders of the trigger pairs that p is in.
+    void Overlapping(const ColliderProxy& p, std::vector<Collider*>& out) const;
     // Re-filters every pair after a change of the collision matrix.
     void RefilterAll();
 

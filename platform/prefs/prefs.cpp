@@ -190,6 +190,9 @@ Failure OpenFile(const std::string& path) {
     bool tableMissing = false;
     if (auto problem = SchemaProblem(s.db, tableMissing, rc))
         return fail({rc == SQLITE_OK ? Outcome::Damaged : Classify(rc), *problem});
+    // SQLite opens a write-protected file read-only without a word; every set would fail.
+    if (sqlite3_db_readonly(s.db, "main") == 1)
+        return fail({Outcome::Unwritable, "the file is read-only"});
 
     // WAL with full syncs: a commit is on disk when it returns, without rewriting the file.
     for (const char* sql : {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = FULL",
@@ -203,25 +206,62 @@ Failure OpenFile(const std::string& path) {
     return {};
 }
 
+// Copies the file's tables into db; false with the reason when nothing could be read.
+bool CopyInto(sqlite3* db, const std::string& uri, std::string& why) {
+    sqlite3* source = nullptr;
+    int rc = sqlite3_open_v2(uri.c_str(), &source, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(source, kBusyTimeoutMs);
+        sqlite3_backup* b = sqlite3_backup_init(db, "main", source, "main");
+        rc = b ? sqlite3_backup_step(b, -1) : sqlite3_errcode(db);
+        if (b) sqlite3_backup_finish(b);
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    }
+    if (rc != SQLITE_OK) why = source ? sqlite3_errmsg(source) : sqlite3_errstr(rc);
+    sqlite3_close(source);
+    return rc == SQLITE_OK;
+}
+
+// The file as a URI: "file:" and the path with the characters URIs reserve escaped.
+std::string FileUri(const std::string& path, const char* query) {
+    std::string uri = "file:";
+    for (char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            const char* hex = "0123456789ABCDEF";
+            auto u = static_cast<unsigned char>(c);
+            uri += {'%', hex[u >> 4], hex[u & 15]};
+        } else {
+            uri += c;
+        }
+    }
+    return uri + query;
+}
+
+// Reads a store we may not write. A WAL file needs its shared-memory file, which a folder we
+// may not write cannot hold; then it is read as immutable, without the log's latest commits.
+// Empty when the values were read; else why not.
+std::string SeedFrom(sqlite3* db, const std::string& path) {
+    std::string why, immutableWhy;
+    if (CopyInto(db, FileUri(path, ""), why)) return {};
+    if (CopyInto(db, FileUri(path, "?immutable=1"), immutableWhy)) {
+        std::error_code ec;
+        if (fs::file_size(path + "-wal", ec) > 0 && !ec)
+            return "the changes still in " + path + "-wal cannot be read without writing";
+        return {};
+    }
+    return why;
+}
+
 // The last resort: a store that lasts for this run, seeded from a readable file if given.
-void OpenMemory(const std::string& seedPath) {
+// Empty when the seed was read (or none given); else why it was not.
+std::string OpenMemory(const std::string& seedPath) {
     State& s = S();
     CloseStore();
     sqlite3_open(":memory:", &s.db);
-    if (!seedPath.empty()) {
-        sqlite3* source = nullptr;
-        if (sqlite3_open_v2(seedPath.c_str(), &source, SQLITE_OPEN_READONLY, nullptr) ==
-            SQLITE_OK) {
-            sqlite3_busy_timeout(source, kBusyTimeoutMs);
-            if (sqlite3_backup* b = sqlite3_backup_init(s.db, "main", source, "main")) {
-                sqlite3_backup_step(b, -1);
-                sqlite3_backup_finish(b);
-            }
-        }
-        sqlite3_close(source);
-    }
+    std::string unread = seedPath.empty() ? std::string() : SeedFrom(s.db, seedPath);
     Exec(s.db, kCreateTable);
     PrepareStatements(s);
+    return unread;
 }
 
 std::string TimeStamp() {
@@ -319,8 +359,9 @@ void Store(const std::string& key, const char* type, BindValue bindValue) {
 // now on is lost before the run ends.
 void SwitchToMemory(const std::string& reason) {
     std::string path = S().path;
-    Debug::LogError("Prefs: " + reason + "; settings stay in memory for this run");
-    OpenMemory(path);
+    std::string unread = OpenMemory(path);
+    Debug::LogError("Prefs: " + reason + "; settings stay in memory for this run" +
+                    (unread.empty() ? "" : " (the saved ones could not be read: " + unread + ")"));
 }
 
 // Deletes one key, or every key when none is given.
@@ -351,9 +392,22 @@ bool Prefs::Open(const std::string& folder) {
         }
     }
     if (f.outcome == Outcome::Ok) return true;
-    Debug::LogError("Prefs: cannot use " + path + " (" + f.why +
-                    "); settings stay in memory for this run");
-    OpenMemory(f.outcome == Outcome::Unwritable ? path : std::string());
+    if (f.outcome != Outcome::Unwritable) {
+        Debug::LogError("Prefs: cannot use " + path + " (" + f.why +
+                        "); settings stay in memory for this run");
+        OpenMemory({});
+        return false;
+    }
+    // One line, whatever else follows: what was read, and that changes are not kept.
+    std::error_code ec;
+    bool saved = fs::exists(path, ec);
+    std::string unread = OpenMemory(saved ? path : std::string());
+    std::string read = !saved ? "there are no saved settings"
+                       : unread.empty()
+                           ? "its saved settings are read"
+                           : "its saved settings could not all be read (" + unread + ")";
+    Debug::LogError("Prefs: cannot write " + path + " (" + f.why + "); " + read +
+                    ", but changes will not be kept: settings stay in memory for this run");
     return false;
 }
 

@@ -38,6 +38,9 @@ public:
     static Camera* main();
     static const std::vector<Camera*>& allCameras();
 
+    // Whether objects of the layer are drawn by this camera (its cullingMask).
+    bool SeesLayer(int layer) const { return (cullingMask & (1 << (layer & 31))) != 0; }
+
     float aspect() const;
     float pixelWidth() const;
     float pixelHeight() const;

@@ -13,12 +13,14 @@
 #include "platform/render/camera.h"
 #include "platform/render/debug_draw.h"
 #include "platform/render/display.h"
+#include "platform/render/frustum.h"
 #include "platform/render/gl.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/render_target.h"
+#include "platform/render/renderer_visibility.h"
 #include "platform/render/screen.h"
 #include "platform/render/shader_program.h"
 #include "platform/render/trail_renderer.h"
@@ -50,6 +52,7 @@ struct State {
     std::vector<Overlay> overlays;
     int drawCalls = 0;
     bool drawEveryFrame = true;
+    bool drew = false;  // this frame's cameras were drawn
     struct Capture {
         std::string path;
         double at = 0;
@@ -85,31 +88,6 @@ bool EnsurePrograms() {
     }
     return s.programsOk;
 }
-
-bool Visible(const Renderer* r, const Camera& cam) {
-    return (cam.cullingMask & (1 << (r->gameObject()->layer & 31))) != 0;
-}
-
-// The six planes of a view-projection's frustum, each (normal, distance) with the inside
-// positive; a box is outside when its corner furthest along a plane's normal is behind it.
-struct Frustum {
-    glm::vec4 planes[6];
-    explicit Frustum(const Matrix4x4& vp) {
-        auto row = [&](int i) { return glm::vec4(vp[0][i], vp[1][i], vp[2][i], vp[3][i]); };
-        for (int i = 0; i < 3; ++i) {
-            planes[i * 2] = row(3) + row(i);
-            planes[i * 2 + 1] = row(3) - row(i);
-        }
-    }
-    bool Sees(const Bounds& b) const {
-        for (const glm::vec4& p : planes) {
-            Vector3 far{p.x >= 0 ? b.max().x : b.min().x, p.y >= 0 ? b.max().y : b.min().y,
-                        p.z >= 0 ? b.max().z : b.min().z};
-            if (p.x * far.x + p.y * far.y + p.z * far.z + p.w < 0) return false;
-        }
-        return true;
-    }
-};
 
 void SetMaterial(ShaderProgram& p, const Material& m, const Matrix4x4& model) {
     p.Set("uModel", model);
@@ -238,7 +216,7 @@ void RenderCamera(const Camera& cam, bool first, bool withDebugLines) {
     ctx.orthographic = cam.orthographic;
     s.items.clear();
     for (Renderer* r : Renderer::all())
-        if (Visible(r, cam)) r->CollectDrawItems(ctx, s.items);
+        if (cam.SeesLayer(r->gameObject()->layer)) r->CollectDrawItems(ctx, s.items);
     s.itemBounds.clear();
     for (const DrawItem& it : s.items)
         s.itemBounds.push_back(TransformBounds(it.model, it.mesh->bounds()));
@@ -310,6 +288,7 @@ bool DrawFrame() {
         return false;
     }
     if (!s.frame.Ensure(Screen::width(), Screen::height())) return false;
+    s.drew = true;
     RenderState::Invalidate();
     const auto& cameras = Camera::allCameras();
     if (cameras.empty()) {
@@ -342,6 +321,7 @@ void Graphics::Install(bool drawEveryFrame) {
     Engine::AddSystem(Phase::Render, "render", [](float dt) {
         Simulate(dt);
         State& s = S();
+        s.drew = false;
         if (s.capture && Time::timeAsDouble() >= s.capture->at - 1e-9) {
             State::Capture c = std::move(*s.capture);
             s.capture.reset();
@@ -353,6 +333,10 @@ void Graphics::Install(bool drawEveryFrame) {
         } else {
             DebugDraw::Clear();  // lines are per frame, drawn or not
         }
+        // Undrawn (headless) frames see through the main camera alone.
+        static std::vector<Camera*> mainOnly;
+        mainOnly.assign(Camera::main() ? 1 : 0, Camera::main());
+        RendererVisibility::Update(s.drew ? Camera::allCameras() : mainOnly);
     });
 }
 

@@ -1,9 +1,10 @@
 #include "platform/render/material.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/debug.h"
+#include "platform/core/file_reader.h"
+#include "platform/math/checked_cast.h"
 
 namespace platform {
 
@@ -74,13 +75,18 @@ std::unique_ptr<Material> Material::Clone() const {
 }
 
 namespace {
+// A number that fits a float; false when it is none.
+bool ReadNumber(const nlohmann::json& j, float& out) {
+    std::optional<float> v = j.is_number() ? CheckedFloat(j.get<double>()) : std::nullopt;
+    if (v) out = *v;
+    return v.has_value();
+}
+
 // Reads a JSON array of `n` numbers into out; false when it is not one.
 bool ReadNumbers(const nlohmann::json& j, float* out, size_t minCount, size_t maxCount) {
     if (!j.is_array() || j.size() < minCount || j.size() > maxCount) return false;
-    for (size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number()) return false;
-        out[i] = j[i].get<float>();
-    }
+    for (size_t i = 0; i < j.size(); ++i)
+        if (!ReadNumber(j[i], out[i])) return false;
     return true;
 }
 
@@ -128,8 +134,8 @@ std::unique_ptr<Material> Material::FromJson(const nlohmann::json& json, const s
             }
         } else if (key == "floats" && value.is_object()) {
             for (auto& [name, f] : value.items()) {
-                if (f.is_number())
-                    m->SetFloat(name, f.get<float>());
+                if (float v = 0; ReadNumber(f, v))
+                    m->SetFloat(name, v);
                 else
                     r.Bad("floats." + name, "must be a number");
             }
@@ -173,16 +179,9 @@ std::unique_ptr<Material> Material::FromJson(const nlohmann::json& json, const s
 
 std::unique_ptr<Material> Material::LoadFile(const std::string& path,
                                              const TextureLookup& findTexture) {
-    std::ifstream in(path);
-    if (!in) {
-        Debug::LogError("Material " + path + ": cannot open the file");
-        return nullptr;
-    }
     nlohmann::json json;
-    try {
-        json = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
-        Debug::LogError("Material " + path + ": not valid JSON at byte " + std::to_string(e.byte));
+    if (std::string error; !FileReader::ReadJson(path, json, error)) {
+        Debug::LogError("Material " + path + ": " + error);
         return nullptr;
     }
     return FromJson(json, path, findTexture);

@@ -1,5 +1,7 @@
 #include "platform/render/mesh_renderer.h"
 
+#include <cmath>
+
 #include <algorithm>
 
 #include "platform/core/game_object.h"
@@ -24,11 +26,14 @@ Mesh* MeshFilter::mesh() {
 }
 
 Bounds TransformBounds(const Matrix4x4& m, const Bounds& local) {
-    Vector3 lo = local.min(), hi = local.max();
-    Bounds out(MultiplyPoint(m, lo), Vector3::zero());
-    for (int i = 1; i < 8; ++i)
-        out.Encapsulate(
-            MultiplyPoint(m, {i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z}));
+    // The box around the eight moved corners, without moving them: each world half-size is the
+    // local half-sizes weighed by the absolute matrix (transforms are affine).
+    Bounds out;
+    out.center = MultiplyPoint(m, local.center);
+    const Vector3& e = local.extents;
+    for (int i = 0; i < 3; ++i)
+        out.extents[i] =
+            std::abs(m[0][i]) * e.x + std::abs(m[1][i]) * e.y + std::abs(m[2][i]) * e.z;
     return out;
 }
 

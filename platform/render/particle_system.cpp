@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "platform/core/game_object.h"
+#include "platform/math/checked_cast.h"
 #include "platform/render/camera.h"
 #include "platform/render/enabled_list.h"
 
@@ -90,7 +92,8 @@ void ParticleSystem::Clear(bool withChildren) {
 }
 
 void ParticleSystem::Emit(int count) {
-    for (int i = 0; i < count; ++i) EmitOne();
+    int room = std::clamp(main.maxParticles, 0, kParticleLimit) - particleCount();
+    for (int i = 0; i < std::min(count, room); ++i) EmitOne();
 }
 
 float ParticleSystem::Draw(const MinMaxCurve& c) {
@@ -100,7 +103,6 @@ float ParticleSystem::Draw(const MinMaxCurve& c) {
 }
 
 void ParticleSystem::EmitOne() {
-    if (particleCount() >= main.maxParticles) return;
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
     Vector3 pos, dir{0, 0, 1};
     constexpr float pi = std::numbers::pi_v<float>;
@@ -130,18 +132,20 @@ void ParticleSystem::EmitOne() {
 
 // Emits what the rate and the bursts owe between cycle times `from` and `to`.
 void ParticleSystem::EmitUntil(float from, float to) {
-    rateCarry_ += std::max(0.0f, emission.rateOverTime) * (to - from);
-    // The slack keeps float sums of frame times (60 × 1/60) from losing a particle.
-    int n = static_cast<int>(rateCarry_ + 1e-4f);
-    rateCarry_ = std::max(0.0f, rateCarry_ - static_cast<float>(n));
-    Emit(n);
+    constexpr float kMax = std::numeric_limits<float>::max();
+    double owed = rateCarry_ + double(ClampFinite(emission.rateOverTime, 0, kMax)) * (to - from);
+    // The slack keeps float sums of frame times (60 × 1/60) from losing a particle. What does
+    // not fit under the cap is dropped, not owed, so a huge rate costs no more than a full one.
+    double whole = std::floor(owed + 1e-4);
+    rateCarry_ = static_cast<float>(std::clamp(owed - whole, 0.0, 1.0));
+    Emit(SaturatingCast<int>(whole));
     for (size_t b = 0; b < emission.bursts.size(); ++b) {
         const ParticleBurst& burst = emission.bursts[b];
         int& done = burstsDone_[b];
-        float interval = std::max(burst.repeatInterval, 1e-3f);
+        float interval = ClampFinite(burst.repeatInterval, 1e-3f, kMax);
         while (burst.cycleCount <= 0 || done < burst.cycleCount) {
             float at = burst.time + interval * static_cast<float>(done);
-            if (at >= to || at >= main.duration) break;
+            if (!(at < to && at < main.duration)) break;  // a NaN time ends it too
             if (at >= from) Emit(burst.count);
             ++done;
         }

@@ -61,7 +61,7 @@ public:
         Color startColor = Color::white();
         float gravityModifier = 0;
         bool playOnAwake = true;
-        int maxParticles = 1000;
+        int maxParticles = 1000;  // held to kParticleLimit
         SimulationSpace simulationSpace = SimulationSpace::Local;
         template <class V>
         void Fields(V& v) {
@@ -145,7 +145,10 @@ public:
     void Pause(bool withChildren = true);
     void Clear(bool withChildren = true);
     // Emits at once, whether playing or not.
+    // Emits up to count particles, as many as fit under the cap.
     void Emit(int count);
+    // No system holds more than this many particles, whatever its maxParticles says.
+    static constexpr int kParticleLimit = 100000;
     // Playing (emitting, or waiting for its last particles) and not paused.
     bool isPlaying() const { return state_ == State::Playing; }
     bool isPaused() const { return state_ == State::Paused; }

@@ -1,9 +1,10 @@
 #include "platform/render/render_types.h"
 
-#include <fstream>
-
+#include "platform/core/file_reader.h"
 #include "platform/render/camera.h"
+#include "platform/render/gltf_clips.h"
 #include "platform/render/gltf_mesh.h"
+#include "platform/render/gltf_model.h"
 #include "platform/render/light.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/material.h"
@@ -16,6 +17,7 @@
 #include "platform/render/trail_renderer.h"
 #include "platform/scene/component_registry.h"
 #include "platform/scene/resources.h"
+#include "platform/scene/scene_loader.h"
 
 namespace platform {
 
@@ -24,7 +26,7 @@ template <>
 struct FieldCodec<MinMaxCurve> {
     static void Read(const nlohmann::json& j, MinMaxCurve& v, LoadContext& ctx) {
         if (j.is_number()) {
-            v = MinMaxCurve(static_cast<float>(codec::ReadNumber(j, ctx)));
+            v = MinMaxCurve(codec::ReadFloat(j, ctx));
             return;
         }
         float c[2];
@@ -39,25 +41,10 @@ struct FieldCodec<MinMaxCurve> {
 
 namespace {
 
-bool ReadJsonFile(const std::string& file, nlohmann::json& json, std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
-        error = "cannot read the file";
-        return false;
-    }
-    try {
-        json = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
-        error = "not valid JSON at byte " + std::to_string(e.byte);
-        return false;
-    }
-    return true;
-}
-
 // {"primitive": "Cube"}: the built-in shapes as assets, so scene files can name them.
 std::unique_ptr<Mesh> LoadMeshFile(const std::string& file, std::string& error) {
     nlohmann::json json;
-    if (!ReadJsonFile(file, json, error)) return nullptr;
+    if (!FileReader::ReadJson(file, json, error)) return nullptr;
     auto kind = json.is_object() && json.contains("primitive") && json["primitive"].is_string()
                     ? EnumParse<PrimitiveType>(json["primitive"].get<std::string>())
                     : std::nullopt;
@@ -70,20 +57,31 @@ std::unique_ptr<Mesh> LoadMeshFile(const std::string& file, std::string& error) 
 
 std::unique_ptr<Material> LoadMaterial(const std::string& file, std::string& error) {
     nlohmann::json json;
-    if (!ReadJsonFile(file, json, error)) return nullptr;
+    if (!FileReader::ReadJson(file, json, error)) return nullptr;
     return Material::FromJson(json, file, [](const std::string& path) {
         std::string quiet;  // FromJson reports the key that named it
         return Resources::Load<Texture2D>(path, &quiet);
     });
 }
 
+// stb_image reads the file itself; the reader's checks (a regular file, not too large) come first.
+std::unique_ptr<Texture2D> LoadTexture(const std::string& file, std::string& error) {
+    if (!FileReader::CheckReadable(file, error)) return nullptr;
+    return Texture2D::Load(file, &error);
+}
+
 // A sprite file is its texture, whole and centred; the texture is the one asset of that path,
 // shared with any material that names it.
 std::unique_ptr<Sprite> LoadSprite(const std::string& file, std::string& error) {
-    std::string folder = Resources::AssetFolder() + "/";
+    std::string folder;
+    for (const std::string& f : Resources::AssetFolders()) {
+        if (!file.starts_with(f + "/")) continue;
+        folder = f + "/";
+        break;
+    }
     size_t dot = file.find_last_of('.');
-    if (!file.starts_with(folder) || dot == std::string::npos || dot < folder.size()) {
-        error = "not a file of the assets folder";
+    if (folder.empty() || dot == std::string::npos || dot < folder.size()) {
+        error = "not a file of the asset folders";
         return nullptr;
     }
     std::string why;
@@ -91,7 +89,7 @@ std::unique_ptr<Sprite> LoadSprite(const std::string& file, std::string& error) 
         Resources::Load<Texture2D>(file.substr(folder.size(), dot - folder.size()), &why);
     if (texture) return Sprite::Create(texture);
     // The plain reason, without the texture loader's account of the path.
-    if (Texture2D::Load(file, &error)) error = why;
+    if (LoadTexture(file, error)) error = why;
     return nullptr;
 }
 
@@ -107,20 +105,29 @@ void RegisterRenderTypes() {
     RegisterComponent<TrailRenderer>("TrailRenderer");
     RegisterComponent<ParticleSystem>("ParticleSystem");
 
-    Resources::RegisterLoader<Texture2D>(
-        {".png", ".jpg"},
-        [](const std::string& file, std::string& error) { return Texture2D::Load(file, &error); });
+    Resources::RegisterLoader<Texture2D>({".png", ".jpg"}, LoadTexture);
     Resources::RegisterLoader<Sprite>({".png", ".jpg"}, LoadSprite);
     Resources::RegisterLoader<Material>({".material.json"}, LoadMaterial);
     Resources::RegisterLoader<Mesh>({".mesh.json", ".glb", ".gltf"},
                                     [](const std::string& file, std::string& error) {
                                         if (file.ends_with(".mesh.json"))
                                             return LoadMeshFile(file, error);
+                                        if (!FileReader::CheckReadable(file, error))
+                                            return std::unique_ptr<Mesh>();
                                         auto mesh = LoadGltfMesh(file, error);
                                         if (error.starts_with(file + ": "))
                                             error.erase(0, file.size() + 2);
                                         return mesh;
                                     });
+    // A model file is an asset, a template (an object tree) and a set of clips.
+    const std::vector<std::string> models{".gltf", ".glb"};
+    Resources::RegisterLoader<GltfModel>(models, GltfModel::Load);
+    Resources::RegisterLoader<AnimationClipSet>(models, LoadGltfClips);
+    SceneLoader::RegisterTemplateFormat(
+        models, [](const std::string& path, Scene& scene, std::string& error) -> GameObject* {
+            GltfModel* model = Resources::Load<GltfModel>(path, &error);
+            return model ? model->BuildTree(scene) : nullptr;
+        });
 }
 
 }  // namespace platform

@@ -46,6 +46,7 @@ void Renderer::OnEnable() {
 
 void Renderer::OnDisable() {
     Unlist();
+    visible_ = false;  // silently, as a disabled collider leaves its contacts
 }
 
 void Renderer::Unlist() {

@@ -60,6 +60,9 @@ public:
 
     // World bounds of what it draws.
     virtual Bounds bounds() const;
+    // Whether a camera saw it in the last frame (OnBecameVisible and OnBecameInvisible say when
+    // this changes; see RendererVisibility).
+    bool isVisible() const { return visible_; }
 
     // IColorTarget: the colour of its own first material.
     Color GetColor() const override;
@@ -92,10 +95,12 @@ protected:
                       Vector3 center) const;
 
 private:
+    friend class RendererVisibility;
     void Unlist();
     std::vector<Ref<Material>> materials_;
     std::vector<std::unique_ptr<Material>> instances_;
     int listIndex_ = -1;
+    bool visible_ = false;
 };
 
 // The built-in materials: a white lit one for meshes and a white sprite one for sprites,

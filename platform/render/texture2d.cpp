@@ -2,6 +2,9 @@
 
 // Private copy of the decoder so no other library can clash with its symbols.
 #define STB_IMAGE_STATIC
+// No picture this game draws comes near it, and a small file may claim a vast one: decoding
+// it would take gigabytes. Larger images are refused with stb_image's "too large" reason.
+#define STBI_MAX_DIMENSIONS 8192
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
 
@@ -9,6 +12,7 @@
 #include <cstring>
 
 #include "platform/core/debug.h"
+#include "platform/math/checked_cast.h"
 #include "platform/render/display.h"
 #include "platform/render/gl.h"
 
@@ -16,7 +20,16 @@ namespace platform {
 
 namespace {
 uint8_t ToByte(float v) {
-    return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+    return static_cast<uint8_t>(ClampFinite(v, 0.0f, 1.0f) * 255.0f + 0.5f);  // NaN is 0
+}
+
+std::unique_ptr<Texture2D> Refused(const std::string& label, const std::string& why,
+                                   std::string* error) {
+    if (error)
+        *error = why;
+    else
+        Debug::LogError("Texture " + label + ": " + why);
+    return nullptr;
 }
 }  // namespace
 
@@ -36,25 +49,43 @@ Texture2D::~Texture2D() {
         glDeleteTextures(1, &glId_);
 }
 
-std::unique_ptr<Texture2D> Texture2D::Load(const std::string& path, std::string* error) {
-    int w = 0, h = 0, channels = 0;
-    // GL wants the bottom row first.
-    stbi_set_flip_vertically_on_load(1);
-    stbi_uc* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
+std::unique_ptr<Texture2D> Texture2D::FromDecoded(uint8_t* data, int w, int h,
+                                                  const std::string& label, std::string* error) {
     if (!data) {
         const char* reason = stbi_failure_reason();
         std::string why = "cannot read the image";
         if (reason && *reason) why += std::string(" (") + reason + ")";
-        if (error)
-            *error = why;
-        else
-            Debug::LogError("Texture " + path + ": " + why);
-        return nullptr;
+        return Refused(label, why, error);
     }
     auto texture = std::make_unique<Texture2D>(w, h);
     std::memcpy(texture->pixels_.data(), data, texture->pixels_.size());
     stbi_image_free(data);
     return texture;
+}
+
+std::unique_ptr<Texture2D> Texture2D::Load(const std::string& path, std::string* error) {
+    int w = 0, h = 0, channels = 0;
+    // GL wants the bottom row first.
+    stbi_set_flip_vertically_on_load(1);
+    stbi_uc* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
+    return FromDecoded(data, w, h, path, error);
+}
+
+std::unique_ptr<Texture2D> Texture2D::Decode(const uint8_t* bytes, size_t size,
+                                             const std::string& label, std::string* error) {
+    int w = 0, h = 0, channels = 0;
+    int length = static_cast<int>(std::min<size_t>(size, INT32_MAX));
+    // A few bytes may claim a huge picture: such a claim is refused before anything is made.
+    if (stbi_info_from_memory(bytes, length, &w, &h, &channels) &&
+        (w > kMaxDecodedSide || h > kMaxDecodedSide)) {
+        return Refused(label,
+                       "the image is " + std::to_string(w) + " x " + std::to_string(h) +
+                           " pixels, more than " + std::to_string(kMaxDecodedSide) + " a side",
+                       error);
+    }
+    stbi_set_flip_vertically_on_load(1);
+    stbi_uc* data = stbi_load_from_memory(bytes, length, &w, &h, &channels, 4);
+    return FromDecoded(data, w, h, label, error);
 }
 
 std::unique_ptr<Texture2D> Texture2D::Solid(Color color) {

@@ -22,6 +22,12 @@ public:
     // PNG (or any format stb_image reads); null when the file is missing or damaged, with the
     // reason in *error, or logged with the file's name when error is null.
     static std::unique_ptr<Texture2D> Load(const std::string& path, std::string* error = nullptr);
+    // The same from an encoded image in memory (a model's), at most kMaxDecodedSide pixels a
+    // side; label names it in the logged message.
+    static constexpr int kMaxDecodedSide = 8192;
+    static std::unique_ptr<Texture2D> Decode(const uint8_t* bytes, size_t size,
+                                             const std::string& label,
+                                             std::string* error = nullptr);
     // A 1×1 texture of that colour; whiteTexture is what untextured materials sample.
     static std::unique_ptr<Texture2D> Solid(Color color);
     static Texture2D* whiteTexture();
@@ -41,6 +47,9 @@ public:
     void Bind(int unit) const;
 
 private:
+    // Takes stb_image's RGBA output (bottom row first) and frees it, or says why there is none.
+    static std::unique_ptr<Texture2D> FromDecoded(uint8_t* data, int w, int h,
+                                                  const std::string& label, std::string* error);
     int width_, height_;
     std::vector<uint8_t> pixels_;
     uint64_t version_ = 1;

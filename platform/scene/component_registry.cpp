@@ -1,5 +1,7 @@
 #include "platform/scene/component_registry.h"
 
+#include <cstdlib>
+
 #include "platform/core/debug.h"
 
 namespace platform {
@@ -13,6 +15,12 @@ ComponentType* MutableTypeOf(std::type_index type, const std::string& forMethod)
         Debug::LogError("RegisterMethod " + forMethod +
                         ": register the component type before its methods");
     return found;
+}
+
+void FieldsSkipBase(const std::string& name) {
+    Debug::LogError("Component type \"" + name +
+                    "\": its Fields must call its base class's Fields first");
+    std::abort();
 }
 
 }  // namespace detail

@@ -15,12 +15,26 @@ namespace platform {
 namespace detail {
 // Programmer error: methods go to a type registered before them.
 ComponentType* MutableTypeOf(std::type_index type, const std::string& forMethod);
+
+// Walks a Fields list only to see whether it reaches Component::Fields, which every base's list
+// passes on to.
+struct BaseChainProbe {
+    bool reachedComponent = false;
+    template <class F>
+    void operator()(const char*, F&) {}
+    void ReachedComponentFields() { reachedComponent = true; }
+};
+// Logs that the type's Fields skips its base's and stops the run.
+[[noreturn]] void FieldsSkipBase(const std::string& name);
 }  // namespace detail
 
 // Makes the factory, copier, reader and writer of a component type from its one Fields list.
 template <class T>
 ComponentType& RegisterComponent(const std::string& name) {
     static_assert(std::is_base_of_v<Component, T>, "only components are registered");
+    detail::BaseChainProbe probe;
+    std::make_unique<T>()->Fields(probe);
+    if (!probe.reachedComponent) detail::FieldsSkipBase(name);
     ComponentType& type = TypeRegistry::Add(name, typeid(T));
     type.create = [] { return std::make_unique<T>(); };
     type.copy = [](const Component& from, Component& to, const RemapTable& remap) {

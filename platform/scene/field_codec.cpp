@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/math/checked_cast.h"
 #include "platform/math/shortest_decimal.h"
 
 namespace platform {
@@ -89,6 +90,12 @@ double ReadNumber(const json& j, const LoadContext& ctx) {
     return j.get<double>();
 }
 
+float ReadFloat(const json& j, const LoadContext& ctx) {
+    std::optional<float> v = CheckedFloat(ReadNumber(j, ctx));
+    if (!v) ctx.Error("the number " + j.dump() + " is too large for a float");
+    return *v;
+}
+
 std::string ReadString(const json& j, const LoadContext& ctx) {
     if (!j.is_string()) ctx.Error("expected a text, got " + Describe(j));
     return j.get<std::string>();
@@ -105,7 +112,7 @@ size_t ReadFloats(const json& j, float* out, size_t minCount, size_t maxCount,
         if (!j[i].is_number())
             ctx.Error("expected an array of " + want + " numbers, item " + std::to_string(i) +
                       " is " + Describe(j[i]));
-        out[i] = j[i].get<float>();
+        out[i] = ReadFloat(j[i], ctx);
     }
     return j.size();
 }

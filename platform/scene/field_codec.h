@@ -33,6 +33,8 @@ int64_t ReadInteger(const nlohmann::json& j, int64_t min, int64_t max, const Loa
 uint64_t ReadUnsigned(const nlohmann::json& j, uint64_t max, const LoadContext& ctx);
 // Also takes "Infinity", "-Infinity" and "NaN".
 double ReadNumber(const nlohmann::json& j, const LoadContext& ctx);
+// ReadNumber narrowed to float; a finite number beyond the float range is an error.
+float ReadFloat(const nlohmann::json& j, const LoadContext& ctx);
 std::string ReadString(const nlohmann::json& j, const LoadContext& ctx);
 // An array of numbers with a length in [minCount, maxCount]; returns the length.
 size_t ReadFloats(const nlohmann::json& j, float* out, size_t minCount, size_t maxCount,

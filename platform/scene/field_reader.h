@@ -115,6 +115,8 @@ void ReadValue(const nlohmann::json& j, T& value, LoadContext& ctx) {
             ReadInteger(j, std::numeric_limits<T>::min(), std::numeric_limits<T>::max(), ctx));
     } else if constexpr (std::is_integral_v<T>) {
         value = static_cast<T>(ReadUnsigned(j, std::numeric_limits<T>::max(), ctx));
+    } else if constexpr (std::is_same_v<T, float>) {
+        value = ReadFloat(j, ctx);
     } else if constexpr (std::is_floating_point_v<T>) {
         value = static_cast<T>(ReadNumber(j, ctx));
     } else if constexpr (std::is_enum_v<T>) {

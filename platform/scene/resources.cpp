@@ -1,13 +1,12 @@
 #include "platform/scene/resources.h"
 
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <unordered_map>
 
 #include "platform/core/application.h"
 #include "platform/core/debug.h"
+#include "platform/core/file_reader.h"
 #include "platform/core/scene.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/scene/text_asset.h"
@@ -24,15 +23,8 @@ struct LoaderEntry {
 };
 
 std::unique_ptr<Object> LoadText(const std::string& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot read " + file;
-        return nullptr;
-    }
     auto asset = std::make_unique<TextAsset>();
-    std::ostringstream text;
-    text << in.rdbuf();
-    asset->text = text.str();
+    if (!FileReader::ReadText(file, asset->text, error)) return nullptr;
     return asset;
 }
 
@@ -67,6 +59,21 @@ bool CheckPath(const std::string& path, std::string* error) {
 
 std::string Resources::AssetFolder() {
     return Application::assetPath.empty() ? std::string(SS_ASSET_DIR) : Application::assetPath;
+}
+
+std::vector<std::string> Resources::AssetFolders() {
+    std::vector<std::string> folders{AssetFolder()};
+    folders.insert(folders.end(), Application::extraAssetPaths.begin(),
+                   Application::extraAssetPaths.end());
+    return folders;
+}
+
+std::string Resources::FindFile(const std::string& relativePath) {
+    for (const std::string& folder : AssetFolders()) {
+        std::string file = folder + "/" + relativePath;
+        if (std::filesystem::is_regular_file(file)) return file;
+    }
+    return AssetFolder() + "/" + relativePath;
 }
 
 bool Resources::IsSafePath(const std::string& path) {
@@ -114,7 +121,7 @@ Object* Resources::LoadAsset(std::type_index type, const std::string& path, std:
     }
     std::string tried;
     for (const std::string& ext : loader->second.extensions) {
-        std::string file = AssetFolder() + "/" + path + ext;
+        std::string file = FindFile(path + ext);
         tried += (tried.empty() ? "" : ", ") + path + ext;
         if (!std::filesystem::is_regular_file(file)) continue;
         std::string why;
@@ -128,7 +135,10 @@ Object* Resources::LoadAsset(std::type_index type, const std::string& path, std:
         c.assets[key] = std::move(asset);
         return made;
     }
-    Fail("Resources: no asset \"" + path + "\" (looked for " + tried + " in " + AssetFolder() + ")",
+    std::string folders;
+    for (const std::string& folder : AssetFolders())
+        folders += (folders.empty() ? "" : ", ") + folder;
+    Fail("Resources: no asset \"" + path + "\" (looked for " + tried + " in " + folders + ")",
          error);
     return nullptr;
 }

@@ -45,6 +45,12 @@ public:
 
     // The assets folder: Application::assetPath, or the built-in one when that is empty.
     static std::string AssetFolder();
+    // Where assets are looked for, in order: the assets folder, then
+    // Application::extraAssetPaths.
+    static std::vector<std::string> AssetFolders();
+    // The file of a path relative to the asset folders (extension included): in the first
+    // folder that has it, else where the assets folder would have it.
+    static std::string FindFile(const std::string& relativePath);
     // A path stays inside the assets folder: relative, with no ".." part.
     static bool IsSafePath(const std::string& path);
     // The resource path an asset or template was loaded from; empty for anything else.

@@ -2,15 +2,15 @@
 
 #include <algorithm>
 #include <deque>
-#include <fstream>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <unordered_map>
 
 #include "platform/core/debug.h"
 #include "platform/core/engine.h"
+#include "platform/core/file_reader.h"
 #include "platform/core/layers.h"
 #include "platform/core/scene.h"
 #include "platform/scene/component_registry.h"
@@ -69,7 +69,27 @@ public:
 
 // The file of a template by its resource path ("Props/Crate").
 std::string TemplateFile(const std::string& path) {
-    return Resources::AssetFolder() + "/" + path + ".prefab.json";
+    return Resources::FindFile(path + ".prefab.json");
+}
+
+struct TemplateFormat {
+    std::vector<std::string> extensions;
+    SceneLoader::TemplateBuilder build;
+};
+
+std::vector<TemplateFormat>& Formats() {
+    static std::vector<TemplateFormat> formats;
+    return formats;
+}
+
+// The format that builds a template path with no template file of its own, if any file of
+// one is there.
+const TemplateFormat* OtherFormat(const std::string& path) {
+    if (std::filesystem::exists(TemplateFile(path))) return nullptr;
+    for (const TemplateFormat& f : Formats())
+        for (const std::string& ext : f.extensions)
+            if (std::filesystem::is_regular_file(Resources::FindFile(path + ext))) return &f;
+    return nullptr;
 }
 
 std::unordered_map<std::string, Doc>& Docs() {
@@ -100,11 +120,9 @@ Doc Parse(const std::string& text, const std::string& file, const std::string& p
 
 Doc ReadDoc(const std::string& file, const std::string& prefix) {
     if (auto it = Docs().find(file); it != Docs().end()) return it->second;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw LoadError(prefix + file + ": cannot read the file");
-    std::ostringstream text;
-    text << in.rdbuf();
-    Doc doc = Parse(text.str(), file, prefix);
+    std::string text, error;
+    if (!FileReader::ReadText(file, text, error)) throw LoadError(prefix + file + ": " + error);
+    Doc doc = Parse(text, file, prefix);
     Docs()[file] = doc;
     return doc;
 }
@@ -188,6 +206,13 @@ GameObject* NestTemplate(const std::string& path, LoadContext& outer, Build& b) 
     if (!Resources::IsSafePath(path))
         outer.Error("refused the template path \"" + path +
                     "\": it must stay inside the assets folder");
+    if (const TemplateFormat* format = OtherFormat(path)) {
+        std::string why;
+        GameObject* root = format->build(path, b.scene, why);
+        if (!root) outer.Error("template \"" + path + "\": " + why);
+        b.created.push_back(root);
+        return root;
+    }
     std::string file = TemplateFile(path);
     if (IsInProgress(file)) {
         std::string chain;
@@ -388,6 +413,20 @@ LoadResult SceneLoader::LoadText(const std::string& text, const std::string& fil
 
 GameObject* SceneLoader::BuildTemplate(const std::string& path, Transform* holder,
                                        std::string& error) {
+    if (const TemplateFormat* format = OtherFormat(path)) {
+        GameObject* root = nullptr;
+        {
+            ActivationBatch batch;
+            root = format->build(path, Scenes::Templates(), error);
+            if (root) root->transform()->SetParent(holder, false);
+        }
+        if (!root) {
+            error = "template \"" + path + "\": " + error;
+            return nullptr;
+        }
+        root->PropagateActivity();
+        return root;
+    }
     std::string file = TemplateFile(path);
     if (IsInProgress(file)) {
         error = "template \"" + path + "\" is asked for while it is being built (a cycle)";
@@ -403,6 +442,17 @@ GameObject* SceneLoader::BuildTemplate(const std::string& path, Transform* holde
 
 void SceneLoader::ClearCache() {
     Docs().clear();
+}
+
+void SceneLoader::RegisterTemplateFormat(std::vector<std::string> extensions,
+                                         TemplateBuilder build) {
+    auto& formats = Formats();
+    auto same = std::find_if(formats.begin(), formats.end(),
+                             [&](const TemplateFormat& f) { return f.extensions == extensions; });
+    if (same != formats.end())
+        same->build = std::move(build);  // registering again (each test sets its types up)
+    else
+        formats.push_back({std::move(extensions), std::move(build)});
 }
 
 }  // namespace platform

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,14 @@ public:
                                      std::string& error);
     // Forgets the parsed files kept for templates and their instances.
     static void ClearCache();
+
+    // Makes the tree of a template kept in another format (a model file) in a scene: one root
+    // with everything else below it, not yet woken. Null, with the reason, on failure.
+    using TemplateBuilder =
+        std::function<GameObject*(const std::string& path, Scene& scene, std::string& error)>;
+    // A template path without a .prefab.json file is looked for with these extensions, so
+    // "models/Gun" may be models/Gun.gltf, nested in files and loaded as any other template.
+    static void RegisterTemplateFormat(std::vector<std::string> extensions, TemplateBuilder build);
 };
 
 }  // namespace platform

@@ -39,7 +39,7 @@ bool SceneManager::LoadScene(const std::string& name) {
         return false;
     }
     Scene& scene = Scenes::ReplaceActive(name);
-    std::string file = Resources::AssetFolder() + "/scenes/" + name + ".scene.json";
+    std::string file = Resources::FindFile("scenes/" + name + ".scene.json");
     bool ok = SceneLoader::LoadFile(file, scene).ok();
     Tell(name, ok);
     return ok;

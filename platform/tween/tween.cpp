@@ -6,6 +6,7 @@
 
 #include "platform/core/debug.h"
 #include "platform/core/game_object.h"
+#include "platform/math/mathf.h"
 #include "platform/tween/tweens.h"
 
 namespace platform {
@@ -25,7 +26,7 @@ template <>
 struct ValueLayout<int> {
     static constexpr int count = 1;
     static void Write(int v, float* out) { out[0] = static_cast<float>(v); }
-    static int Read(const float* v) { return static_cast<int>(std::lround(v[0])); }
+    static int Read(const float* v) { return Mathf::RoundToInt(v[0]); }
 };
 template <>
 struct ValueLayout<Vector2> {

@@ -3,10 +3,10 @@
 #include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
-#include <fstream>
 #include <iterator>
 
 #include "platform/core/debug.h"
+#include "platform/core/file_reader.h"
 #include "platform/render/texture2d.h"
 
 namespace platform {
@@ -28,13 +28,11 @@ bool EnsureTtf(std::string& error) {
 }  // namespace
 
 std::unique_ptr<Font> Font::Load(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read font file " + path;
+    std::vector<uint8_t> data;
+    if (!FileReader::ReadBytes(path, data, error)) {
+        error = "font " + path + ": " + error;
         return nullptr;
     }
-    std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)),
-                              std::istreambuf_iterator<char>());
     return FromMemory(std::move(data), path, error);
 }
 

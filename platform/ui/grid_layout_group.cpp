@@ -33,7 +33,7 @@ std::vector<RectTransform*> ActiveChildren(const Transform* t) {
 }
 
 int CeilDiv(int a, int b) {
-    return b > 0 ? (a + b - 1) / b : a;
+    return b > 0 ? a / b + (a % b != 0 ? 1 : 0) : a;  // no a + b that could overflow
 }
 
 // Where along an axis the alignment puts the block: 0 start, 0.5 middle, 1 end.
@@ -49,13 +49,14 @@ Vector2Int GridLayoutGroup::CellCounts(int count, float width, float height) con
     if (constraint == GridConstraint::FixedColumnCount) return {fixed, CeilDiv(count, fixed)};
     if (constraint == GridConstraint::FixedRowCount) return {CeilDiv(count, fixed), fixed};
     auto fit = [](float space, float cell, float gap) {
+        // Sizes come from files: a NaN or a vast size must still give a count an int holds.
         return cell + gap <= 0
                    ? 1
-                   : std::max(1,
-                              static_cast<int>(std::floor((space + gap + 0.001f) / (cell + gap))));
+                   : std::max(1, SaturatingCast<int>(
+                                     std::floor((space + gap + 0.001f) / (cell + gap)), 1));
     };
-    int columns = fit(width - static_cast<float>(padding.horizontal()), cellSize.x, spacing.x);
-    int rows = fit(height - static_cast<float>(padding.vertical()), cellSize.y, spacing.y);
+    int columns = fit(width - padding.horizontal(), cellSize.x, spacing.x);
+    int rows = fit(height - padding.vertical(), cellSize.y, spacing.y);
     return {columns, rows};
 }
 
@@ -66,8 +67,8 @@ Vector2 GridLayoutGroup::PreferredSize(int count, float width) const {
     auto extent = [](int n, float cell, float gap) {
         return n > 0 ? static_cast<float>(n) * cell + static_cast<float>(n - 1) * gap : 0.0f;
     };
-    return {static_cast<float>(padding.horizontal()) + extent(columns, cellSize.x, spacing.x),
-            static_cast<float>(padding.vertical()) + extent(rows, cellSize.y, spacing.y)};
+    return {padding.horizontal() + extent(columns, cellSize.x, spacing.x),
+            padding.vertical() + extent(rows, cellSize.y, spacing.y)};
 }
 
 void GridLayoutGroup::SetLayout() {
@@ -91,12 +92,10 @@ void GridLayoutGroup::SetLayout() {
     Vector2 required(
         static_cast<float>(columns) * cellSize.x + static_cast<float>(columns - 1) * spacing.x,
         static_cast<float>(rows) * cellSize.y + static_cast<float>(rows - 1) * spacing.y);
-    Vector2 start(static_cast<float>(padding.left) +
-                      (r.width - static_cast<float>(padding.horizontal()) - required.x) *
-                          AlignmentFraction(childAlignment, 0),
-                  static_cast<float>(padding.top) +
-                      (r.height - static_cast<float>(padding.vertical()) - required.y) *
-                          AlignmentFraction(childAlignment, 1));
+    Vector2 start(static_cast<float>(padding.left) + (r.width - padding.horizontal() - required.x) *
+                                                         AlignmentFraction(childAlignment, 0),
+                  static_cast<float>(padding.top) + (r.height - padding.vertical() - required.y) *
+                                                        AlignmentFraction(childAlignment, 1));
     bool fromRight = startCorner == GridCorner::UpperRight || startCorner == GridCorner::LowerRight;
     bool fromBottom = startCorner == GridCorner::LowerLeft || startCorner == GridCorner::LowerRight;
     for (int i = 0; i < n; ++i) {

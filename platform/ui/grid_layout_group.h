@@ -29,8 +29,9 @@ struct EnumNames<GridConstraint> {
 
 struct RectOffset {
     int left = 0, right = 0, top = 0, bottom = 0;
-    int horizontal() const { return left + right; }
-    int vertical() const { return top + bottom; }
+    // In floats: two large ints from a file would overflow an int sum.
+    float horizontal() const { return float(left) + float(right); }
+    float vertical() const { return float(top) + float(bottom); }
     template <class V>
     void Fields(V& v) {
         v("left", left);

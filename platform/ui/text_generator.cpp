@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "platform/math/mathf.h"
 #include "platform/ui/font.h"
 
 namespace platform {
@@ -114,7 +115,7 @@ bool TextGenerator::Generate(const std::string& text, const TextGenerationSettin
             lines.back().srcStart = br == std::string::npos ? run.source : br + 1;
         }
         float wanted = static_cast<float>(run.fontSize) * scale;
-        int px = std::clamp(static_cast<int>(std::lround(wanted)), 0, Font::kMaxPixelSize);
+        int px = std::clamp(Mathf::RoundToInt(wanted), 0, Font::kMaxPixelSize);
         Font::Metrics m = px > 0 ? font.GetMetrics(px, run.bold, run.italic) : Font::Metrics{};
         Line* line = &lines.back();
         line->ascent = std::max(line->ascent, m.ascent);
@@ -173,9 +174,8 @@ bool TextGenerator::Generate(const std::string& text, const TextGenerationSettin
 
     // Lines top to bottom; those that do not fit are cut when truncating.
     std::vector<float> heights;
-    int fallbackSkip = font.LineHeight(
-        std::clamp(static_cast<int>(std::lround(static_cast<float>(s.fontSize) * scale)), 1,
-                   Font::kMaxPixelSize));
+    int fallbackSkip = font.LineHeight(std::clamp(
+        Mathf::RoundToInt(static_cast<float>(s.fontSize) * scale), 1, Font::kMaxPixelSize));
     for (Line& l : lines) {
         if (l.lineSkip == 0) l.lineSkip = fallbackSkip;
         heights.push_back(static_cast<float>(l.lineSkip) * s.lineSpacing);

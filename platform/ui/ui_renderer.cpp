@@ -8,6 +8,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
+#include "platform/math/mathf.h"
 #include "platform/render/camera.h"
 #include "platform/render/display.h"
 #include "platform/render/gl.h"
@@ -160,10 +161,12 @@ void UiRenderer::Draw(int width, int height) {
             const UiBatch& batch = cm.batches[b];
             if (batch.clipped) {
                 glEnable(GL_SCISSOR_TEST);
-                int x0 = static_cast<int>(std::floor(batch.clip.xMin()));
-                int y0 = static_cast<int>(std::floor(batch.clip.yMin()));
-                int x1 = static_cast<int>(std::ceil(batch.clip.xMax()));
-                int y1 = static_cast<int>(std::ceil(batch.clip.yMax()));
+                // Screen pixels, held to a range whose differences an int still holds.
+                auto pixel = [](float v) { return ClampFinite(v, -1e9f, 1e9f); };
+                int x0 = Mathf::FloorToInt(pixel(batch.clip.xMin()));
+                int y0 = Mathf::FloorToInt(pixel(batch.clip.yMin()));
+                int x1 = Mathf::CeilToInt(pixel(batch.clip.xMax()));
+                int y1 = Mathf::CeilToInt(pixel(batch.clip.yMax()));
                 glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
             } else {
                 glDisable(GL_SCISSOR_TEST);

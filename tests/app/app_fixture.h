@@ -1,26 +1,12 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "app/options.h"
+#include "tests/support/test_folder.h"
 
 inline app::ParseResult Parse(std::vector<const char*> args) {
     args.insert(args.begin(), "silent-station");
     return app::ParseOptions(static_cast<int>(args.size()), args.data());
-}
-
-// ctest runs each test in its own process at the same time: one empty folder each.
-inline std::filesystem::path FreshTestFolder(const std::string& prefix) {
-    std::filesystem::path folder =
-        std::filesystem::temp_directory_path() /
-        (prefix + std::to_string(getpid()) + "_" +
-         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    return folder;
 }

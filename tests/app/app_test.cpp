@@ -5,7 +5,10 @@
 #include <sstream>
 
 #include "app/game_app.h"
+#include "app/type_setup.h"
 #include "app_fixture.h"
+#include "platform/core/type_registry.h"
+#include "platform/core/file_reader.h"
 
 namespace {
 
@@ -18,6 +21,9 @@ TEST(OptionsTest, UnderstoodAndRefusedLines) {
     const OptionCase cases[] = {
         {{"--headless", "--seed", "7", "--frames", "10", "--events", "e.jsonl"}, ""},
         {{"--seconds", "2.5", "--data-dir", "d", "--stage", "s.json"}, ""},
+        {{"--level", "4", "--script", "taps.jsonl"}, ""},
+        {{"--level", "abc"}, "bad value for --level: 'abc'"},
+        {{"--level", "0"}, "bad value for --level: '0'"},
         {{"--frames"}, "--frames needs a value"},
         {{"--frames", "-1"}, "bad value for --frames: '-1'"},
         {{"--seconds", "nan"}, "bad value for --seconds: 'nan'"},
@@ -31,6 +37,14 @@ TEST(OptionsTest, UnderstoodAndRefusedLines) {
     EXPECT_DOUBLE_EQ(*o.seconds, 2.5);
 }
 
+// The app calls each folder's registration function that the build found.
+TEST(TypeSetupTest, EveryFolderRegistersItsTypes) {
+    app::RegisterAllTypes();
+    for (const char* name : {"AudioSource", "NavMeshAgent", "BoxCollider", "Camera", "Canvas",
+                             "DontDestroyController", "InteractiveText"})
+        EXPECT_NE(platform::TypeRegistry::Find(name), nullptr) << name;
+}
+
 class RunTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -41,12 +55,13 @@ protected:
         options.seconds = 0.5;
     }
     void TearDown() override { std::filesystem::remove_all(folder); }
-    std::string Events() {
-        std::ifstream in(options.eventsFile);
+    static std::string ReadAll(const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
         return text.str();
     }
+    std::string Events() { return ReadAll(options.eventsFile); }
     void WriteStage(const std::string& text) {
         options.stageFile = (folder / "stage.json").string();
         std::ofstream(options.stageFile) << text;
@@ -64,13 +79,62 @@ TEST_F(RunTest, TheSplashSceneHandsOverToTheGameScene) {
     EXPECT_TRUE(std::filesystem::exists(folder / "prefs.sqlite"));
 }
 
-TEST_F(RunTest, AStageFileThatDoesNotLoadStopsTheRun) {
+TEST_F(RunTest, AStageFileThatDoesNotLoadOrHoldsNoStageStopsTheRun) {
     WriteStage("{ \"objects\": [ { \"id\": 1, \"name\": ");
     EXPECT_EQ(app::RunGame(options), 2);
     EXPECT_FALSE(std::filesystem::exists(options.eventsFile));  // nothing started
     WriteStage(R"({ "objects": [ { "id": 1, "name": "Wall", "layer": "Obstacle",
                                    "components": [ { "type": "BoxCollider" } ] } ] })");
+    EXPECT_EQ(app::RunGame(options), 2);
+    WriteStage(R"({ "objects": [ { "id": 1, "name": "Test",
+                                   "components": [ { "type": "SingleStageController" } ] } ] })");
+    options.seconds = 1;
     EXPECT_EQ(app::RunGame(options), 0);
+    EXPECT_NE(Events().find("\"level_loaded\",\"level\":1,\"template\":1"), std::string::npos);
+}
+
+TEST_F(RunTest, StagesThatCannotBeReadOrWalkedAreRefusedNamingTheFile) {
+    // Each of these crashed the run, filled memory, or echoed raw bytes into the log.
+    auto floorAt = [](const char* position, const char* scale) {
+        return std::string(R"({ "objects": [
+            { "id": 1, "name": "Stage", "components": [ { "type": "NavMeshSurface" } ] },
+            { "id": 2, "name": "Floor", "layer": "Ground", "parent": 1,
+              "transform": { "position": )") +
+               position + R"(, "scale": )" + scale + R"( },
+              "components": [ { "type": "BoxCollider" } ] } ] })";
+    };
+    std::string binary = "{\"objects\": [";
+    for (int i = 0; i < 256; ++i) binary += static_cast<char>(255 - i);
+    struct Case {
+        const char* what;
+        std::string text;  // written to the stage file unless file is set
+        std::string file;
+        std::string message;
+    };
+    const std::string stage = (folder / "stage.json").string();
+    const std::string walk =
+        stage + ": object \"Stage\", NavMeshSurface: the stage cannot be walked";
+    const Case cases[] = {
+        {"a floor of no width", floorAt("[7, 5, 0.1]", "[0, 10, 0.2]"), "", walk},
+        {"a floor at 1e8", floorAt("[1e8, 5, 0.1]", "[14, 10, 0.2]"), "", walk},
+        {"a floor near 1e7", floorAt("[1e7, 1e7, 0.1]", "[14, 10, 0.2]"), "", walk},
+        {"a floor 1e9 long", floorAt("[0, 0, 0.1]", "[1e9, 0.001, 0.2]"), "", walk},
+        {"a folder", "", folder.string(), folder.string() + ": is a folder"},
+        {"a binary file", binary, "", stage + ": is not a text file"},
+        {"a device", "", "/dev/zero", "/dev/zero: is not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(folder / "log.txt");
+        if (c.file.empty())
+            WriteStage(c.text);
+        else
+            options.stageFile = c.file;
+        EXPECT_EQ(app::RunGame(options), 2);
+        std::string log = ReadAll(folder / "log.txt");
+        EXPECT_NE(log.find(c.message), std::string::npos) << log;
+        EXPECT_TRUE(platform::FileReader::IsText(log)) << "no raw bytes in the log";
+    }
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ protected:
         options.headless = true;
         options.dataDir = (folder / "data").string();
         options.screenshotFile = (folder / "shot.png").string();
-        options.screenshotAt = 1;
+        options.screenshotAt = 1.6;
     }
     void TearDown() override { std::filesystem::remove_all(folder); }
     std::filesystem::path folder;
@@ -52,9 +52,10 @@ TEST_F(ScreenshotRunTest, HeadlessRunWritesTheGameSceneAtItsTimeAndStops) {
     ASSERT_TRUE(png);
     EXPECT_EQ(png->width(), 720);
     EXPECT_EQ(png->height(), 1280);
-    // By one second the game scene is up: the floor fills the lower half, not the clear colour.
-    platform::Color floor = png->GetPixel(360, 300);
-    EXPECT_GT(floor.r + floor.g + floor.b, 1.5f);
+    // By then the cover has faded from the home screen: the stage's floor shows under the touch
+    // surface's tint, brighter than the cover or the clear colour.
+    platform::Color floor = png->GetPixel(360, 560);
+    EXPECT_GT(floor.r + floor.g + floor.b, 1.0f);
 
     options.windowWidth = 90;
     options.windowHeight = 160;

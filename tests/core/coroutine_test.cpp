@@ -31,6 +31,12 @@ public:
             co_await NextFrame();
         }
     }
+    Co CountInto(int& counter) {
+        while (true) {
+            ++counter;
+            co_await NextFrame();
+        }
+    }
     Co EndOfFrameOnce() {
         co_await EndOfFrame();
         log.push_back("end of frame");
@@ -128,10 +134,37 @@ TEST_F(CoroutineTest, InactiveObjectCannotStartAndDestroyStops) {
     s->gameObject()->SetActive(false);
     EXPECT_FALSE(s->StartCoroutine(s->Ticker()));
     s->gameObject()->SetActive(true);
-    s->StartCoroutine(s->Ticker());
+    int counted = 0;
+    s->StartCoroutine(s->CountInto(counted));
+    Ref<Sequencer> ref = s;
     Destroy(s->gameObject());
-    Frames(3);  // would touch freed memory if the sequence outlived its object
-    SUCCEED();
+    Frames(3);  // ends with the first frame's destroys, before its second step
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(counted, 2);
+}
+
+// Disabling stops only the frame calls; deactivating stops sequences for good but not the
+// calls scheduled by name, which only destroying or CancelInvoke end.
+TEST_F(CoroutineTest, DisabledBehaviourKeepsItsSequencesAndScheduledCalls) {
+    Register();
+    Sequencer* s = Make();
+    s->set_enabled(false);
+    EXPECT_TRUE(s->StartCoroutine(s->Ticker()));
+    s->Invoke("Ping", 0.05f);
+    Frames(6);
+    EXPECT_EQ(s->ticks, 7);
+    EXPECT_EQ(s->log, std::vector<std::string>{"ping"});
+
+    s->Invoke("Ping", 0.05f);
+    s->gameObject()->SetActive(false);
+    Frames(6);
+    EXPECT_EQ(s->ticks, 7);
+    EXPECT_EQ(s->log, (std::vector<std::string>{"ping", "ping"}));
+
+    s->gameObject()->SetActive(true);
+    s->set_enabled(true);
+    Frames(6);
+    EXPECT_EQ(s->ticks, 7);  // nothing resumes
 }
 
 TEST_F(CoroutineTest, SequenceStoppingItself) {

@@ -103,6 +103,31 @@ TEST_F(LifecycleTest, DestroyIsDeferredAndRefsReadEmptyAfter) {
     EXPECT_TRUE(Scenes::Active().objects().empty());
 }
 
+TEST_F(LifecycleTest, DestroyingPartOfASceneKeepsTheRestInOrder) {
+    auto names = [] {
+        std::string out;
+        for (auto& go : Scenes::Active().objects()) out += go->name;
+        return out;
+    };
+    Transform* holder = Scenes::Active().CreateObject("H")->transform();
+    for (const char* name : {"a", "b", "c", "d"})
+        Scenes::Active().CreateObject(name)->transform()->SetParent(holder);
+    Scenes::Active().CreateObject("e");
+    DestroyImmediate(holder->Find("b")->gameObject());
+    DestroyImmediate(holder->Find("a")->gameObject());
+    Scenes::Active().CreateObject("f");
+    EXPECT_EQ(names(), "Hcdef");
+    EXPECT_EQ(holder->childCount(), 2);
+    EXPECT_EQ(holder->GetChild(0)->gameObject()->name, "c");
+
+    Ref<GameObject> c = holder->Find("c")->gameObject();
+    DestroyImmediate(holder->gameObject());
+    EXPECT_FALSE(c);
+    EXPECT_EQ(names(), "ef");
+    DestroyImmediate(FindGameObject("f"));
+    EXPECT_EQ(names(), "e");
+}
+
 TEST_F(LifecycleTest, DestroyComponentAndDelayedDestroy) {
     Recorder* r = MakeRecorder(log, "a");
     GameObject* go = r->gameObject();
@@ -151,6 +176,38 @@ TEST_F(LifecycleTest, PersistentObjectsSurviveSceneReplacement) {
     EXPECT_EQ(keep->scene(), &Scenes::Persistent());
     EXPECT_EQ(child->scene(), &Scenes::Persistent());
     EXPECT_EQ(FindGameObject("child"), child);
+}
+
+TEST_F(LifecycleTest, ObjectsFollowTheSceneOfTheirRoot) {
+    GameObject* manager = Scenes::Active().CreateObject("manager");
+    DontDestroyOnLoad(manager);
+    GameObject* prefab = Scenes::Templates().CreateObject("prefab");
+    Scenes::Templates().CreateObject("barrel")->transform()->SetParent(prefab->transform());
+    GameObject* spawned = Instantiate(prefab, manager->transform());
+    GameObject* moved = Scenes::Active().CreateObject("moved");
+    Scenes::Active().CreateObject("cargo")->transform()->SetParent(moved->transform());
+    moved->transform()->SetParent(manager->transform());
+
+    Scenes::ReplaceActive("Next");
+    ASSERT_EQ(FindGameObject("manager"), manager);
+    for (const char* name : {"prefab", "barrel", "moved", "cargo"}) {
+        GameObject* go = FindGameObject(name);
+        ASSERT_NE(go, nullptr) << name;
+        EXPECT_EQ(go->scene(), &Scenes::Persistent()) << name;
+        EXPECT_TRUE(go->transform()->IsChildOf(manager->transform())) << name;
+    }
+    EXPECT_TRUE(spawned->activeInHierarchy());
+
+    // Leaving the root keeps the scene; going under a root of the active scene joins it.
+    moved->transform()->SetParent(nullptr);
+    EXPECT_EQ(moved->scene(), &Scenes::Persistent());
+    GameObject* local = Scenes::Active().CreateObject("local");
+    moved->transform()->SetParent(local->transform());
+    EXPECT_EQ(FindGameObject("cargo")->scene(), &Scenes::Active());
+    Scenes::ReplaceActive("Again");
+    EXPECT_EQ(FindGameObject("moved"), nullptr);
+    EXPECT_EQ(FindGameObject("manager"), manager);
+    EXPECT_EQ(manager->transform()->childCount(), 1);
 }
 
 TEST_F(LifecycleTest, TimeScaleAndUnscaledTime) {

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "game/ui/game_ui_types.h"
 #include "game/ui/gradient_graphic.h"
 #include "game/ui/interactive_text.h"
-#include "game/ui/ui_graphic_types.h"
 #include "platform/core/debug.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
@@ -178,7 +178,7 @@ TEST_F(CustomGraphicsTest, GradientCornersSitAroundThePivotWithTheirOwnColours) 
 
 TEST_F(CustomGraphicsTest, BothLoadFromSceneFiles) {
     RegisterUiTypes();
-    game::RegisterUiGraphicTypes();
+    game::RegisterGameUiTypes();
     const char* text = R"({ "objects": [ { "id": 1, "name": "Credits", "components": [
         { "type": "RectTransform", "fields": { "sizeDelta": [300, 60] } },
         { "type": "InteractiveText", "fields": { "text": "See [site]",

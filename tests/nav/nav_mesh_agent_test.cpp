@@ -2,9 +2,14 @@
 
 #include <algorithm>
 
+#include <DetourCrowd.h>
+
+#include <cmath>
+
 #include "nav_fixture.h"
 #include "platform/core/game_object.h"
 #include "platform/math/mathf.h"
+#include "platform/nav/nav_crowd.h"
 
 using namespace platform;
 
@@ -222,4 +227,33 @@ TEST_F(NavTest, SpeedZeroHoldsTheAgentAtOnceFacingWhereGameCodeTurnedIt) {
     agent->speed = 3.5f;
     Frames(30);
     EXPECT_GT(t->position().x, held.x + 0.5f);
+}
+
+TEST_F(NavTest, AgentSizesAndSpeedsOutOfRangeStillWalkOnTheMesh) {
+    // Detour turns positions ± radius into grid cells: an infinite or NaN size was undefined
+    // (on ARM, whose conversions saturate, the crowd's grid walk would run for ever).
+    ASSERT_TRUE(NavMesh::Build(Room(12, 6), {}));
+    const float bad[] = {INFINITY, NAN, 1e30f};
+    for (float value : bad) {
+        NavMeshAgent* agent = MakeAgent({2, 3, 0});
+        agent->radius = value;
+        agent->height = value;
+        agent->acceleration = value;
+        agent->speed = value;
+        ASSERT_TRUE(agent->SetDestination({10, 3, 0}));
+        Frames(120);
+        dtCrowd* crowd = NavCrowd::crowd();
+        for (int i = 0; i < crowd->getAgentCount(); ++i) {
+            const dtCrowdAgent* a = crowd->getAgent(i);
+            if (!a->active) continue;
+            EXPECT_LE(a->params.radius, NavCrowd::kMaxAgentRadius) << value;
+            EXPECT_TRUE(std::isfinite(a->params.height) && std::isfinite(a->params.maxSpeed) &&
+                        std::isfinite(a->params.maxAcceleration))
+                << value;
+        }
+        Vector3 p = agent->transform()->position();
+        EXPECT_TRUE(p.isFinite()) << value;
+        EXPECT_TRUE(p.x >= 0 && p.x <= 12 && p.y >= 0 && p.y <= 6) << value << ": " << p.x;
+        agent->gameObject()->SetActive(false);
+    }
 }

@@ -68,34 +68,67 @@ TEST_F(NavTest, PathGoesAroundTheWallAndUpTheArm) {
 }
 
 TEST_F(NavTest, BadInputIsRefusedWithAMessage) {
+    auto floor = [](Vector2 lo, Vector2 hi) {
+        NavGeometry g;
+        AddFloorRect(g, lo, hi);
+        return g;
+    };
     NavGeometry empty;
     NavGeometry buried = LStage();
     buried.AddObstacleBox(Matrix4x4(1.0f), {5, 5, -1}, {20, 20, 2});
-    NavGeometry huge;
-    AddFloorRect(huge, {0, 0}, {1e6f, 1e6f});
     NavGeometry nan;
     nan.AddFloorTriangle({0, 0, 0}, {NAN, 0, 0}, {0, 1, 0});
-    NavMeshBuildSettings badRadius;
-    badRadius.agentRadius = -1;
+    NavGeometry farObstacle = LStage();
+    AddWallRect(farObstacle, {1e30f, 0}, {2e30f, 1});
+    // Each of these crashed inside Recast (a zero-width grid, float cell edges that collapse
+    // far from the origin, a grid size that overflowed int) or fed it undefined conversions.
+    const NavGeometry huge = floor({0, 0}, {1e6f, 1e6f}), zeroWide = floor({3, 0}, {3, 10}),
+                      zeroDeep = floor({0, 4}, {10, 4}), at1e8 = floor({1e8f, 0}, {1e8f + 14, 10}),
+                      near1e7 = floor({1e7f, 1e7f}, {1e7f + 14, 1e7f + 10}),
+                      sliver = floor({0, 0}, {1e9f, 0.001f});
+    auto with = [](auto change) {
+        NavMeshBuildSettings s;
+        change(s);
+        return s;
+    };
     struct Case {
         const NavGeometry* geometry;
         NavMeshBuildSettings settings;
         const char* reason;
+        bool foundByCheck = true;  // false: only the build itself finds it
     };
     const NavGeometry stage = LStage();
-    const Case cases[] = {{&empty, {}, "no floor"},
-                          {&buried, {}, "nothing is walkable"},
-                          {&huge, {}, "cells"},
-                          {&nan, {}, "not finite"},
-                          {&stage, badRadius, "out of range"}};
+    const Case cases[] = {
+        {&empty, {}, "no floor"},
+        {&buried, {}, "nothing is walkable", false},
+        {&huge, {}, "too far for cells of"},
+        {&nan, {}, "not finite"},
+        {&zeroWide, {}, "no extent: the grid is 0 x"},
+        {&zeroDeep, {}, "no extent: the grid is 60 x 0"},
+        {&at1e8, {}, "reach 1e+08 from the origin"},
+        {&near1e7, {}, "reach 1e+07 from the origin"},
+        {&sliver, {}, "too far for cells of"},
+        {&farObstacle, {}, "reach 2e+30 from the origin"},
+        {&stage, with([](auto& s) { s.agentRadius = -1; }), "out of range"},
+        {&stage, with([](auto& s) { s.agentRadius = INFINITY; }), "out of range"},
+        {&stage, with([](auto& s) { s.cellHeight = NAN; }), "out of range"},
+        {&stage, with([](auto& s) { s.cellSize = 1e-30f; }), "agent spans"},
+        {&stage, with([](auto& s) { s.agentRadius = 1e-45f; }), "cell size is 0"}};
     for (const Case& c : cases) {
         ASSERT_TRUE(NavMesh::Build(stage, {}));
         errors.clear();
+        std::string why;
+        EXPECT_EQ(NavMeshBuilder::Check(*c.geometry, c.settings, why), !c.foundByCheck) << c.reason;
+        if (c.foundByCheck) {
+            EXPECT_NE(why.find(c.reason), std::string::npos) << why;
+        }
         EXPECT_FALSE(NavMesh::Build(*c.geometry, c.settings)) << c.reason;
         EXPECT_FALSE(NavMesh::hasData()) << "a failed build leaves no stale mesh";
         ASSERT_EQ(errors.size(), 1u);
         EXPECT_NE(errors[0].find(c.reason), std::string::npos) << errors[0];
     }
+    // The limits leave room: a room 20,000 units out still builds.
+    EXPECT_TRUE(NavMesh::Build(floor({20000, 20000}, {20014, 20010}), {}));
 }
 
 TEST_F(NavTest, TiltedObstaclesBlockByTheirOutline) {

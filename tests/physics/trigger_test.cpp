@@ -131,6 +131,47 @@ TEST_F(TriggerSequence, DestroyedColliderDropsItsPairSilently) {
     EXPECT_EQ(log->calls, std::vector<std::string>{"Enter:Mover"});
 }
 
+// A trap that hurts while it is on asks its trigger what is inside now instead of keeping a
+// list of its own from the messages, which a disabled collider never leaves.
+TEST_F(TriggerSequence, OverlappingCollidersIsWhatIsInsideNow) {
+    auto inside = [](const Collider* c) {
+        std::string names;
+        for (Collider* other : c->OverlappingColliders()) names += other->gameObject()->name + " ";
+        return names;
+    };
+    auto* zoneBox = zone->GetComponent<BoxCollider>();
+    auto* moverBall = mover->GetComponent<SphereCollider>();
+    EXPECT_EQ(inside(zoneBox), "Mover ");
+    EXPECT_EQ(inside(moverBall), "Zone ");
+
+    GameObject* second = Make("Second", {0.5f, 0, 0});
+    second->AddComponent<SphereCollider>();
+    second->AddComponent<Rigidbody>()->isKinematic = true;
+    EXPECT_EQ(inside(zoneBox), "Mover ");  // contacts are found at the physics step
+    Steps(1);
+    EXPECT_EQ(inside(zoneBox), "Mover Second ");
+
+    moverBall->set_enabled(false);
+    EXPECT_EQ(inside(zoneBox), "Second ");
+    Destroy(second);
+    EXPECT_EQ(inside(zoneBox), "Second ");  // until the frame's destroys
+    Steps(1);
+    EXPECT_EQ(inside(zoneBox), "");
+    moverBall->set_enabled(true);
+    EXPECT_EQ(inside(zoneBox), "");
+    Steps(1);
+    EXPECT_EQ(inside(zoneBox), "Mover ");
+    mover->SetActive(false);
+    EXPECT_EQ(inside(zoneBox), "");
+    mover->SetActive(true);
+    Steps(1);
+    zoneBox->set_enabled(false);
+    EXPECT_EQ(inside(zoneBox), "");
+    EXPECT_EQ(inside(moverBall), "");
+    EXPECT_EQ(log->calls, (std::vector<std::string>{"Enter:Mover", "Enter:Second", "Enter:Mover",
+                                                    "Enter:Mover"}));
+}
+
 TEST_F(TriggerSequence, IgnoredLayerPairNeitherEntersNorStays) {
     int layer = LayerMask::NameToLayer("Bullet");
     ASSERT_GE(layer, 0);
@@ -150,7 +191,10 @@ TEST_F(TriggerSequence, HandlerThatDisablesTheOtherColliderIsSafe) {
     zone->AddComponent<Disabler>();
     Steps(2);
     EXPECT_FALSE(second->GetComponent<SphereCollider>()->enabled());
+    EXPECT_EQ(zone->GetComponent<BoxCollider>()->OverlappingColliders(),
+              std::vector<Collider*>{mover->GetComponent<SphereCollider>()});
     Steps(2);
+    EXPECT_EQ(log->calls, (std::vector<std::string>{"Enter:Mover", "Enter:Second"}));
 }
 
 // Messages after a step describe the poses after it, for simulated bodies too: a ball at

@@ -1,5 +1,6 @@
 #include "platform/prefs/prefs.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -13,6 +14,8 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <optional>
+#include <sstream>
 
 #include "platform/core/debug.h"
 
@@ -241,6 +244,97 @@ TEST_F(PrefsTest, StoreLockedMidRunKeepsTheValueInMemory) {
     EXPECT_EQ(Prefs::GetInt("Coin"), 40);
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
+}
+
+// What opening the store showed to a user who may not write where the test put it.
+struct Unprivileged {
+    bool opened = false, persistent = false;
+    int coin = 0, coinAfterSet = 0;
+    std::vector<std::string> lines;  // logged from the open through one set
+};
+
+// File permissions do not stop root, and tests may run as root: then the open runs in a child
+// that first gives root up for the "nobody" account, so that chmod means what it says.
+std::optional<Unprivileged> OpenAsUnprivileged(const std::string& folder, std::string& skip) {
+    constexpr uid_t kNobody = 65534;
+    int out[2];
+    if (pipe(out) != 0) return std::nullopt;
+    pid_t child = fork();
+    if (child == 0) {
+        close(out[0]);
+        bool dropped = geteuid() != 0 ||
+                       (setgroups(0, nullptr) == 0 && setgid(kNobody) == 0 && setuid(kNobody) == 0);
+        std::string report = dropped ? "" : "cannot give up root";
+        if (dropped) {
+            std::vector<std::string> lines;
+            Debug::SetListener([&](bool, const std::string& line) { lines.push_back(line); });
+            bool opened = Prefs::Open(folder);
+            report = std::to_string(opened) + " " + std::to_string(Prefs::isPersistent()) + " " +
+                     std::to_string(Prefs::GetInt("Coin"));
+            Prefs::SetInt("Coin", 41);
+            report += " " + std::to_string(Prefs::GetInt("Coin"));
+            Prefs::Close();
+            for (const std::string& line : lines) report += "\n" + line;
+        }
+        ssize_t ignored = write(out[1], report.data(), report.size());
+        (void)ignored;
+        _exit(dropped ? 0 : 3);
+    }
+    close(out[1]);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, n);
+    close(out[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        skip = text.empty() ? "the child process failed" : text;
+        return std::nullopt;
+    }
+    Unprivileged u;
+    std::istringstream in(text);
+    in >> u.opened >> u.persistent >> u.coin >> u.coinAfterSet;
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) u.lines.push_back(line);
+    return u;
+}
+
+TEST_F(PrefsTest, StoreThatCannotBeWrittenIsReadAndSaysOnceThatChangesAreNotKept) {
+    struct Case {
+        const char* what;
+        fs::perms folderPerms, filePerms;
+    };
+    using P = fs::perms;
+    const P rx = P::owner_read | P::owner_exec, rw = P::owner_read | P::owner_write;
+    // A WAL store in a folder that cannot take its shared-memory file was once read as empty;
+    // a write-protected file was taken as a working store until the first set failed.
+    const Case cases[] = {{"read-only folder", rx, rw},
+                          {"read-only file", rx | P::owner_write, P::owner_read}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(Prefs::Open(folder));
+        Prefs::SetInt("Coin", 40);
+        Prefs::Close();
+        ASSERT_EQ(chown(folder.c_str(), 65534, 65534), 0);
+        ASSERT_EQ(chown(file.c_str(), 65534, 65534), 0);
+        fs::permissions(file, c.filePerms);
+        fs::permissions(folder, c.folderPerms);
+
+        std::string skip;
+        std::optional<Unprivileged> u = OpenAsUnprivileged(folder, skip);
+        fs::permissions(folder, P::owner_all);
+        fs::permissions(file, rw);
+        if (!u) GTEST_SKIP() << "no user without write access to test with: " << skip;
+        EXPECT_FALSE(u->opened);
+        EXPECT_FALSE(u->persistent);
+        EXPECT_EQ(u->coin, 40) << "the saved value is read";
+        EXPECT_EQ(u->coinAfterSet, 41) << "a change holds for the run";
+        ASSERT_EQ(u->lines.size(), 1u) << "one line, the set included";
+        EXPECT_NE(u->lines[0].find("changes will not be kept"), std::string::npos) << u->lines[0];
+        ASSERT_TRUE(Prefs::Open(folder));
+        EXPECT_EQ(Prefs::GetInt("Coin"), 40) << "the file is left as it was";
+        Prefs::Close();
+    }
 }
 
 TEST_F(PrefsTest, UnusableFolderAndUseBeforeOpenFallBackToMemory) {

@@ -43,7 +43,7 @@ TEST_F(ComponentTest, DamagedMaterialFilesAreReportedByFileAndKeyAndFallBack) {
     EXPECT_FALSE(Material::LoadFile(SS_TEST_DATA_DIR "/truncated.material.json", nullptr));
     EXPECT_TRUE(log.Has("truncated.material.json: not valid JSON at byte"));
     EXPECT_FALSE(Material::LoadFile(SS_TEST_DATA_DIR "/missing.material.json", nullptr));
-    EXPECT_TRUE(log.Has("missing.material.json: cannot open"));
+    EXPECT_TRUE(log.Has("missing.material.json: cannot read"));
 }
 
 TEST_F(ComponentTest, OwnMaterialCopiesLeaveTheSharedOneAlone) {

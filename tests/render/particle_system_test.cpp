@@ -1,4 +1,8 @@
 #include "platform/render/particle_system.h"
+
+#include <cmath>
+#include <limits>
+
 #include "platform/core/game_object.h"
 #include "platform/render/graphics.h"
 #include "render_fixture.h"
@@ -48,6 +52,34 @@ TEST_F(ParticleTest, CountsFollowRateAndBursts) {
         ParticleSystem* ps = MakeSystem(c.rate, c.bursts, c.loop, c.duration);
         Simulate(c.seconds);
         EXPECT_EQ(ps->particleCount(), c.expected) << c.what;
+    }
+}
+
+TEST_F(ParticleTest, NumbersOutOfRangeFromFilesAreHeldToTheCap) {
+    // A vast rate once ran a loop per owed particle every frame, a NaN burst interval never
+    // ended its loop, and float-to-int conversions of them were undefined.
+    constexpr int kIntMax = std::numeric_limits<int>::max();
+    struct Case {
+        const char* what;
+        float rate;
+        std::vector<ParticleBurst> bursts;
+        int maxParticles, expected;
+    };
+    const Case cases[] = {
+        {"rate 4e10", 4e10f, {}, 1000, 1000},
+        {"infinite rate", INFINITY, {}, 1000, 1000},
+        {"NaN rate", NAN, {}, 1000, 0},
+        {"huge maxParticles", 1e9f, {}, kIntMax, ParticleSystem::kParticleLimit},
+        {"huge burst", 0, {{0, kIntMax, 1, 0.01f}}, kIntMax, ParticleSystem::kParticleLimit},
+        {"NaN burst interval: the shortest, 1 ms", 0, {{0, 3, 0, NAN}}, 1000, 3 * 200},
+        {"NaN burst time", 0, {{NAN, 3, 0, 0.01f}}, 1000, 0},
+    };
+    for (const Case& c : cases) {
+        ParticleSystem* ps = MakeSystem(c.rate, c.bursts);
+        ps->main.maxParticles = c.maxParticles;
+        Simulate(0.2f);
+        EXPECT_EQ(ps->particleCount(), c.expected) << c.what;
+        ps->gameObject()->SetActive(false);
     }
 }
 

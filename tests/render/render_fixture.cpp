@@ -2,11 +2,24 @@
 
 #include <cmath>
 
+#include "platform/core/application.h"
 #include "platform/core/debug.h"
 #include "platform/core/game_object.h"
+#include "platform/render/render_types.h"
 #include "platform/render/screen.h"
+#include "platform/scene/resources.h"
 
 using namespace platform;
+
+void UseTestAssets() {
+    RegisterRenderTypes();
+    Application::assetPath = SS_TEST_DATA_DIR "/assets";
+}
+
+void ForgetTestAssets() {
+    Resources::UnloadAll();
+    Application::assetPath.clear();
+}
 
 Camera* PixelTest::MakeCamera(Color background) {
     GameObject* go = Scenes::Active().CreateObject("Main Camera");

@@ -24,6 +24,19 @@ protected:
     }
 };
 
+// The render types registered and the assets read from this folder's data/assets; and back.
+void UseTestAssets();
+void ForgetTestAssets();
+
+class RenderAssetTest : public RenderTest {
+protected:
+    void SetUp() override { UseTestAssets(); }
+    void TearDown() override {
+        RenderTest::TearDown();
+        ForgetTestAssets();
+    }
+};
+
 class PixelTest : public RenderTest {
 public:
     static platform::Material* Keep(std::unique_ptr<platform::Material> m);

@@ -15,17 +15,8 @@
 using namespace platform;
 
 namespace {
-class RenderTypesTest : public RenderTest {
+class RenderTypesTest : public RenderAssetTest {
 protected:
-    void SetUp() override {
-        RegisterRenderTypes();
-        Application::assetPath = SS_TEST_DATA_DIR "/assets";
-    }
-    void TearDown() override {
-        RenderTest::TearDown();
-        Resources::UnloadAll();
-        Application::assetPath.clear();
-    }
     LoadResult Load(const char* file) {
         return SceneLoader::LoadFile(std::string(SS_TEST_DATA_DIR "/") + file, Scenes::Active());
     }

@@ -87,6 +87,8 @@ TEST_F(SceneTest, BadFieldValuesAreRefusedWithTheirPlace) {
         {R"({"huge": -1})", "field huge", "out of range"},
         {R"({"flag": 1})", "field flag", "true or false"},
         {R"({"speed": "fast"})", "field speed", "expected a number"},
+        {R"({"speed": 1e308})", "field speed", "too large for a float"},
+        {R"({"v3": [0, -1e39, 0]})", "field v3", "too large for a float"},
         {R"({"label": 5})", "field label", "expected a text"},
         {R"({"mood": "Sad"})", "field mood", "one of Calm, Angry"},
         {R"({"mood": 1})", "field mood", "one of Calm, Angry"},

@@ -4,17 +4,25 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/application.h"
-#include "platform/core/game_object.h"
+#include "platform/core/object_pool.h"
+#include "platform/core/random.h"
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
+#include "platform/input/input.h"
 #include "platform/math/mathf.h"
-#include "platform/nav/nav_types.h"
+#include "platform/nav/nav_mesh.h"
+#include "platform/nav/nav_mesh_agent.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/layer_mask.h"
 #include "platform/physics/physics.h"
-#include "platform/physics/physics_types.h"
+#include "platform/prefs/prefs.h"
+#include "platform/render/mesh.h"
 #include "platform/scene/component_registry.h"
 #include "platform/scene/resources.h"
 #include "platform/scene/scene_manager.h"
-#include "tests/nav/nav_fixture.h"
+#include "platform/tween/tween.h"
+#include "platform/tween/tweens.h"
+#include "tests/support/game_world_fixture.h"
 
 using namespace platform;
 
@@ -40,21 +48,12 @@ const Footprint kWalls[] = {{"WallLeft", {6.5f, 0}, {7.5f, 7.3f}},
 constexpr Vector2 kCrate{4.3f, 5};
 constexpr float kCrateClearance = 1.0f;  // half its width (0.6) and most of the margin
 
-class StageTest : public NavTest {
+class StageTest : public GameWorldTest {
 protected:
+    StageTest() : GameWorldTest({SS_TEST_DATA_DIR, ShippedAssets()}) {}
     void SetUp() override {
-        NavTest::SetUp();
-        Physics::LoadSettings(std::string(SS_ASSET_DIR) + "/settings/physics.json");
-        Application::assetPath = SS_TEST_DATA_DIR;
-        RegisterPhysicsTypes();
-        RegisterNavTypes();
+        GameWorldTest::SetUp();
         RegisterComponent<EnterCounter>("EnterCounter");
-    }
-    void TearDown() override {
-        SceneManager::Reset();
-        Resources::UnloadAll();
-        NavTest::TearDown();
-        Application::assetPath.clear();
     }
 
     // Sends the stage's walker to the zone and runs frames until it has stopped there a while.
@@ -112,5 +111,53 @@ TEST_F(StageTest, WalkerGoesAroundTheWallsIntoTheZoneWhichHearsItOnce) {
     ASSERT_TRUE(SceneManager::ReloadActiveScene());
     EXPECT_FALSE(oldStage);
     WalkIntoTheZone();
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+// The world fixture itself: the test's own files beside the shipped assets, and every global
+// back at its start when the next test sets up.
+TEST_F(StageTest, OwnFilesAndShippedAssetsLoadTogether) {
+    ASSERT_TRUE(SceneManager::LoadScene("Stage")) << (errors.empty() ? "" : errors[0]);
+    EXPECT_NE(Resources::Load<Mesh>("meshes/Cube"), nullptr);  // only in the shipped assets
+    EXPECT_EQ(Resources::Load<Mesh>("meshes/Nothing"), nullptr);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(SS_TEST_DATA_DIR ", " + ShippedAssets()), std::string::npos)
+        << errors[0];
+}
+
+TEST_F(StageTest, EveryGlobalStartsAfresh) {
+    int firstDraw = Random::Range(0, 1 << 30);
+    ASSERT_TRUE(SceneManager::LoadScene("Stage"));
+    GameObject* keeper = Scenes::Active().CreateObject("keeper");
+    DontDestroyOnLoad(keeper);
+    ObjectPool::CreatePool(keeper, 2);
+    int tween = Tween::Value<float>(keeper, 0, 1, 10, [](float) {}).id();
+    Prefs::SetInt("Coins", 40);
+    Physics::set_gravity({0, 0, 1});
+    int ground = LayerMask::NameToLayer("Ground");
+    Physics::IgnoreLayerCollision(ground, ground);
+    Time::set_timeScale(0.5f);
+    Input::InjectPointerDown(0, {10, 10});
+    Frames(3);
+    ASSERT_TRUE(NavMesh::hasData());
+    ASSERT_EQ(Input::touchCount(), 1);
+    ASSERT_TRUE(Tweens::IsTweening(tween));
+
+    TearDown();
+    SetUp();
+    EXPECT_EQ(Random::Range(0, 1 << 30), firstDraw);
+    EXPECT_TRUE(Scenes::Active().objects().empty());
+    EXPECT_TRUE(Scenes::Persistent().objects().empty());
+    EXPECT_FALSE(Tweens::IsTweening(tween));
+    EXPECT_FALSE(Prefs::HasKey("Coins"));
+    EXPECT_EQ(Physics::gravity(), Vector3(0, 0, 9.81f));
+    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(ground, ground));
+    EXPECT_EQ(Time::time(), 0);
+    EXPECT_EQ(Time::frameCount(), 0);
+    EXPECT_EQ(Time::timeScale(), 1);
+    EXPECT_FALSE(NavMesh::hasData());
+    Frames(1);
+    EXPECT_EQ(Input::touchCount(), 0);
+    EXPECT_EQ(Resources::PathOf(Resources::Load<Mesh>("meshes/Cube")), "meshes/Cube");
     EXPECT_TRUE(errors.empty()) << errors.front();
 }

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <limits>
 
 #include "platform/ui/canvas_scaler.h"
 #include "platform/ui/dynamic_joystick.h"
@@ -222,6 +223,30 @@ TEST_F(UiTest, GridFillsRowsFromItsCornerAndFitsItsHeight) {
         EXPECT_NEAR(top.yMax() - r.yMax(), c.topEdge, 1e-3f) << c.cell;
         EXPECT_NEAR(r.width, 100, 1e-3f);
     }
+}
+
+TEST_F(UiTest, GridCountsFromVastOrBrokenNumbersStayWhole) {
+    // Counts and paddings from a file: their sums once overflowed an int (a negative row
+    // count), and a NaN cell size went through an undefined conversion.
+    Canvas* canvas = MakeCanvas();
+    RectTransform* panel = MakeRect(canvas, "Grid", {0, 0}, {330, 0});
+    auto* grid = panel->gameObject()->AddComponent<GridLayoutGroup>();
+    grid->cellSize = {100, 50};
+    grid->fitHeight = true;
+    for (int i = 0; i < 3; ++i) MakeRect(panel, "Cell", {}, {1, 1});
+    grid->constraint = GridConstraint::FixedColumnCount;
+    grid->constraintCount = std::numeric_limits<int>::max();
+    Canvas::ForceUpdateCanvases();
+    EXPECT_NEAR(panel->size().y, 50, 1e-3f) << "three cells in one row";
+
+    grid->constraint = GridConstraint::Flexible;
+    grid->padding = {0, 0, std::numeric_limits<int>::max(), std::numeric_limits<int>::max()};
+    Canvas::ForceUpdateCanvases();
+    EXPECT_GT(panel->size().y, 4e9f) << "both paddings, as they are";
+    grid->padding = {};
+    grid->cellSize = {NAN, 50};
+    Canvas::ForceUpdateCanvases();
+    EXPECT_FALSE(std::isnan(panel->size().y));
 }
 
 }  // namespace

@@ -1,0 +1,125 @@
+#include "game/economy/data_controller.h"
+
+#include "game/economy/asset_controller.h"
+#include "game/economy/calendar.h"
+#include "game/economy/saved_record.h"
+#include "game/economy/test_mode.h"
+#include "game/flow/global_controller.h"
+#include "platform/core/debug.h"
+#include "platform/prefs/prefs.h"
+
+namespace game {
+
+using platform::Debug;
+using platform::Prefs;
+
+void DataController::Awake() {
+    if (instance && instance.get() != this) return;  // a copy of the persistent object
+    instance = this;
+    LoadData();
+}
+
+void DataController::OnDestroy() {
+    if (instance.get() == this) instance = nullptr;
+}
+
+void DataController::LoadData() {
+    bool ignoreSaved = Prefs::GetInt(dataReset, 1) == 1;
+    bool capLevel = Prefs::GetInt(PrefKeys::LevelCapMigration, 1) == 1;
+    Prefs::SetInt(dataReset, 0);
+    Prefs::SetInt(PrefKeys::LevelCapMigration, 0);
+    LoadGameData(ignoreSaved);
+    CopyProgressIntoCatalogue();
+    if (capLevel) CapLevel();
+    LoadStats();
+    LoadSettings();
+    CountDailyLogin();
+    if (ForTestingOn()) Data.Coin = 10000;  // in memory; saved with the next save
+}
+
+void DataController::SaveData() {
+    SavedRecord::Save(dataName, Data, "data");
+}
+
+void DataController::SaveStats() {
+    SavedRecord::Save(statsName, Stats, "stats");
+}
+
+void DataController::LoadGameData(bool ignoreSaved) {
+    if (ignoreSaved)
+        Data = GameData{};
+    else
+        SavedRecord::Load(dataName, Data);
+}
+
+void DataController::CopyProgressIntoCatalogue() {
+    AssetController* assets = AssetController::Instance();
+    if (!assets) {
+        Debug::LogError("DataController: no item catalogue, so no unlock progress is shown");
+        return;
+    }
+    // A grown catalogue adds zeros; a longer saved list keeps its entries.
+    auto grow = [](std::vector<int>& progress, size_t count) {
+        if (progress.size() < count) progress.resize(count, 0);
+    };
+    grow(Data.SkinUnlockProgress, assets->ListSkinSprites.size());
+    grow(Data.WeaponUnlockProgress, assets->ListWeaponSprites.size());
+    for (size_t id = 0; id < Data.SkinUnlockProgress.size(); ++id)
+        assets->UpdateSkinItemUC(static_cast<int>(id), Data.SkinUnlockProgress[id], false);
+    for (size_t id = 0; id < Data.WeaponUnlockProgress.size(); ++id)
+        assets->UpdateWeaponItemUC(static_cast<int>(id), Data.WeaponUnlockProgress[id], false);
+}
+
+void DataController::CapLevel() {
+    if (Data.Level <= 50) return;
+    Data.Level = 51;
+    AssetController* assets = AssetController::Instance();
+    if (!assets) return;
+    const auto& track = assets->ListItemsToUnlock;
+    for (size_t i = 0; i < track.size(); ++i) {
+        if (track[i]->LevelLimit <= Data.Level) {
+            Data.LastUnlockItemByLevel = static_cast<int>(i) - 1;
+            return;
+        }
+    }
+}
+
+void DataController::LoadStats() {
+    SavedRecord::Load(statsName, Stats);
+}
+
+void DataController::LoadSettings() {
+    RateCancel = Prefs::GetInt(PrefKeys::CancelRateUs, 0);
+    GlobalController::IsRated = Prefs::GetInt(PrefKeys::RateUs, 0) == 1;
+    GlobalController::IsTutDone = Prefs::GetInt(PrefKeys::TutDone, 0) == 1;
+    GlobalController::IsHapticOn = Prefs::GetInt(PrefKeys::IsVibrationOn, 1) == 1;
+    GlobalController::IsSoundOn = Prefs::GetInt(PrefKeys::IsSoundOn, 1) == 1;
+    GlobalController::LoginDay = Prefs::GetInt(PrefKeys::LoginDay, -1);
+}
+
+void DataController::CountDailyLogin() {
+    LastLogin = Prefs::GetString(PrefKeys::LastLogin, "");
+    Calendar::Day today = Calendar::Today();
+    if (LastLogin.empty()) {
+        Prefs::SetString(PrefKeys::LastLogin, Calendar::Format(today));
+        return;
+    }
+    auto last = Calendar::Parse(LastLogin);
+    if (!last) {
+        Debug::LogError("DataController: the last login \"" + LastLogin +
+                        "\" is no date; counting logins from today");
+        Prefs::SetString(PrefKeys::LastLogin, Calendar::Format(today));
+        return;
+    }
+    if ((today - *last).count() < 1) {  // today already, or a date in the future
+        GlobalController::IsDailyShown = true;
+        return;
+    }
+    GlobalController::IsDailyShown = false;
+    // The static keeps the value read at start until the next start.
+    int next = ((GlobalController::LoginDay + 1) % 7 + 7) % 7;
+    Prefs::SetInt(PrefKeys::LoginDay, next);
+    Prefs::SetString(PrefKeys::LastLogin, Calendar::Format(today));
+}
+
+}  // namespace game

@@ -1,0 +1,26 @@
+#pragma once
+#include <functional>
+
+#include "platform/core/component.h"
+
+namespace game {
+
+class GameData;
+
+// Sign-in to the platform's leaderboard service. This build has no such service, so a sign-in
+// is answered with a failure, which is silent.
+class LeaderboardController : public platform::Behaviour {
+public:
+    static LeaderboardController* Instance() { return instance.get(); }
+
+    void Awake() override { instance = this; }
+    // On success: calls back and stores 1 under "Logged".
+    void SignIn(std::function<void()> callback);
+    // The saved progress, when the data store exists.
+    GameData* globalData() const;
+
+private:
+    static inline platform::Ref<LeaderboardController> instance;
+};
+
+}  // namespace game

@@ -1,0 +1,54 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "game/flow/single_stage_controller.h"
+#include "platform/core/component.h"
+
+namespace game {
+
+// The game scene's one stage loader: picks the template for a level number and puts a copy of
+// it under itself.
+class LevelController : public platform::Behaviour {
+public:
+    static LevelController* Instance() { return instance.get(); }
+
+    std::string levelPrefabPath = "StageLevel/";
+    static inline const std::string levelPrefix = "Level_";
+    std::string levelPrefabBasePath = "Base/";  // authoring only
+    int CurrentLevel = 0;
+    platform::Ref<SingleStageController> Level;
+    std::vector<platform::Ref<platform::GameObject>> LootPrefabs;  // one per loot type
+
+    // A stage template that replaces the numbered ones for every level (the --stage option).
+    static inline platform::Ref<platform::GameObject> StageOverride;
+
+    template <class V>
+    void Fields(V& v) {
+        Behaviour::Fields(v);
+        v("levelPrefabPath", levelPrefabPath);
+        v("levelPrefabBasePath", levelPrefabBasePath);
+        v("LootPrefabs", LootPrefabs);
+    }
+
+    void Awake() override;
+
+    // Loads the stage for `level` and returns the number of the template in play. A stage
+    // already under this object is played as it is, unless forcedChange replaces it.
+    int LoadLevel(int level, int levelLimit, bool forcedChange);
+    // The stage templates found under levelPrefabPath.
+    int GetLevelsCount() const;
+
+private:
+    static inline platform::Ref<LevelController> instance;
+};
+
+// The template played for a level above the released count. Levels past the released ones
+// replay one from 29 to 10 places below the last released; with fewer templates than that the
+// draw keeps to the part of that range that exists, or to all of them when none of it does.
+int FallbackTemplate(int levelLimit);
+
+// N from a stage object named "Level_N"; none when the name has no number after its first "_".
+std::optional<int> LevelNumberOfName(const std::string& name);
+
+}  // namespace game

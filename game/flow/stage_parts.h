@@ -1,0 +1,58 @@
+#pragma once
+#include <optional>
+#include <vector>
+
+#include "game/flow/enums.h"
+#include "game/flow/stage_transform.h"
+#include "platform/core/game_object.h"
+#include "platform/math/vector2.h"
+
+namespace game {
+
+class ShopItemData;
+
+// The stage's characters, loot, traps and manholes get their own classes in later work. Until
+// then a stage lists them as plain objects, and this is the one place the flow reaches them:
+// each call below becomes a call on the part's class when it arrives.
+namespace parts {
+
+// Characters.
+void SetUpCharacter(platform::GameObject& character, State state, CharacterAnimationState anim,
+                    float direction);
+void ResetStates(platform::GameObject& character);
+void StartMoving(platform::GameObject& crewMate);
+void KeepMoving(platform::GameObject& character);
+void GetCaught(platform::GameObject& imposter);
+bool IsImposter(const platform::GameObject& object);
+// The character's state; none for an object that is no character.
+std::optional<State> CurrentState(const platform::GameObject& character);
+void SetSkinOrWeapon(platform::GameObject& imposter, const ShopItemData& item);
+// The joystick's direction in screen axes, and its release.
+void HandleJoystick(platform::GameObject& imposter, platform::Vector2 direction);
+void OnRelease(platform::GameObject& imposter);
+
+// Loot.
+void SetUpLoot(platform::GameObject& loot);
+void SelfReset(platform::GameObject& loot, const StageTransform& at);
+bool IsLootBox(const platform::GameObject& loot);
+// The coins a loot adds when collected; none for keys and loot boxes.
+std::optional<int> CoinValue(const platform::GameObject& loot);
+// Plays a coin's collection (spin and fade).
+void PlayCollection(platform::GameObject& loot);
+
+// Traps and switches.
+std::optional<int> TrapSwitchIndex(const platform::GameObject& trap);
+std::optional<int> SwitchIndex(const platform::GameObject& trapSwitch);
+bool AutoStart(const platform::GameObject& trap);
+void Turn(platform::GameObject& trap, bool on);
+void Switch(platform::GameObject& trapSwitch);
+void SetSwitchTraps(platform::GameObject& trapSwitch,
+                    const std::vector<platform::GameObject*>& traps);
+
+// Manholes: the index that links them, none for an obstacle that is no manhole.
+std::optional<int> ManholeIndex(const platform::GameObject& obstacle);
+void LinkPortal(platform::GameObject& manhole, platform::GameObject& other);
+
+}  // namespace parts
+
+}  // namespace game

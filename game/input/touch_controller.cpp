@@ -1,0 +1,76 @@
+#include "game/input/touch_controller.h"
+
+#include "game/flow/global_controller.h"
+#include "game/flow/level_controller.h"
+#include "game/flow/stage_controller_3d.h"
+#include "game/flow/stage_parts.h"
+#include "game/ui/game_ui_controller.h"
+
+namespace game {
+
+using platform::PointerEventData;
+
+namespace {
+
+// The press began on the touch surface itself, not on a control above it.
+bool OnTouchSurface(const PointerEventData& e) {
+    GameUIController* ui = GameUIController::Instance();
+    if (!ui || !ui->touchPad) return true;
+    return e.rawPointerPress.get() == ui->touchPad->gameObject();
+}
+
+StageScreen Screen() {
+    StageController3D* stage = StageController3D::Instance();
+    return stage ? stage->CurrentStage : StageScreen::Home;
+}
+
+platform::GameObject* FirstImposter() {
+    LevelController* levels = LevelController::Instance();
+    return levels && levels->Level ? levels->Level->FirstImposter() : nullptr;
+}
+
+}  // namespace
+
+void TouchController::Start() {
+    GlobalController* global = GlobalController::Instance();
+    SetJoystickActive(global && global->IsUsingJoystick);
+}
+
+void TouchController::SetJoystickActive(bool isActive) {
+    if (joystick) joystick->gameObject()->SetActive(isActive);
+}
+
+bool TouchController::JoystickInPlay() const {
+    GlobalController* global = GlobalController::Instance();
+    return joystick && global && global->IsUsingJoystick && Screen() == StageScreen::InGame;
+}
+
+void TouchController::OnPointerDown(PointerEventData& e) {
+    if (!OnTouchSurface(e) || Screen() != StageScreen::InGame) return;
+    if (StageController3D* stage = StageController3D::Instance()) stage->HideTut();
+}
+
+void TouchController::OnPointerClick(PointerEventData& e) {
+    if (!OnTouchSurface(e) || Screen() != StageScreen::Home) return;
+    if (StageController3D* stage = StageController3D::Instance()) stage->StartLevel();
+}
+
+void TouchController::OnBeginDrag(PointerEventData& e) {
+    if (!OnTouchSurface(e) || !JoystickInPlay()) return;
+    joystick->OnPointerDown(e);
+}
+
+void TouchController::OnDrag(PointerEventData& e) {
+    if (!OnTouchSurface(e) || !JoystickInPlay()) return;
+    joystick->OnDrag(e);
+    if (platform::GameObject* imposter = FirstImposter())
+        parts::HandleJoystick(*imposter, joystick->Direction());
+}
+
+void TouchController::OnEndDrag(PointerEventData& e) {
+    if (!OnTouchSurface(e) || !JoystickInPlay()) return;
+    joystick->OnPointerUp(e);
+    if (platform::GameObject* imposter = FirstImposter()) parts::OnRelease(*imposter);
+}
+
+}  // namespace game

@@ -1,0 +1,46 @@
+#pragma once
+#include "game/flow/singleton.h"
+#include "platform/render/camera.h"
+#include "platform/ui/dynamic_joystick.h"
+#include "platform/ui/pointer_event_data.h"
+#include "platform/ui/pointer_handlers.h"
+
+namespace game {
+
+// The one receiver of the touch surface's pointer events: a click on the home screen starts
+// the level, a press in game hides the tutorial hand, and in joystick mode the drags drive the
+// on-screen joystick and, through it, the imposter. It sits on the touch surface or above it;
+// events that began on other controls are not its to handle.
+class TouchController : public Singleton<TouchController>,
+                        public platform::IPointerDownHandler,
+                        public platform::IPointerUpHandler,
+                        public platform::IPointerClickHandler,
+                        public platform::IBeginDragHandler,
+                        public platform::IDragHandler,
+                        public platform::IEndDragHandler {
+public:
+    platform::Ref<platform::Camera> touchCamera;  // nothing reads it
+    platform::Ref<platform::DynamicJoystick> joystick;
+
+    template <class V>
+    void Fields(V& v) {
+        Behaviour::Fields(v);
+        v("touchCamera", touchCamera);
+        v("joystick", joystick);
+    }
+
+    void Start() override;
+    void SetJoystickActive(bool isActive);
+
+    void OnPointerDown(platform::PointerEventData& eventData) override;
+    void OnPointerUp(platform::PointerEventData&) override {}
+    void OnPointerClick(platform::PointerEventData& eventData) override;
+    void OnBeginDrag(platform::PointerEventData& eventData) override;
+    void OnDrag(platform::PointerEventData& eventData) override;
+    void OnEndDrag(platform::PointerEventData& eventData) override;
+
+private:
+    bool JoystickInPlay() const;
+};
+
+}  // namespace game

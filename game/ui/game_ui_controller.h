@@ -1,0 +1,111 @@
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "game/ui/ui_level_progress.h"
+#include "game/ui/ui_toggle_sprite_swap.h"
+#include "platform/core/game_object.h"
+#include "platform/math/vector3.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/canvas_scaler.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+
+namespace game {
+
+// The one screen controller of the game scene: home screen, in-game overlay, the cover between
+// levels, coin counter, shop badge, tutorial hints and the sound and haptic toggles. It keeps no
+// state machine: the stage flow calls it at each step of a level, and the scene binds the
+// button handlers.
+class GameUIController : public platform::Behaviour {
+public:
+    static GameUIController* Instance() { return instance.get(); }
+
+    platform::Ref<platform::CanvasGroup> content;
+    platform::Ref<platform::Image> touchPad;
+    platform::Ref<platform::Image> cover;
+    platform::Ref<platform::GameObject> moveTut;
+    platform::Ref<platform::GameObject> tapTut;
+    platform::Ref<platform::CanvasGroup> homeUI;
+    platform::Ref<platform::CanvasGroup> ingameUI;
+    platform::Ref<UILevelProgress> levelFillProgress;
+    std::vector<platform::Ref<platform::Text>> txtProgress;
+    platform::Ref<UIToggleSpriteSwap> tgSfx;
+    platform::Ref<UIToggleSpriteSwap> tgHaptic;
+    platform::Ref<platform::Text> txtCoin;
+    platform::Ref<platform::CanvasGroup> resultCanvas;
+    platform::Ref<platform::GameObject> lowCover;
+    platform::Ref<platform::GameObject> coinField;
+    platform::Ref<platform::GameObject> shopNoti;
+    platform::Ref<platform::Text> txtLevel;
+    platform::Ref<platform::GameObject> alarm;
+    platform::Ref<platform::Image> alarmFill;
+    float touchPadAlpha = 0;
+    std::vector<platform::Ref<platform::CanvasScaler>> canvasScalers;
+    // The in-game overlay canvas; crewmates put their off-screen indicators under it.
+    platform::Ref<platform::Canvas> Canvas;
+
+    template <class V>
+    void Fields(V& v) {
+        Behaviour::Fields(v);
+        v("content", content);
+        v("touchPad", touchPad);
+        v("cover", cover);
+        v("moveTut", moveTut);
+        v("tapTut", tapTut);
+        v("homeUI", homeUI);
+        v("ingameUI", ingameUI);
+        v("levelFillProgress", levelFillProgress);
+        v("txtProgress", txtProgress);
+        v("tgSfx", tgSfx);
+        v("tgHaptic", tgHaptic);
+        v("txtCoin", txtCoin);
+        v("resultCanvas", resultCanvas);
+        v("lowCover", lowCover);
+        v("coinField", coinField);
+        v("shopNoti", shopNoti);
+        v("txtLevel", txtLevel);
+        v("alarm", alarm);
+        v("alarmFill", alarmFill);
+        v("touchPadAlpha", touchPadAlpha);
+        v("canvasScalers", canvasScalers);
+        v("Canvas", Canvas);
+    }
+
+    void Awake() override;
+
+    // True when the screen is narrower than the stage's fixed resolution.
+    static bool IsUIMatchWidth();
+
+    void ShowHomeUI(int level, std::function<void()> callback);
+    // `level` is not shown in game.
+    void ShowInGameUI(int level);
+    void ShowTutAt(platform::Vector3 pos);
+    void HideTut();
+    void UpdateLevelProgress(int current, int total);
+    // The alarm bar runs out in `duration` seconds and then calls back, unless hidden first.
+    void ShowAlarm(float duration, std::function<void()> callback);
+    void HideAlarm();
+    void UpdateCoin(int previousValue, int value, float duration, std::function<void()> callback);
+    void UpdateShopNoti();
+    // Fades the cover in, then calls back (the caller reloads or resets the stage).
+    void ShowNewLevelUI(std::function<void()> callback);
+    void ShowRateUsPopup();
+
+    // Button handlers bound in the scene.
+    void OnButtonSound(bool isOn);
+    void OnButtonHaptic(bool isOn);
+    void OnButtonNoAds();
+    void OnNoAdsPurchaseSuccess();
+    void OnButtonRateUs();
+    void OnButtonFacebook();
+    void OnButtonRestorePurchase();
+
+    int alarmTweenID = 0;
+
+private:
+    static inline platform::Ref<GameUIController> instance;
+};
+
+}  // namespace game

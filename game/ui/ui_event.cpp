@@ -1,0 +1,56 @@
+#include "game/ui/ui_event.h"
+
+#include <map>
+#include <typeindex>
+#include <utility>
+
+#include "platform/core/debug.h"
+#include "platform/core/game_object.h"
+#include "platform/core/type_registry.h"
+
+namespace game {
+
+using namespace platform;
+
+namespace {
+
+using BoolMethod = std::function<void(Component&, bool)>;
+
+std::map<std::pair<std::type_index, std::string>, BoolMethod>& BoolMethods() {
+    static std::map<std::pair<std::type_index, std::string>, BoolMethod> methods;
+    return methods;
+}
+
+void ReportUnknown(const UICall& call, Component& target) {
+    Debug::LogError("UI event: " + target.TypeName() + " on \"" + target.gameObject()->name +
+                    "\" has no method \"" + call.method + "\"");
+}
+
+}  // namespace
+
+void RegisterBoolMethod(std::type_index type, const std::string& name, BoolMethod method) {
+    BoolMethods()[{type, name}] = std::move(method);
+}
+
+namespace detail {
+
+void CallBound(const UICall& call) {
+    Component* target = call.target.get();
+    if (!target) return;
+    const ComponentType* type = TypeRegistry::Of(*target);
+    auto it = type ? type->methods.find(call.method) : decltype(type->methods.end()){};
+    if (!type || it == type->methods.end()) return ReportUnknown(call, *target);
+    it->second(*target);
+}
+
+void CallBound(const UICall& call, bool value) {
+    Component* target = call.target.get();
+    if (!target) return;
+    auto it = BoolMethods().find({typeid(*target), call.method});
+    if (it == BoolMethods().end()) return ReportUnknown(call, *target);
+    it->second(*target, value);
+}
+
+}  // namespace detail
+
+}  // namespace game

@@ -1,0 +1,96 @@
+#include "game/ui/ui_services.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "game/economy/asset_controller.h"
+#include "game/economy/data_controller.h"
+#include "game/flow/global_controller.h"
+#include "game/flow/stage_controller_3d.h"
+#include "game/flow/success_event.h"
+
+namespace game {
+
+namespace {
+
+// The first unlocked entry of the list whose ID the player does not own yet.
+bool AnyUnownedUnlocked(const std::vector<ShopItemData>& items, const std::vector<int>& owned) {
+    return std::any_of(items.begin(), items.end(), [&](const ShopItemData& item) {
+        return item.IsUnlocked() && std::find(owned.begin(), owned.end(), item.ID) == owned.end();
+    });
+}
+
+}  // namespace
+
+// Without a controller the UI behaves as the game does without it: no stage controller gives no
+// stars, no global controller no joystick mode and no store or link. The sound controller is not
+// in the game yet, so the buttons' click and the sound toggle's mute do nothing until it is.
+
+bool UiServices::IsUsingJoystick() {
+    GlobalController* global = GlobalController::Instance();
+    return global && global->IsUsingJoystick;
+}
+
+int UiServices::ProgressStars(float ratio) {
+    StageController3D* stage = StageController3D::Instance();
+    return stage ? stage->GetCurrentProgressStars(ratio) : 0;
+}
+
+std::optional<int> UiServices::SavedCoins() {
+    if (DataController* data = DataController::Instance()) return data->Data.Coin;
+    return std::nullopt;
+}
+
+std::optional<int> UiServices::SavedLevel() {
+    if (DataController* data = DataController::Instance()) return data->Data.Level;
+    return std::nullopt;
+}
+
+bool UiServices::HasUnownedUnlockedItem() {
+    AssetController* assets = AssetController::Instance();
+    DataController* data = DataController::Instance();
+    if (!assets || !data) return false;
+    return AnyUnownedUnlocked(assets->ListSkinItemData, data->Data.SkinIDs) ||
+           AnyUnownedUnlocked(assets->ListWeaponItemData, data->Data.WeaponIDs);
+}
+
+void UiServices::PlayButtonSound(platform::AudioClip*) {}
+
+void UiServices::SetSoundOn(bool) {}
+
+void UiServices::ShowBanner() {
+    if (GlobalController* global = GlobalController::Instance()) global->ShowBanner();
+}
+
+void UiServices::HideBanner() {
+    if (GlobalController* global = GlobalController::Instance()) global->HideBanner();
+}
+
+void UiServices::PurchaseNoAds(std::function<void()> onSuccess) {
+    GlobalController* global = GlobalController::Instance();
+    if (!global) return;
+    SuccessEvent bought;
+    bought.AddListener(std::move(onSuccess));
+    global->PurchaseNoAds(std::move(bought));
+}
+
+void UiServices::SetNoAdsBought() {
+    DataController* data = DataController::Instance();
+    if (!data) return;
+    data->Stats.NoAds = true;
+    data->SaveStats();
+}
+
+void UiServices::RateGame() {
+    if (GlobalController* global = GlobalController::Instance()) global->RateGame();
+}
+
+void UiServices::LikePageFacebook() {
+    if (GlobalController* global = GlobalController::Instance()) global->LikePageFacebook(nullptr);
+}
+
+void UiServices::RestorePurchase() {
+    if (GlobalController* global = GlobalController::Instance()) global->RestorePurchase({});
+}
+
+}  // namespace game

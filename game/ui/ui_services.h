@@ -1,0 +1,34 @@
+#pragma once
+#include <functional>
+#include <optional>
+
+#include "platform/audio/audio_clip.h"
+
+namespace game {
+
+// What the UI asks of the rest of the game: saved data, the catalogue, sound, the global
+// controller and analytics. Every such call goes through here, so the UI reads as its own and
+// the answer when a controller is absent (no sound controller, no saved data) is in one place.
+class UiServices {
+public:
+    static bool IsUsingJoystick();
+    // Stars earned at this share of the goals.
+    static int ProgressStars(float ratio);
+    // The saved coin balance and level, when the saved-data controller exists.
+    static std::optional<int> SavedCoins();
+    static std::optional<int> SavedLevel();
+    // A skin or weapon that is unlocked and not yet owned.
+    static bool HasUnownedUnlockedItem();
+    // Plays `clip`, else the sound controller's button sound; nothing without either.
+    static void PlayButtonSound(platform::AudioClip* clip);
+    static void SetSoundOn(bool on);
+    static void ShowBanner();
+    static void HideBanner();
+    static void PurchaseNoAds(std::function<void()> onSuccess);
+    static void SetNoAdsBought();
+    static void RateGame();
+    static void LikePageFacebook();
+    static void RestorePurchase();
+};
+
+}  // namespace game

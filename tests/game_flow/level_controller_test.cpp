@@ -1,0 +1,62 @@
+#include "flow_fixture.h"
+#include "platform/core/random.h"
+
+using namespace game;
+
+namespace {
+
+class LevelLoadTest : public StageFlowTest {
+protected:
+    LevelController* MakeLoader() {
+        platform::GameObject* go = platform::Scenes::Active().CreateObject("LevelController");
+        return go->AddComponent<LevelController>();
+    }
+    // A stage placed in the scene under the loader, as a level designer would.
+    void Place(LevelController* loader, const std::string& name) {
+        platform::GameObject* stage = platform::Scenes::Active().CreateObject(name);
+        stage->AddComponent<SingleStageController>();
+        stage->transform()->SetParent(loader->transform());
+    }
+};
+
+}  // namespace
+
+TEST_F(LevelLoadTest, APlacedStagePlaysAsItIsUnlessTheChangeIsForced) {
+    LevelController* loader = MakeLoader();
+    Place(loader, "Level_3");
+    EXPECT_EQ(loader->LoadLevel(7, 50, false), 3);
+    EXPECT_EQ(loader->CurrentLevel, 3);
+    EXPECT_EQ(loader->Level->gameObject()->name, "Level_3");
+
+    platform::Ref<platform::GameObject> placed = loader->Level->gameObject();
+    EXPECT_EQ(loader->LoadLevel(2, 50, true), 2);
+    EXPECT_EQ(loader->CurrentLevel, 2);
+    EXPECT_EQ(loader->Level->gameObject()->name, "Level_2");
+    platform::Engine::Frame(1.0f / 60);
+    EXPECT_FALSE(placed);
+}
+
+TEST_F(LevelLoadTest, ALevelAboveTheReleasedOnesShowsItsNumberOnAnEarlierTemplate) {
+    platform::Random::InitState(3);
+    LevelController* loader = MakeLoader();
+    int played = loader->LoadLevel(60, 3, false);
+    EXPECT_GE(played, 1);
+    EXPECT_LE(played, 3);
+    EXPECT_EQ(loader->CurrentLevel, 60);
+    ASSERT_TRUE(loader->Level);
+    EXPECT_EQ(loader->Level->gameObject()->name, "Level_" + std::to_string(played));
+    EXPECT_EQ(loader->GetLevelsCount(), 3);
+}
+
+TEST_F(LevelLoadTest, AMissingTemplateIsNamedAndLevelOnesPlays) {
+    std::vector<std::string> errors;
+    platform::Debug::SetListener([&](bool, const std::string& m) { errors.push_back(m); });
+    LevelController* loader = MakeLoader();
+    EXPECT_EQ(loader->LoadLevel(5, 9, false), 1);
+    EXPECT_EQ(loader->CurrentLevel, 5);
+    ASSERT_TRUE(loader->Level);
+    EXPECT_EQ(loader->Level->gameObject()->name, "Level_1");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("StageLevel/Level_5"), std::string::npos) << errors[0];
+    platform::Debug::SetListener(nullptr);
+}

@@ -1,0 +1,121 @@
+#include <nlohmann/json.hpp>
+
+#include "app/game_app.h"
+#include "flow_fixture.h"
+#include "game/economy/pref_keys.h"
+#include "platform/core/time.h"
+#include "platform/prefs/prefs.h"
+
+using namespace game;
+
+namespace {
+
+// The whole program, headless, as the command line runs it.
+class SpineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = FreshFlowFolder();
+        options.headless = true;
+        options.seed = 11;
+        options.dataDir = (folder / "data").string();
+        options.eventsFile = (folder / "events.jsonl").string();
+        options.scriptFile = (folder / "script.jsonl").string();
+        options.stageFile = (folder / "stage.json").string();
+        std::ofstream(options.stageFile) << kTwoCrewStage;
+        // The home screen is up by 1.4 s; the tap lands on the touch surface.
+        std::ofstream(options.scriptFile) << "{\"at\": 2, \"tap\": [360, 300]}\n";
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+
+    // Plays as the crewmates' deaths will once they can die: every half second in game one
+    // goal is counted through the stage flow; on the result screen the player goes on.
+    static std::function<void()> Player() {
+        return [next = 0.0f, movedOn = false]() mutable {
+            StageController3D* stage = StageController3D::Instance();
+            if (!stage) return;
+            float now = platform::Time::time();
+            if (stage->CurrentStage == StageScreen::InGame && !stage->IsOver && now >= next) {
+                if (next > 0) stage->UpdateKills();
+                next = now + 0.5f;
+            }
+            if (stage->CurrentStage == StageScreen::Complete && !movedOn) {
+                movedOn = true;
+                stage->NextLevel();
+            }
+        };
+    }
+
+    std::filesystem::path folder;
+    app::Options options;
+};
+
+}  // namespace
+
+TEST_F(SpineTest, AFreshPlayerWinsLevelOneAndTheGameMovesOnToLevelTwo) {
+    options.seconds = 7;
+    ASSERT_EQ(app::RunGame(options, Player()), 0);
+    std::vector<std::string> lines = ReadLines(options.eventsFile);
+    std::vector<std::string> order;
+    for (const std::string& l : lines) {
+        nlohmann::json e = nlohmann::json::parse(l);
+        std::string name = e["event"];
+        if (name == "screen") name += ":" + e["name"].get<std::string>();
+        if (name == "level_loaded") name += ":" + std::to_string(e["level"].get<int>());
+        order.push_back(name);
+    }
+    EXPECT_EQ(order,
+              (std::vector<std::string>{
+                  "scene_loaded", "scene_loaded", "level_loaded:1", "screen:home", "screen:in_game",
+                  "play_started", "goal", "goal", "level_ended", "saved", "saved", "saved",
+                  "screen:cover", "scene_loaded", "level_loaded:2", "screen:home"}))
+        << ::testing::PrintToString(lines);
+    std::vector<std::string> ended = EventsNamed(lines, "level_ended");
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_NE(
+        ended[0].find("\"completed\":true,\"level\":1,\"template\":1,\"kills\":2,\"coins\":0"),
+        std::string::npos);
+
+    // The progress is on disk once the program is gone.
+    platform::Prefs::Open(options.dataDir);
+    nlohmann::json data =
+        nlohmann::json::parse(platform::Prefs::GetString(PrefKeys::DataName, "{}"));
+    platform::Prefs::Close();
+    EXPECT_EQ(data["Level"], 2);
+    EXPECT_EQ(data["Coin"], 0);
+}
+
+TEST_F(SpineTest, TheSameSeedAndScriptWriteTheSameEvents) {
+    options.seconds = 7;
+    ASSERT_EQ(app::RunGame(options, Player()), 0);
+    std::vector<std::string> first = ReadLines(options.eventsFile);
+    std::filesystem::remove_all(options.dataDir);
+    ASSERT_EQ(app::RunGame(options, Player()), 0);
+    EXPECT_EQ(ReadLines(options.eventsFile), first);
+}
+
+TEST_F(SpineTest, AStartAboveTheReleasedLevelsReplaysTheSameTemplateAfterRestart) {
+    options.stageFile.clear();  // the shipped templates
+    options.level = 9;
+    options.seconds = 4;
+    bool restarted = false;
+    ASSERT_EQ(
+        app::RunGame(options,
+                     [&] {
+                         StageController3D* stage = StageController3D::Instance();
+                         if (!stage || restarted || stage->CurrentStage != StageScreen::InGame)
+                             return;
+                         restarted = true;
+                         stage->Restart();
+                     }),
+        0);
+    std::vector<std::string> loaded = EventsNamed(ReadLines(options.eventsFile), "level_loaded");
+    ASSERT_EQ(loaded.size(), 2u);
+    nlohmann::json first = nlohmann::json::parse(loaded[0]);
+    nlohmann::json second = nlohmann::json::parse(loaded[1]);
+    EXPECT_EQ(first["level"], 9);  // shown: the saved level
+    int played = first["template"];
+    EXPECT_GE(played, 1);
+    EXPECT_LE(played, 3);
+    EXPECT_EQ(second["template"], played);  // the same template again,
+    EXPECT_EQ(second["level"], played);     // shown as its own number
+}

@@ -1,0 +1,78 @@
+#pragma once
+#include <filesystem>
+#include <string>
+
+#include "game/flow/global_controller.h"
+#include "game/ui/game_ui_controller.h"
+#include "game/ui/game_ui_types.h"
+#include "game/ui/pop_up.h"
+#include "platform/audio/audio_types.h"
+#include "platform/core/transform.h"
+#include "platform/prefs/prefs.h"
+#include "platform/render/render_types.h"
+#include "platform/scene/scene_loader.h"
+#include "platform/tween/tweens.h"
+#include "platform/ui/ui_types.h"
+#include "tests/ui/ui_fixture.h"
+
+// The game's UI template nested in a scene, as the game scene nests it, on a portrait screen
+// with a fresh preference store.
+class GameUiTest : public UiTest {
+protected:
+    static void SetUpTestSuite() {
+        platform::RegisterUiTypes();
+        platform::RegisterRenderTypes();
+        platform::RegisterAudioTypes();
+        game::RegisterGameUiTypes();
+    }
+    void SetUp() override {
+        UiTest::SetUp();
+        platform::Tweens::Init(200);
+        folder =
+            std::filesystem::temp_directory_path() /
+            ("ss_game_ui_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        ASSERT_TRUE(platform::Prefs::Open(folder.string()));
+    }
+    void TearDown() override {
+        game::GlobalController::ScreenRatio = 0;  // run-wide values a test may have set
+        game::GlobalController::IsSoundOn = false;
+        game::GlobalController::IsHapticOn = false;
+        platform::Prefs::Close();
+        std::filesystem::remove_all(folder);
+        platform::Tweens::Reset();
+        UiTest::TearDown();
+    }
+
+    // Sets the screen, loads the template and returns its controller.
+    game::GameUIController* LoadUi(int width = 720, int height = 1280) {
+        platform::Screen::SetResolution(width, height, false);
+        platform::LoadResult r = platform::SceneLoader::LoadText(
+            R"({"objects": [{"id": 1, "name": "GameUI", "prefab": "UI/GameUI"}]})",
+            "ui_fixture.scene.json", platform::Scenes::Active());
+        EXPECT_TRUE(r.ok()) << r.error;
+        root = r.ok() ? r.roots.at(0) : nullptr;
+        return game::GameUIController::Instance();
+    }
+
+    // The object at a path below the template's root ("MainCanvas/HomeUI").
+    platform::GameObject* Find(const std::string& path) const {
+        platform::Transform* t = root->transform()->Find(path);
+        EXPECT_TRUE(t) << path;
+        return t ? t->gameObject() : nullptr;
+    }
+    template <class T>
+    T* Get(const std::string& path) const {
+        platform::GameObject* go = Find(path);
+        return go ? go->GetComponent<T>() : nullptr;
+    }
+
+    static void Seconds(float s) {
+        for (int i = 0; i < static_cast<int>(s * 60 + 0.5f); ++i) Frame();
+    }
+
+    std::filesystem::path folder;
+    platform::GameObject* root = nullptr;
+};

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include "game/ui/game_over_ui.h"
+#include "game/ui/pop_up.h"
+#include "game/ui/ui_button.h"
+#include "game_ui_fixture.h"
+#include "platform/core/time.h"
+#include "platform/ui/canvas_group.h"
+
+using namespace platform;
+using game::GameOverUI;
+using game::PopUp;
+using game::UIButton;
+
+namespace {
+
+// A pop-up as a scene lays it out: a dimmer, a panel group with a message, and the button that
+// opened it.
+template <class P>
+struct PopUpParts {
+    P* popUp;
+    Image* bg;
+    CanvasGroup* panel;
+    UIButton* opener;
+};
+
+}  // namespace
+
+class PopUpTest : public GameUiTest {
+protected:
+    template <class P>
+    PopUpParts<P> Make() {
+        Canvas* canvas = MakeCanvas();
+        PopUpParts<P> parts{};
+        parts.opener = MakeImage(canvas, "Opener", {0, -500}, {100, 100})
+                           ->gameObject()
+                           ->template AddComponent<UIButton>();
+        RectTransform* holder = MakeRect(canvas, "pause", {}, {720, 1280});
+        parts.bg = MakeImage(holder, "Bg", {}, {720, 1280});
+        parts.bg->gameObject()->SetActive(false);
+        RectTransform* panel = MakeRect(holder, "Panel", {}, {500, 500});
+        parts.panel = panel->gameObject()->AddComponent<CanvasGroup>();
+        parts.panel->alpha = 0;
+        auto* message = panel->gameObject()->AddComponent<Text>();
+        parts.popUp = holder->gameObject()->template AddComponent<P>();
+        parts.popUp->bg = parts.bg;
+        parts.popUp->content = parts.panel;
+        parts.popUp->txtContent = message;
+        parts.popUp->callButton = parts.opener;
+        return parts;
+    }
+};
+
+TEST_F(PopUpTest, ShowPopsThePanelInOverADimmerAndHideFadesItOutInUnscaledTime) {
+    auto p = Make<PopUp>();
+    int shown = 0;
+    p.popUp->onShown.AddListener([&] { ++shown; });
+    Time::set_timeScale(0);  // the game may be paused behind it
+
+    p.popUp->Show();
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(p.bg->gameObject()->activeSelf());
+    EXPECT_EQ(p.bg->color, Color(0, 0, 0, 0.8f));
+    EXPECT_TRUE(p.panel->blocksRaycasts);
+    EXPECT_FALSE(p.opener->enabled());
+    EXPECT_NEAR(p.panel->transform()->localScale().x, 1 / 1.1f, 1e-5f);
+    Seconds(0.15f);
+    EXPECT_NEAR(p.panel->transform()->localScale().x, 1, 1e-5f);
+    EXPECT_FLOAT_EQ(p.panel->alpha, 1);
+
+    p.popUp->Hide();
+    EXPECT_EQ(p.bg->color, Color::clear());
+    EXPECT_FALSE(p.panel->blocksRaycasts);
+    EXPECT_TRUE(p.bg->gameObject()->activeSelf());  // until the fade ends
+    Seconds(0.15f);
+    EXPECT_FALSE(p.bg->gameObject()->activeSelf());
+    EXPECT_TRUE(p.opener->enabled());
+    EXPECT_FLOAT_EQ(p.panel->alpha, 0);
+    EXPECT_NEAR(p.panel->transform()->localScale().x, 1 / 1.1f, 1e-5f);
+    Time::set_timeScale(1);
+}
+
+TEST_F(PopUpTest, AConfirmRunsOncePerStoredCallbackAndTheMessageIsSet) {
+    auto p = Make<PopUp>();
+    int confirmed = 0;
+    p.popUp->OnCallback();  // nothing stored: nothing happens
+    p.popUp->SetCallback([&] { ++confirmed; });
+    p.popUp->OnCallback();
+    p.popUp->OnCallback();
+    EXPECT_EQ(confirmed, 1);
+    p.popUp->SetContent("Sure?");
+    EXPECT_EQ(p.popUp->txtContent->text, "Sure?");
+}
+
+TEST_F(PopUpTest, GameOverCountsItsScoreUpOverASecondWhenShown) {
+    auto p = Make<GameOverUI>();
+    p.popUp->txtScore =
+        MakeRect(p.panel, "Score", {}, {200, 80})->gameObject()->AddComponent<Text>();
+    p.popUp->SetUp(120);
+    p.popUp->OnShown();
+    Seconds(0.5f);
+    int half = std::stoi(p.popUp->txtScore->text);
+    EXPECT_GT(half, 40);
+    EXPECT_LT(half, 80);
+    Seconds(0.55f);
+    EXPECT_EQ(p.popUp->txtScore->text, "120");
+}

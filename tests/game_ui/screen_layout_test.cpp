@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "game/flow/global_controller.h"
+#include "game_ui_fixture.h"
+#include "platform/render/display.h"
+#include "platform/render/graphics.h"
+#include "platform/ui/canvas_scaler.h"
+#include "platform/ui/ui_renderer.h"
+
+using namespace platform;
+using game::GameUIController;
+using game::GlobalController;
+
+namespace {
+
+struct ScreenSize {
+    int width, height;
+    float match;  // what the scalers are set to
+};
+
+// Portrait phones from 9:16 (exactly the stage's shape, so matched by height, which is the same
+// scale there) to 9:20, and a 3:4 tablet.
+const ScreenSize kSizes[] = {{720, 1280, 1}, {1080, 2400, 0}, {1536, 2048, 1}};
+
+// Every main control of a screen lies on the screen and clear of every other one.
+void ExpectApart(const std::vector<std::pair<std::string, RectTransform*>>& controls,
+                 const ScreenSize& size) {
+    Rect screen(0, 0, static_cast<float>(size.width), static_cast<float>(size.height));
+    for (size_t i = 0; i < controls.size(); ++i) {
+        Rect a = controls[i].second->GetScreenRect();
+        EXPECT_TRUE(a.xMin() >= 0 && a.yMin() >= 0 && a.xMax() <= screen.xMax() &&
+                    a.yMax() <= screen.yMax())
+            << controls[i].first << " leaves the " << size.width << "x" << size.height << " screen";
+        for (size_t j = i + 1; j < controls.size(); ++j) {
+            Rect b = controls[j].second->GetScreenRect();
+            bool overlap = a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() &&
+                           b.yMin() < a.yMax();
+            EXPECT_FALSE(overlap) << controls[i].first << " overlaps " << controls[j].first
+                                  << " at " << size.width << "x" << size.height;
+        }
+    }
+}
+
+}  // namespace
+
+class ScreenLayoutTest : public GameUiTest, public ::testing::WithParamInterface<ScreenSize> {
+protected:
+    static void SetUpTestSuite() {
+        GameUiTest::SetUpTestSuite();
+        // Screenshots for a person to look at, when a folder is named and GL is there.
+        if (const char* dir = std::getenv("SS_UI_SHOTS")) {
+            shots = dir;
+            DisplayOptions o;
+            o.offscreen = true;
+            if (Display::Open(o)) {
+                Graphics::Install(false);
+                UiRenderer::Install();
+            }
+        }
+    }
+    static void TearDownTestSuite() {
+        if (Display::isOpen()) Display::Close();
+    }
+    void Shot(const std::string& screen) {
+        if (shots.empty() || !Display::isOpen()) return;
+        const ScreenSize& s = GetParam();
+        std::string file = shots + "/" + screen + "_" + std::to_string(s.width) + "x" +
+                           std::to_string(s.height) + ".png";
+        EXPECT_TRUE(Graphics::CaptureFrame(file)) << file;
+    }
+    RectTransform* R(const std::string& path) { return Get<RectTransform>(path); }
+    static inline std::string shots;
+};
+
+TEST_P(ScreenLayoutTest, ScalersMatchTheScreenAndNoMainControlsOverlap) {
+    const ScreenSize& size = GetParam();
+    GlobalController::ScreenRatio =
+        static_cast<float>(size.width) / static_cast<float>(size.height);
+    GameUIController* ui = LoadUi(size.width, size.height);
+    ASSERT_NE(ui, nullptr);
+    ASSERT_EQ(ui->canvasScalers.size(), 3u);
+    for (auto& scaler : ui->canvasScalers) EXPECT_EQ(scaler->matchWidthOrHeight, size.match);
+
+    ui->ShowHomeUI(12, nullptr);
+    ui->UpdateCoin(0, 1250, 0.02f, nullptr);
+    Seconds(1);
+    Canvas::ForceUpdateCanvases();
+    const std::string home = "MainCanvas/HomeUI/";
+    ExpectApart({{"coins", R("MainCanvas/CoinField")},
+                 {"sound", R(home + "TgSfx")},
+                 {"haptic", R(home + "TgHaptic")},
+                 {"level", R(home + "TxtLevel")},
+                 {"mission", R(home + "TxtMission")},
+                 {"tap to play", R(home + "TapToPlay")},
+                 {"shop", R(home + "BtnShop")},
+                 {"shop label", R(home + "BtnShop/Label")},
+                 {"no ads", R(home + "BtnNoAds")},
+                 {"no ads label", R(home + "BtnNoAds/Label")}},
+                size);
+    Shot("home");
+
+    ui->ShowInGameUI(12);
+    ui->ShowAlarm(3, [] {});
+    Find("MainCanvas/IngameUI/MoveTut")->SetActive(true);
+    Seconds(0.5f);
+    ui->UpdateLevelProgress(2, 3);
+    Seconds(1);
+    Canvas::ForceUpdateCanvases();
+    const std::string game = "MainCanvas/IngameUI/";
+    ExpectApart({{"coins", R("MainCanvas/CoinField")},
+                 {"progress", R(game + "ProgressPanel")},
+                 {"alarm", R(game + "Alarm")},
+                 {"move hint", R(game + "MoveTut")}},
+                size);
+    Shot("in_game");
+
+    Find("MainCanvas/no_ads")->GetComponent<game::PopUp>()->Show();
+    Seconds(0.5f);
+    Shot("no_ads");
+}
+
+INSTANTIATE_TEST_SUITE_P(PhonesAndTablet, ScreenLayoutTest, ::testing::ValuesIn(kSizes),
+                         [](const ::testing::TestParamInfo<ScreenSize>& info) {
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
+                         });

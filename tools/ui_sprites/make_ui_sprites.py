@@ -1,0 +1,262 @@
+#!/usr/bin/env python3
+"""Draws the game's UI sprites from shapes and writes them as PNGs under assets/UI/Sprites.
+
+Every sprite is a list of layers painted in order; a layer is a colour and a signed distance
+field (negative inside, in pixels), so edges are anti-aliased by their distance. Shapes are
+white or grey where the scene tints them, coloured where the sprite keeps its own colours.
+
+    python3 tools/ui_sprites/make_ui_sprites.py [output folder]
+"""
+import math
+import os
+import struct
+import sys
+import zlib
+
+WHITE = (255, 255, 255, 255)
+SHADE = (200, 205, 220, 255)  # lower lip of buttons: a darker tint of whatever colour the scene gives
+OUTLINE = (27, 36, 64, 255)   # the palette's deep navy
+GOLD = (255, 200, 61, 255)
+GOLD_DARK = (224, 150, 30, 255)
+GOLD_LIGHT = (255, 226, 130, 255)
+RED = (255, 77, 94, 255)
+
+
+# --- shapes: each returns a function of (x, y) giving the signed distance in pixels -----------
+
+def circle(cx, cy, r):
+    return lambda x, y: math.hypot(x - cx, y - cy) - r
+
+
+def box(cx, cy, hw, hh, radius=0.0):
+    def d(x, y):
+        qx = abs(x - cx) - hw + radius
+        qy = abs(y - cy) - hh + radius
+        outside = math.hypot(max(qx, 0.0), max(qy, 0.0))
+        return outside + min(max(qx, qy), 0.0) - radius
+    return d
+
+
+def segment(ax, ay, bx, by, width):
+    def d(x, y):
+        px, py, vx, vy = x - ax, y - ay, bx - ax, by - ay
+        t = max(0.0, min(1.0, (px * vx + py * vy) / (vx * vx + vy * vy)))
+        return math.hypot(px - vx * t, py - vy * t) - width / 2
+    return d
+
+
+def polygon(points):
+    def d(x, y):
+        best = float("inf")
+        inside = False
+        n = len(points)
+        for i in range(n):
+            ax, ay = points[i]
+            bx, by = points[(i + 1) % n]
+            vx, vy, px, py = bx - ax, by - ay, x - ax, y - ay
+            t = max(0.0, min(1.0, (px * vx + py * vy) / (vx * vx + vy * vy)))
+            best = min(best, math.hypot(px - vx * t, py - vy * t))
+            if (ay > y) != (by > y) and x < ax + (y - ay) * vx / vy:
+                inside = not inside
+        return -best if inside else best
+    return d
+
+
+def star_points(cx, cy, outer, inner, count=5):
+    pts = []
+    for i in range(count * 2):
+        r = outer if i % 2 == 0 else inner
+        a = -math.pi / 2 + i * math.pi / count
+        pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
+    return pts
+
+
+def ring(shape, width):
+    return lambda x, y: abs(shape(x, y)) - width / 2
+
+
+def union(*shapes):
+    return lambda x, y: min(s(x, y) for s in shapes)
+
+
+def intersect(*shapes):
+    return lambda x, y: max(s(x, y) for s in shapes)
+
+
+def subtract(shape, cut):
+    return lambda x, y: max(shape(x, y), -cut(x, y))
+
+
+def grow(shape, amount):
+    return lambda x, y: shape(x, y) - amount
+
+
+def right_of(x0):
+    return lambda x, y: x0 - x
+
+
+def upper_part(y0):  # image rows grow downward: the part above row y0
+    return lambda x, y: y - y0
+
+
+# --- painting --------------------------------------------------------------------------------
+
+def render(width, height, layers):
+    pixels = [[0.0, 0.0, 0.0, 0.0] for _ in range(width * height)]
+    for colour, shape in layers:
+        cr, cg, cb, ca = (c / 255.0 for c in colour)
+        for j in range(height):
+            for i in range(width):
+                cover = min(1.0, max(0.0, 0.5 - shape(i + 0.5, j + 0.5))) * ca
+                if cover <= 0:
+                    continue
+                p = pixels[j * width + i]
+                out_a = cover + p[3] * (1 - cover)
+                for k, c in enumerate((cr, cg, cb)):
+                    p[k] = (c * cover + p[k] * p[3] * (1 - cover)) / out_a
+                p[3] = out_a
+    return pixels
+
+
+def write_png(path, width, height, pixels):
+    raw = bytearray()
+    for j in range(height):
+        raw.append(0)
+        for i in range(width):
+            raw.extend(round(v * 255) for v in pixels[j * width + i])
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+
+    png = b"\x89PNG\r\n\x1a\n"
+    png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
+    png += chunk(b"IDAT", zlib.compress(bytes(raw), 9))
+    png += chunk(b"IEND", b"")
+    with open(path, "wb") as f:
+        f.write(png)
+
+
+# --- the sprites -----------------------------------------------------------------------------
+
+def pressable(shape, lip=8):
+    """A flat face over a darker lip, so a tinted button reads as raised."""
+    face = lambda x, y: shape(x, y + lip)
+    return [(SHADE, shape), (WHITE, intersect(face, shape))]
+
+
+def speaker():
+    body = box(40, 64, 12, 15, 3)
+    cone = polygon([(46, 50), (72, 30), (72, 98), (46, 78)])
+    return union(body, cone)
+
+
+def sound_waves():
+    inner = intersect(ring(circle(62, 64, 22), 8), right_of(74))
+    outer = intersect(ring(circle(62, 64, 40), 8), right_of(80))
+    return union(inner, outer)
+
+
+def phone():
+    return ring(box(64, 64, 22, 38, 8), 8)
+
+
+def vibration():
+    left = [segment(24, 44, 16, 54, 7), segment(16, 54, 24, 64, 7), segment(24, 64, 16, 74, 7),
+            segment(16, 74, 24, 84, 7)]
+    right = [segment(104, 44, 112, 54, 7), segment(112, 54, 104, 64, 7),
+             segment(104, 64, 112, 74, 7), segment(112, 74, 104, 84, 7)]
+    return union(*left, *right)
+
+
+def slash():
+    return segment(26, 26, 102, 102, 10)
+
+
+def letters_ad(cx, cy, h):
+    """The letters A and D drawn with strokes, centred on (cx, cy), h pixels tall."""
+    w = 7
+    top, bottom = cy - h / 2, cy + h / 2
+    a_left, a_right = cx - h * 0.72, cx - h * 0.06
+    a_mid = (a_left + a_right) / 2
+    a = union(segment(a_left, bottom, a_mid, top, w), segment(a_mid, top, a_right, bottom, w),
+              segment(a_left + h * 0.15, cy + h * 0.15, a_right - h * 0.15, cy + h * 0.15, w))
+    d_left = cx + h * 0.12
+    d_bowl = intersect(ring(circle(d_left + w / 2, cy, h / 2), w), right_of(d_left))
+    d = union(segment(d_left, top, d_left, bottom, w), d_bowl)
+    return union(a, d)
+
+
+def bag():
+    body = box(64, 80, 38, 32, 10)
+    handle = intersect(ring(circle(64, 48, 18), 8), upper_part(50))
+    return union(body, handle), box(64, 74, 24, 3, 1.5)
+
+
+def hand():
+    finger = segment(56, 18, 56, 62, 22)
+    palm = box(68, 86, 28, 26, 14)
+    knuckles = [segment(76, 60, 76, 70, 18), segment(92, 64, 92, 74, 16)]
+    thumb = segment(40, 80, 30, 66, 16)
+    return union(finger, palm, thumb, *knuckles)
+
+
+def joystick():
+    base = ring(circle(64, 64, 52), 6)
+    knob = circle(64, 64, 22)
+    arrows = [polygon([(64, 4), (54, 16), (74, 16)]), polygon([(64, 124), (54, 112), (74, 112)]),
+              polygon([(4, 64), (16, 54), (16, 74)]), polygon([(124, 64), (112, 54), (112, 74)])]
+    return union(base, knob, *arrows)
+
+
+def siren():
+    dome = union(intersect(circle(64, 70, 30), upper_part(70)), box(64, 78, 30, 8))
+    foot = box(64, 96, 40, 8, 4)
+    rays = [segment(64, 14, 64, 26, 8), segment(24, 34, 32, 42, 8), segment(104, 34, 96, 42, 8)]
+    return union(dome, foot, *rays)
+
+
+def sprites():
+    star = grow(polygon(star_points(64, 68, 58, 26)), 0)
+    return {
+        "button_round": (128, 128, pressable(circle(64, 64, 60))),
+        "button_wide": (480, 136, pressable(box(240, 68, 236, 64, 64))),
+        "pill": (256, 80, [(WHITE, box(128, 40, 126, 38, 38))]),
+        "bar": (512, 40, [(WHITE, box(256, 20, 254, 18, 18))]),
+        "panel": (256, 256, [(WHITE, box(128, 128, 126, 126, 40))]),
+        "icon_sound_on": (128, 128, [(WHITE, union(speaker(), sound_waves()))]),
+        "icon_sound_off": (128, 128, [(WHITE, union(speaker(), segment(84, 48, 112, 80, 9),
+                                                    segment(112, 48, 84, 80, 9)))]),
+        "icon_haptic_on": (128, 128, [(WHITE, union(phone(), vibration()))]),
+        "icon_haptic_off": (128, 128, [(WHITE, subtract(union(phone(), vibration()),
+                                                        grow(slash(), 6))),
+                                       (WHITE, slash())]),
+        "icon_no_ads": (128, 128, [(WHITE, union(subtract(letters_ad(64, 64, 34),
+                                                          grow(slash(), 4)),
+                                                 ring(circle(64, 64, 54), 9), slash()))]),
+        "icon_shop": (128, 128, [(WHITE, subtract(*bag()))]),
+        "coin": (128, 128, [(GOLD_DARK, circle(64, 64, 60)), (GOLD, circle(64, 60, 56)),
+                            (GOLD_DARK, ring(circle(64, 60, 42), 5)),
+                            (GOLD_LIGHT, polygon(star_points(64, 62, 26, 11)))]),
+        "star": (128, 128, [(WHITE, star)]),
+        "star_slot": (128, 128, [(WHITE, ring(star, 8))]),
+        "hand": (128, 128, [(OUTLINE, grow(hand(), 6)), (WHITE, hand())]),
+        "joystick_hint": (128, 128, [(OUTLINE, grow(joystick(), 5)), (WHITE, joystick())]),
+        "siren": (128, 128, [(WHITE, siren())]),
+        "badge": (64, 64, [(WHITE, circle(32, 32, 31)), (RED, circle(32, 32, 26)),
+                           (WHITE, union(segment(32, 16, 32, 36, 8), circle(32, 46, 4.5)))]),
+    }
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "assets", "UI",
+                                                             "Sprites")
+    os.makedirs(out, exist_ok=True)
+    for name, (w, h, layers) in sprites().items():
+        write_png(os.path.join(out, name + ".png"), w, h, render(w, h, layers))
+        print("wrote", name + ".png")
+
+
+if __name__ == "__main__":
+    main()
