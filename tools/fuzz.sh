@@ -41,3 +41,4 @@ run() {
 }
 run fuzz_scene_loader "$work/scene"
 run fuzz_json_record "$work/record"
+run fuzz_animator_controller "$work/scene"

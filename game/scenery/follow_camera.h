@@ -11,7 +11,7 @@ class FollowCamera : public platform::Behaviour {
 public:
     platform::Ref<platform::Transform> Follow;
     platform::Ref<platform::Transform> LookAt;
-    platform::Vector3 offset{0, -12, -24};  // world offset from the followed target
+    platform::Vector3 offset{0, -17.75f, -35.5f};  // world offset from the followed target
     float damping = 0.25f;                  // seconds to close most of the gap; 0 snaps
     float lookDamping = 0.15f;
 

@@ -38,17 +38,19 @@ void CallBound(const UICall& call) {
     Component* target = call.target.get();
     if (!target) return;
     const ComponentType* type = TypeRegistry::Of(*target);
-    auto it = type ? type->methods.find(call.method) : decltype(type->methods.end()){};
-    if (!type || it == type->methods.end()) return ReportUnknown(call, *target);
+    if (!type) return ReportUnknown(call, *target);
+    auto it = type->methods.find(call.method);
+    if (it == type->methods.end()) return ReportUnknown(call, *target);
     it->second(*target);
 }
 
 void CallBound(const UICall& call, bool value) {
     Component* target = call.target.get();
     if (!target) return;
-    auto it = BoolMethods().find({typeid(*target), call.method});
-    if (it == BoolMethods().end()) return ReportUnknown(call, *target);
-    it->second(*target, value);
+    Component& component = *target;
+    auto it = BoolMethods().find({typeid(component), call.method});
+    if (it == BoolMethods().end()) return ReportUnknown(call, component);
+    it->second(component, value);
 }
 
 }  // namespace detail

@@ -26,6 +26,11 @@ AnimatorList& List() {
 
 const std::string kNoState;
 
+// A loop so short that a frame covers more passes than this keeps its phase, but counts (and
+// fires the events of) only this many, so that no frame stalls and no count overflows.
+constexpr int64_t kMaxPassesAFrame = 100;
+constexpr double kMaxStartPass = 1e12;
+
 }  // namespace
 
 void Animator::OnEnable() {
@@ -220,8 +225,9 @@ void Animator::Enter(int state, float normalizedTime, float fadeDuration) {
     float length = Length();
     float start = std::isfinite(normalizedTime) ? std::max(normalizedTime, 0.0f) : 0;
     if (s.loop && length > 0) {
-        passes_ = static_cast<int>(std::floor(start));
-        time_ = (start - static_cast<float>(passes_)) * length;
+        double pass = std::floor(start);
+        passes_ = static_cast<int64_t>(std::min(pass, kMaxStartPass));
+        time_ = static_cast<float>(start - pass) * length;
     } else {
         passes_ = 0;
         time_ = std::min(start, 1.0f) * length;
@@ -234,10 +240,11 @@ void Animator::Step(float dt) {
     float playback = std::isfinite(speed) && speed > 0 ? speed * dt : 0;
     TakeTransition(*c);
     const AnimatorState& s = c->states[static_cast<size_t>(state_)];
-    int fromPass = passes_;
+    int64_t fromPass = passes_;
     float fromTime = time_;
     bool fromIncluded = fresh_;
-    Advance(playback * s.speed);
+    float clipSeconds = playback * s.speed;
+    Advance(std::isfinite(clipSeconds) ? clipSeconds : 0);
     if (fadeDuration_ > 0) fadeElapsed_ += playback;
     WritePose();
     if (stale_) {  // a node was destroyed: one that replaced it under its name plays at once
@@ -270,8 +277,8 @@ void Animator::Advance(float clipSeconds) {
     }
     if (time_ < length) return;
     float wraps = std::floor(time_ / length);
-    passes_ += static_cast<int>(wraps);
-    time_ = std::max(0.0f, time_ - wraps * length);
+    passes_ += std::min(static_cast<int64_t>(std::min(wraps, 1e9f)), kMaxPassesAFrame);
+    time_ = std::fmod(time_, length);
 }
 
 void Animator::WritePose() {
@@ -304,13 +311,13 @@ void Animator::WritePose() {
 
 // Each event once per pass: the frame covers (from, to], or [from, to] when the state has
 // just begun; a loop's later passes start at 0, included.
-void Animator::FireEvents(int fromPass, float fromTime, bool fromIncluded) {
+void Animator::FireEvents(int64_t fromPass, float fromTime, bool fromIncluded) {
     const AnimatorState& s = bound_->states[static_cast<size_t>(state_)];
     if (s.events.empty()) return;
     float length = Length();
     Ref<Animator> self = this;
     uint32_t entry = entries_;
-    for (int pass = fromPass; pass <= passes_; ++pass) {
+    for (int64_t pass = fromPass; pass <= passes_; ++pass) {
         bool first = pass == fromPass;
         float lo = first ? fromTime : 0;
         bool loIncluded = !first || fromIncluded;

@@ -81,7 +81,7 @@ private:
     void TakeTransition(const AnimatorController& c);
     void Advance(float clipSeconds);
     void WritePose();
-    void FireEvents(int fromPass, float fromTime, bool fromIncluded);
+    void FireEvents(int64_t fromPass, float fromTime, bool fromIncluded);
     float Length() const;
     void ReportOnce(const std::string& key, const std::string& message);
 
@@ -92,9 +92,9 @@ private:
     std::vector<Range> stateBindings_;
     std::vector<char> triggers_;
     int state_ = -1;
-    float time_ = 0;     // seconds into the current pass
-    int passes_ = 0;     // passes finished since the state began (looping states)
-    bool fresh_ = true;  // the state's start has not been played yet, so events there are due
+    float time_ = 0;      // seconds into the current pass
+    int64_t passes_ = 0;  // passes finished since the state began (looping states)
+    bool fresh_ = true;   // the state's start has not been played yet, so events there are due
     float fadeDuration_ = 0;
     float fadeElapsed_ = 0;
     uint32_t entries_ = 0;  // counts state changes: an event handler may change the state

@@ -292,13 +292,21 @@ std::unique_ptr<AnimatorController> AnimatorController::Load(const std::string& 
                                                              std::string& error) {
     std::string text;
     if (!FileReader::ReadText(file, text, error)) return nullptr;
+    return Parse(text, file, error);
+}
+
+std::unique_ptr<AnimatorController> AnimatorController::Parse(const std::string& text,
+                                                              const std::string& file,
+                                                              std::string& error) {
     nlohmann::json json;
     try {
         json = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
+        // Syntax ("parse error at line 3, column 5: ...") or a number too large for a double.
         std::string what = e.what();
-        size_t at = what.find("at ");
-        error = "not valid JSON " + (at == std::string::npos ? what : what.substr(at));
+        if (size_t id = what.find("] "); id != std::string::npos) what.erase(0, id + 2);
+        if (what.starts_with("parse error ")) what.erase(0, 12);
+        error = "not valid JSON: " + what;
         return nullptr;
     }
     LoadContext ctx(file);

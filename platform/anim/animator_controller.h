@@ -50,6 +50,9 @@ public:
     // Reads a controller file. Clips named by model file come through Resources. On failure
     // returns nullptr and says what and where in error (the file itself is not named).
     static std::unique_ptr<AnimatorController> Load(const std::string& file, std::string& error);
+    // The same from a file's text; file names it in messages.
+    static std::unique_ptr<AnimatorController> Parse(const std::string& text,
+                                                     const std::string& file, std::string& error);
 
 private:
     std::vector<std::unique_ptr<AnimationClip>> ownClips_;  // keyframes written in the file

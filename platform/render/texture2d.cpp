@@ -2,9 +2,6 @@
 
 // Private copy of the decoder so no other library can clash with its symbols.
 #define STB_IMAGE_STATIC
-// No picture this game draws comes near it, and a small file may claim a vast one: decoding
-// it would take gigabytes. Larger images are refused with stb_image's "too large" reason.
-#define STBI_MAX_DIMENSIONS 8192
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
 
@@ -30,6 +27,18 @@ std::unique_ptr<Texture2D> Refused(const std::string& label, const std::string& 
     else
         Debug::LogError("Texture " + label + ": " + why);
     return nullptr;
+}
+
+// A few bytes may claim a huge picture, and decoding it would take gigabytes: such a claim is
+// refused before anything is made.
+bool ClaimsTooMuch(bool known, int w, int h, const std::string& label, std::string* error) {
+    if (!known || (w <= Texture2D::kMaxDecodedSide && h <= Texture2D::kMaxDecodedSide))
+        return false;
+    Refused(label,
+            "the image is " + std::to_string(w) + " x " + std::to_string(h) +
+                " pixels, more than " + std::to_string(Texture2D::kMaxDecodedSide) + " a side",
+            error);
+    return true;
 }
 }  // namespace
 
@@ -65,6 +74,8 @@ std::unique_ptr<Texture2D> Texture2D::FromDecoded(uint8_t* data, int w, int h,
 
 std::unique_ptr<Texture2D> Texture2D::Load(const std::string& path, std::string* error) {
     int w = 0, h = 0, channels = 0;
+    bool known = stbi_info(path.c_str(), &w, &h, &channels);
+    if (ClaimsTooMuch(known, w, h, path, error)) return nullptr;
     // GL wants the bottom row first.
     stbi_set_flip_vertically_on_load(1);
     stbi_uc* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
@@ -75,14 +86,8 @@ std::unique_ptr<Texture2D> Texture2D::Decode(const uint8_t* bytes, size_t size,
                                              const std::string& label, std::string* error) {
     int w = 0, h = 0, channels = 0;
     int length = static_cast<int>(std::min<size_t>(size, INT32_MAX));
-    // A few bytes may claim a huge picture: such a claim is refused before anything is made.
-    if (stbi_info_from_memory(bytes, length, &w, &h, &channels) &&
-        (w > kMaxDecodedSide || h > kMaxDecodedSide)) {
-        return Refused(label,
-                       "the image is " + std::to_string(w) + " x " + std::to_string(h) +
-                           " pixels, more than " + std::to_string(kMaxDecodedSide) + " a side",
-                       error);
-    }
+    bool known = stbi_info_from_memory(bytes, length, &w, &h, &channels);
+    if (ClaimsTooMuch(known, w, h, label, error)) return nullptr;
     stbi_set_flip_vertically_on_load(1);
     stbi_uc* data = stbi_load_from_memory(bytes, length, &w, &h, &channels, 4);
     return FromDecoded(data, w, h, label, error);

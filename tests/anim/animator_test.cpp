@@ -269,7 +269,8 @@ TEST_F(AnimatorTest, AMalformedControllerIsRefusedNamingTheFile) {
         const char* says;
     };
     const Case cases[] = {
-        {R"({"states": [)", "not valid JSON at line 1"},
+        {R"({"states": [)", "not valid JSON: at line 1, column 13"},
+        {R"({"states": [{"name": "a", "speed": 1e400}]})", "not valid JSON: number overflow"},
         {R"({"states": []})", "at least one state"},
         {R"({"states": [{"name": "a"}], "speed": 2})", "speed"},
         {R"({"states": [{"name": "a"}, {"name": "a"}]})", "two states are named \"a\""},

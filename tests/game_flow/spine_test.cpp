@@ -82,6 +82,14 @@ TEST_F(SpineTest, AFreshPlayerWinsLevelOneAndTheGameMovesOnToLevelTwo) {
     platform::Prefs::Close();
     EXPECT_EQ(data["Level"], 2);
     EXPECT_EQ(data["Coin"], 0);
+
+    // A second start of the program goes on from there.
+    options.seconds = 1;
+    options.scriptFile.clear();
+    ASSERT_EQ(app::RunGame(options), 0);
+    std::vector<std::string> loaded = EventsNamed(ReadLines(options.eventsFile), "level_loaded");
+    ASSERT_EQ(loaded.size(), 1u);
+    EXPECT_EQ(loaded[0].find("{\"event\":\"level_loaded\",\"level\":2,"), 0u) << loaded[0];
 }
 
 TEST_F(SpineTest, TheSameSeedAndScriptWriteTheSameEvents) {
@@ -118,4 +126,18 @@ TEST_F(SpineTest, AStartAboveTheReleasedLevelsReplaysTheSameTemplateAfterRestart
     EXPECT_LE(played, 3);
     EXPECT_EQ(second["template"], played);  // the same template again,
     EXPECT_EQ(second["level"], played);     // shown as its own number
+}
+
+TEST_F(SpineTest, OnlyATapOnTheTouchSurfaceStartsTheLevelAndOnlyOnce) {
+    // The sound toggle (top right) is a control of its own; then the open floor, twice.
+    std::ofstream(options.scriptFile) << "{\"at\": 2, \"tap\": [644, 1205]}\n"
+                                         "{\"at\": 2.5, \"tap\": [360, 300]}\n"
+                                         "{\"at\": 3, \"tap\": [360, 300]}\n";
+    options.seconds = 3.5;
+    ASSERT_EQ(app::RunGame(options), 0);
+    std::vector<std::string> started = EventsNamed(ReadLines(options.eventsFile), "play_started");
+    ASSERT_EQ(started.size(), 1u);
+    double at = nlohmann::json::parse(started[0])["time"];
+    EXPECT_GT(at, 2.4);
+    EXPECT_LT(at, 2.6);
 }

@@ -152,3 +152,16 @@ TEST(StageLayoutTest, LevelsBeyondTheReleasedOnesDrawFromTheShippedRange) {
     EXPECT_EQ(LevelNumberOfName("Level_3b"), std::nullopt);
     EXPECT_EQ(LevelNumberOfName("Stage"), std::nullopt);
 }
+
+TEST_F(StageFlowTest, SteppingTheLevelWrapsAndReplacesTheStageInPlace) {
+    StageController3D* stage = StartScene();  // the shipped templates, level 1
+    ASSERT_EQ(stage->Stage()->gameObject()->name, "Level_1");
+    EXPECT_EQ(stage->SetLevelUpDown(-1), 3);  // below 1 wraps to the last released level
+    Seconds(0.6f);
+    ASSERT_TRUE(stage->Stage());
+    EXPECT_EQ(stage->Stage()->gameObject()->name, "Level_3");
+    EXPECT_EQ(stage->currentLevel, 3);
+    EXPECT_EQ(stage->CurrentState, State::Idle);
+    EXPECT_EQ(stage->SetLevelUpDown(1), 1);  // above the last wraps to 1
+    EXPECT_EQ(EventsNamed(Events(), "level_loaded").size(), 3u);
+}

@@ -8,7 +8,9 @@
 #include "game/economy/data_controller.h"
 #include "game/flow/global_controller.h"
 #include "game/ui/game_ui_controller.h"
+#include "game/ui/ui_button.h"
 #include "game_ui_fixture.h"
+#include "platform/core/debug.h"
 #include "platform/core/event_log.h"
 
 using namespace platform;
@@ -227,4 +229,29 @@ TEST_F(GameUiTest, InJoystickModeTheMoveHintShowsWhateverTheTutorialSaysAndThePa
     EXPECT_TRUE(ui->touchPad->raycastTarget);
     ui->HideTut();
     EXPECT_FALSE(ui->moveTut->activeSelf());
+}
+
+TEST_F(GameUiTest, EveryCallTheTemplateBindsReachesAMethod) {
+    GameUIController* ui = LoadUi();
+    ASSERT_NE(ui, nullptr);
+    std::vector<std::string> errors;
+    Debug::SetListener([&](bool isError, const std::string& line) {
+        if (isError) errors.push_back(line);
+    });
+    std::vector<game::UIButton*> buttons;
+    root->GetComponentsInChildren(buttons, true);
+    int calls = 0;
+    for (game::UIButton* b : buttons) {
+        calls += static_cast<int>(b->onPress.calls.size());
+        b->onPress.Invoke();
+    }
+    std::vector<game::UIToggleSpriteSwap*> toggles;
+    root->GetComponentsInChildren(toggles, true);
+    for (game::UIToggleSpriteSwap* t : toggles) {
+        calls += static_cast<int>(t->OnValueChange.calls.size());
+        t->OnValueChange.Invoke(true);
+    }
+    Debug::SetListener(nullptr);
+    EXPECT_GE(calls, 6);
+    EXPECT_TRUE(errors.empty()) << errors.front();
 }

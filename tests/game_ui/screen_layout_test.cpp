@@ -6,6 +6,7 @@
 
 #include "game/flow/global_controller.h"
 #include "game_ui_fixture.h"
+#include "platform/render/camera.h"
 #include "platform/render/display.h"
 #include "platform/render/graphics.h"
 #include "platform/ui/canvas_scaler.h"
@@ -82,6 +83,10 @@ TEST_P(ScreenLayoutTest, ScalersMatchTheScreenAndNoMainControlsOverlap) {
         static_cast<float>(size.width) / static_cast<float>(size.height);
     GameUIController* ui = LoadUi(size.width, size.height);
     ASSERT_NE(ui, nullptr);
+    if (!shots.empty()) {  // a plain backdrop for the pictures
+        auto* camera = Scenes::Active().CreateObject("Main Camera")->AddComponent<Camera>();
+        camera->backgroundColor = {0.35f, 0.38f, 0.45f, 1};
+    }
     ASSERT_EQ(ui->canvasScalers.size(), 3u);
     for (auto& scaler : ui->canvasScalers) EXPECT_EQ(scaler->matchWidthOrHeight, size.match);
 
