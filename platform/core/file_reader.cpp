@@ -107,6 +107,10 @@ bool FileReader::ReadJson(const std::string& path, nlohmann::json& out, std::str
     } catch (const nlohmann::json::parse_error& e) {
         error = "not valid JSON at byte " + std::to_string(e.byte);
         return false;
+    } catch (const nlohmann::json::exception&) {
+        // A number past the double range is read as out of range rather than as a syntax fault.
+        error = "not valid JSON: a number is too large";
+        return false;
     }
     return true;
 }

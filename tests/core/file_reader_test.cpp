@@ -81,6 +81,8 @@ TEST_F(FileReaderTest, FoldersDevicesMissingAndOversizedFilesAreRefusedAsWhatThe
     nlohmann::json json;
     EXPECT_FALSE(FileReader::ReadJson(Write("cut.json", "{\"a\": "), json, error));
     EXPECT_EQ(error, "not valid JSON at byte 7");
+    EXPECT_FALSE(FileReader::ReadJson(Write("huge.json", "{\"a\": 1e309}"), json, error));
+    EXPECT_EQ(error, "not valid JSON: a number is too large");
     EXPECT_TRUE(FileReader::ReadJson(Write("ok.json", "{\"a\": 1}"), json, error));
     EXPECT_EQ(json["a"], 1);
 }
