@@ -1,0 +1,328 @@
+"""Weapons, bullets, station props, traps and loot: each a small tree of named parts with its
+own flat colours. Authored +Y up, +Z forward, standing on Y 0 (weapons: the grip at the origin,
+pointing along +Z).
+
+Parts that show a state are separate nodes: "on"/"off", "open"/"closed", "blade" (spins).
+"""
+from gltf_writer import Mesh, Model
+import shapes as s
+
+PALETTE = {
+    "Metal": [0.72, 0.75, 0.8, 1], "Steel": [0.5, 0.54, 0.6, 1], "Dark": [0.2, 0.22, 0.28, 1],
+    "Panel": [0.36, 0.42, 0.52, 1], "Wood": [0.55, 0.36, 0.2, 1], "Handle": [0.25, 0.16, 0.1, 1],
+    "Screen": [0.3, 0.9, 0.95, 1], "ScreenOff": [0.08, 0.12, 0.16, 1],
+    "Red": [0.95, 0.2, 0.18, 1], "Green": [0.3, 0.85, 0.35, 1], "Amber": [1, 0.72, 0.15, 1],
+    "Hazard": [0.98, 0.78, 0.1, 1], "Leaf": [0.25, 0.62, 0.3, 1], "Pot": [0.85, 0.45, 0.3, 1],
+    "Gold": [1, 0.8, 0.2, 1], "Crate": [0.78, 0.58, 0.32, 1], "Floor": [0.42, 0.46, 0.54, 1],
+    "Wall": [0.55, 0.62, 0.74, 1], "Glass": [0.55, 0.85, 0.95, 1], "Orange": [1, 0.5, 0.15, 1],
+}
+
+
+class Kit:
+    """One model under construction: parts are nodes with a mesh of one or more colours."""
+
+    def __init__(self):
+        self.model = Model()
+
+    def part(self, name, pieces, parent=None, pos=None, euler=None):
+        """pieces: (colour, shape) pairs merged per colour into one mesh."""
+        mesh = Mesh()
+        by_colour = {}
+        for colour, shape in pieces:
+            by_colour.setdefault(colour, []).append(shape)
+        for colour, group in by_colour.items():
+            self.model.material(colour, PALETTE[colour])
+            mesh.add(colour, *s.merge(*group))
+        return self.model.node(name, parent, pos, euler, mesh=mesh if pieces else None)
+
+    def empty(self, name, parent=None, pos=None, euler=None):
+        return self.model.node(name, parent, pos, euler)
+
+
+# Where a shooting weapon's shot leaves, from the grip (laid flat: the barrel lies along +X).
+MUZZLES = {"Bazooka": [0, 0.08, 0.95], "Revolver": [0.1, 0, 0.42], "Pistol": [0.1, 0, 0.32]}
+
+
+def blade_outline(length, width, tip=0.35):
+    """A blade seen from the side: straight back, edge sweeping up to the point."""
+    return [(0, -width / 2), (length * (1 - tip), -width / 2), (length, width * 0.15),
+            (length * 0.9, width / 2), (0, width / 2)]
+
+
+def weapon(name):
+    """Weapons lie with their broad side up, so the blade or gun reads from above."""
+    k = Kit()
+    w = k.empty("grip")
+    handle = ("Handle", s.cylinder(0.05, 0.24, axis="z", bevel=0.015))
+    if name == "Default":  # a kitchen knife
+        k.part("knife", [handle, ("Metal", s.lay(s.extrude(blade_outline(0.46, 0.14), 0.03,
+                                                           (0, 0, 0.1))))], w)
+    elif name == "Sword":
+        k.part("sword", [handle, ("Amber", s.box((0.3, 0.05, 0.07), (0, 0, 0.13))),
+                         ("Metal", s.lay(s.extrude(blade_outline(0.9, 0.13, 0.12), 0.03,
+                                                   (0, 0, 0.15))))], w)
+    elif name == "Blade":  # a cleaver
+        k.part("cleaver", [handle, ("Metal", s.lay(s.extrude(
+            [(0, -0.06), (0.42, -0.06), (0.44, 0.2), (0, 0.22)], 0.03, (0, 0, 0.1))))], w)
+    elif name == "Screwdriver":
+        k.part("screwdriver", [("Hazard", s.cylinder(0.065, 0.24, axis="z", bevel=0.02)),
+                               ("Metal", s.cylinder(0.022, 0.36, center=(0, 0, 0.3), axis="z"))], w)
+    elif name == "Axe":
+        k.part("axe", [("Wood", s.cylinder(0.045, 0.85, center=(0, 0, 0.3), axis="z")),
+                       ("Metal", s.lay(s.extrude([(0.5, -0.04), (0.7, -0.04), (0.78, 0.3),
+                                                  (0.42, 0.3)], 0.05)))], w)
+    elif name == "Hammer":
+        k.part("hammer", [("Wood", s.cylinder(0.045, 0.8, center=(0, 0, 0.3), axis="z")),
+                          ("Dark", s.cylinder(0.13, 0.4, center=(0, 0, 0.7), axis="x", bevel=0.03))], w)
+    elif name == "Saw":  # a hand-held circular saw, its blade flat in front
+        k.part("body", [handle, ("Hazard", s.rounded_box((0.16, 0.12, 0.3), 0.04, (0, 0, 0.18)))], w)
+        k.part("blade", [("Metal", s.cylinder(0.3, 0.02, segments=12)),
+                         ("Red", s.cylinder(0.07, 0.05))] + teeth(0.3, 0.02), w, pos=[0, 0, 0.5])
+    elif name == "Bazooka":
+        k.empty("muzzle", w, pos=MUZZLES[name])
+        k.part("bazooka", [("Leaf", s.cylinder(0.13, 1.1, center=(0, 0.08, 0.35), axis="z")),
+                           ("Dark", s.cylinder(0.16, 0.16, center=(0, 0.08, 0.9), axis="z")),
+                           ("Hazard", s.cylinder(0.14, 0.06, center=(0, 0.08, 0.6), axis="z")),
+                           ("Dark", s.box((0.08, 0.18, 0.1), (0, -0.05, 0.05)))], w)
+    elif name in ("Revolver", "Pistol"):
+        long = name == "Revolver"
+        k.empty("muzzle", w, pos=MUZZLES[name])
+        barrel = 0.42 if long else 0.32
+        pieces = [("Dark", s.lay(s.extrude([(-0.05, -0.16), (0.05, -0.16), (0.08, 0.05),
+                                            (-0.06, 0.05)], 0.07))),
+                  ("Steel", s.lay(s.box((0.08, 0.1, barrel), (0, 0.1, barrel / 2 - 0.02))))]
+        if long:
+            pieces.append(("Steel", s.lay(s.cylinder(0.08, 0.12, center=(0, 0.06, 0.06),
+                                                     axis="z"))))
+        k.part(name.lower(), pieces, w)
+    return k.model
+
+
+def teeth(radius, height):
+    """Eight teeth round a flat disc."""
+    return [("Metal", s.box((0.09, height * 2, 0.09), (radius * c, 0, radius * sn)))
+            for c, sn in ((1, 0), (0.71, 0.71), (0, 1), (-0.71, 0.71), (-1, 0),
+                          (-0.71, -0.71), (0, -1), (0.71, -0.71))]
+
+
+def bullet(heavy):
+    k = Kit()
+    if heavy:  # a rocket along +Z
+        k.part("rocket", [("Leaf", s.capsule(0.11, 0.5, axis="z", segments=10)),
+                          ("Red", s.ellipsoid((0.1, 0.1, 0.12), center=(0, 0, 0.22))),
+                          ("Orange", s.cylinder(0.07, 0.08, center=(0, 0, -0.27), axis="z"))])
+    else:
+        k.part("slug", [("Gold", s.capsule(0.05, 0.2, axis="z", segments=8))])
+    return k.model
+
+
+def console():
+    k = Kit()
+    k.part("desk", [("Panel", s.rounded_box((1.2, 0.8, 0.7), 0.06, (0, 0.4, 0))),
+                    ("Dark", s.extrude([(-0.35, 0.8), (0.3, 0.8), (0.3, 0.95), (-0.2, 1.25),
+                                        (-0.35, 1.25)], 1.1, (0, 0, 0)))])
+    for name, colour in (("on", "Screen"), ("off", "ScreenOff")):
+        k.part(name, [(colour, s.extrude([(-0.26, 1.0), (0.22, 0.9), (0.22, 0.97),
+                                          (-0.18, 1.18), (-0.26, 1.18)], 0.9, (0, 0.02, 0)))])
+    k.part("buttons", [("Red", s.cylinder(0.05, 0.04, center=(-0.3, 0.82, 0.18))),
+                       ("Green", s.cylinder(0.05, 0.04, center=(0.3, 0.82, 0.18))),
+                       ("Amber", s.cylinder(0.05, 0.04, center=(0, 0.82, 0.22)))])
+    return k.model
+
+
+def crate():
+    k = Kit()
+    k.part("crate", [("Crate", s.box((1, 1, 1), (0, 0.5, 0))),
+                     ("Wood", s.box((1.04, 0.12, 1.04), (0, 0.06, 0))),
+                     ("Wood", s.box((1.04, 0.12, 1.04), (0, 0.94, 0))),
+                     ("Wood", s.box((0.12, 1.0, 1.04), (0.46, 0.5, 0))),
+                     ("Wood", s.box((0.12, 1.0, 1.04), (-0.46, 0.5, 0))),
+                     ("Hazard", s.box((0.5, 0.02, 0.5), (0, 1.005, 0)))])
+    return k.model
+
+
+def table():
+    k = Kit()
+    k.part("table", [("Metal", s.cylinder(0.9, 0.1, center=(0, 0.75, 0), segments=20, bevel=0.03)),
+                     ("Steel", s.cylinder(0.1, 0.7, center=(0, 0.35, 0))),
+                     ("Dark", s.cylinder(0.45, 0.06, center=(0, 0.03, 0)))])
+    return k.model
+
+
+def plant():
+    k = Kit()
+    k.part("pot", [("Pot", s.lathe([(0.0, 0), (0.22, 0), (0.3, 0.45), (0.26, 0.45),
+                                    (0.0, 0.42)], 12))])
+    k.part("leaves", [("Leaf", s.ellipsoid((0.14, 0.45, 0.1), center=(dx, 0.8, dz)))
+                      for dx, dz in ((0, 0), (0.22, 0.05), (-0.2, 0.08), (0.05, -0.2))] +
+           [("Leaf", s.ellipsoid((0.3, 0.25, 0.3), center=(0, 0.55, 0)))])
+    return k.model
+
+
+def pipe():
+    k = Kit()
+    k.part("pipe", [("Steel", s.cylinder(0.16, 2.0, center=(0, 0.3, 0), axis="x")),
+                    ("Dark", s.cylinder(0.2, 0.12, center=(-0.8, 0.3, 0), axis="x")),
+                    ("Dark", s.cylinder(0.2, 0.12, center=(0.8, 0.3, 0), axis="x")),
+                    ("Dark", s.box((0.1, 0.16, 0.3), (-0.8, 0.08, 0))),
+                    ("Dark", s.box((0.1, 0.16, 0.3), (0.8, 0.08, 0)))])
+    k.part("valve", [("Red", s.torus(0.12, 0.025, center=(0, 0.55, 0), segments=12, sides=6))])
+    return k.model
+
+
+def door():
+    """A sliding door in a frame across X: "closed" leaves meet, "open" leaves are drawn back."""
+    k = Kit()
+    k.part("frame", [("Dark", s.box((0.2, 1.8, 0.4), (-0.9, 0.9, 0))),
+                     ("Dark", s.box((0.2, 1.8, 0.4), (0.9, 0.9, 0))),
+                     ("Dark", s.box((2.0, 0.2, 0.4), (0, 1.9, 0))),
+                     ("Amber", s.box((0.3, 0.06, 0.42), (0, 1.9, 0)))])
+    for state, gap in (("closed", 0.4), ("open", 1.15)):
+        root = k.empty(state)
+        for side in (-1, 1):
+            k.part("leaf_" + ("l" if side < 0 else "r"),
+                   [("Wall", s.box((0.8, 1.8, 0.12), (0, 0.9, 0))),
+                    ("Hazard", s.box((0.04, 1.8, 0.14), (-side * 0.38, 0.9, 0)))],
+                   root, pos=[side * gap, 0, 0])
+    return k.model
+
+
+def wall():
+    k = Kit()
+    k.part("wall", [("Wall", s.box((2.0, 1.6, 0.4), (0, 0.8, 0))),
+                    ("Panel", s.box((2.02, 0.14, 0.44), (0, 1.55, 0))),
+                    ("Dark", s.box((2.02, 0.2, 0.44), (0, 0.1, 0))),
+                    ("Panel", s.box((0.6, 0.7, 0.02), (-0.45, 0.85, 0.21))),
+                    ("Panel", s.box((0.6, 0.7, 0.02), (0.45, 0.85, 0.21)))])
+    return k.model
+
+
+def floor():
+    k = Kit()
+    k.part("floor", [("Floor", s.box((2, 0.1, 2), (0, -0.05, 0))),
+                     ("Panel", s.box((0.06, 0.012, 2), (0, 0.0, 0))),
+                     ("Panel", s.box((2, 0.012, 0.06), (0, 0.0, 0)))])
+    return k.model
+
+
+def locker():
+    k = Kit()
+    k.part("locker", [("Panel", s.box((0.8, 1.8, 0.6), (0, 0.9, 0))),
+                      ("Dark", s.box((0.02, 1.6, 0.02), (0, 0.9, 0.305))),
+                      ("Steel", s.box((0.3, 0.04, 0.02), (-0.2, 1.5, 0.305))),
+                      ("Steel", s.box((0.3, 0.04, 0.02), (0.2, 1.5, 0.305)))])
+    return k.model
+
+
+def reactor():
+    k = Kit()
+    k.part("base", [("Dark", s.cylinder(0.9, 0.3, center=(0, 0.15, 0), segments=20, bevel=0.05)),
+                    ("Steel", s.cylinder(0.6, 0.1, center=(0, 1.65, 0), segments=16))])
+    for name, colour in (("on", "Screen"), ("off", "ScreenOff")):
+        k.part(name, [(colour, s.capsule(0.45, 1.4, center=(0, 0.95, 0), segments=16))])
+    k.part("rings", [("Hazard", s.torus(0.5, 0.05, center=(0, y, 0), sides=6)) for y in (0.6, 1.3)])
+    return k.model
+
+
+def bin_():
+    k = Kit()
+    k.part("bin", [("Steel", s.lathe([(0, 0), (0.25, 0), (0.3, 0.6), (0.27, 0.6), (0, 0.58)], 12)),
+                   ("Green", s.cylinder(0.31, 0.05, center=(0, 0.62, 0), segments=12))])
+    return k.model
+
+
+def saw():
+    """A floor saw: a hazard-striped housing and a flat toothed "blade" that the game spins
+    about +Y."""
+    k = Kit()
+    k.part("housing", [("Dark", s.cylinder(0.8, 0.12, center=(0, 0.06, 0), segments=16)),
+                       ("Hazard", s.torus(0.8, 0.05, center=(0, 0.12, 0), sides=6))])
+    k.part("blade", [("Metal", s.cylinder(0.62, 0.04, segments=16)),
+                     ("Red", s.cylinder(0.14, 0.08, segments=10))] + teeth(0.66, 0.03),
+           pos=[0, 0.22, 0])
+    return k.model
+
+
+def laser():
+    """Two emitter posts; the "on" beam runs between them along X, "off" are dark lenses."""
+    k = Kit()
+    for x in (-1.5, 1.5):
+        k.part("post", [("Dark", s.cylinder(0.16, 0.9, center=(x, 0.45, 0), segments=10)),
+                        ("Hazard", s.cylinder(0.18, 0.08, center=(x, 0.85, 0), segments=10))])
+    k.part("on", [("Red", s.cylinder(0.04, 2.8, center=(0, 0.6, 0), axis="x", segments=8))])
+    k.part("off", [("ScreenOff", s.ellipsoid((0.07, 0.07, 0.07), center=(x, 0.6, 0)))
+                   for x in (-1.34, 1.34)])
+    return k.model
+
+
+def camera():
+    """A wall camera on a bracket; "head" turns, its lens shows "on" (red) or "off"."""
+    k = Kit()
+    k.part("bracket", [("Dark", s.box((0.3, 0.3, 0.08), (0, 1.2, -0.3))),
+                       ("Steel", s.cylinder(0.04, 0.3, center=(0, 1.2, -0.15), axis="z"))])
+    head = k.part("head", [("Metal", s.rounded_box((0.26, 0.22, 0.46), 0.06, (0, 0, 0.12)))],
+                  pos=[0, 1.2, 0])
+    k.part("on", [("Red", s.cylinder(0.07, 0.04, center=(0, 0, 0.36), axis="z"))], head)
+    k.part("off", [("ScreenOff", s.cylinder(0.07, 0.04, center=(0, 0, 0.36), axis="z"))], head)
+    return k.model
+
+
+def floor_switch():
+    k = Kit()
+    k.part("plate", [("Dark", s.cylinder(0.55, 0.06, center=(0, 0.03, 0), segments=16, bevel=0.02)),
+                     ("Hazard", s.torus(0.45, 0.04, center=(0, 0.06, 0), sides=6))])
+    k.part("on", [("Green", s.cylinder(0.32, 0.04, center=(0, 0.07, 0), segments=16))])
+    k.part("off", [("Red", s.cylinder(0.32, 0.14, center=(0, 0.1, 0), segments=16, bevel=0.03))])
+    return k.model
+
+
+def manhole():
+    """A floor hatch: "closed" is the lid in place, "open" the lid slid aside over the hole."""
+    k = Kit()
+    k.part("rim", [("Steel", s.torus(0.6, 0.08, center=(0, 0.03, 0), sides=6))])
+    k.part("hole", [("ScreenOff", s.cylinder(0.56, 0.02, center=(0, 0.005, 0), segments=18))])
+    lid = [("Panel", s.cylinder(0.56, 0.06, segments=18, bevel=0.02)),
+           ("Hazard", s.box((0.7, 0.02, 0.12), (0, 0.035, 0))),
+           ("Hazard", s.box((0.12, 0.02, 0.7), (0, 0.035, 0)))]
+    k.part("closed", lid, pos=[0, 0.04, 0])
+    k.part("open", lid, pos=[0.85, 0.04, 0.35])
+    return k.model
+
+
+def coin():
+    k = Kit()
+    k.part("coin", [("Gold", s.cylinder(0.25, 0.06, segments=16, bevel=0.02)),
+                    ("Amber", s.box((0.07, 0.08, 0.22), (0, 0, 0)))], pos=[0, 0.3, 0])
+    return k.model
+
+
+def key():
+    k = Kit()
+    k.part("key", [("Gold", s.torus(0.14, 0.04, segments=12, sides=6)),
+                   ("Gold", s.box((0.4, 0.07, 0.06), (0.34, 0, 0))),
+                   ("Gold", s.box((0.06, 0.06, 0.14), (0.45, 0, -0.08))),
+                   ("Gold", s.box((0.06, 0.06, 0.1), (0.34, 0, -0.06)))], pos=[-0.1, 0.3, 0])
+    return k.model
+
+
+def loot_box():
+    """A chest: "closed" lid shut, "open" lid tipped back."""
+    k = Kit()
+    k.part("chest", [("Orange", s.rounded_box((0.9, 0.5, 0.6), 0.05, (0, 0.25, 0))),
+                     ("Gold", s.box((0.94, 0.08, 0.64), (0, 0.42, 0))),
+                     ("Gold", s.box((0.14, 0.16, 0.04), (0, 0.36, 0.31)))])
+    lid = [("Orange", s.rounded_box((0.9, 0.22, 0.6), 0.05, (0, 0.11, 0.3))),
+           ("Gold", s.box((0.1, 0.24, 0.64), (0, 0.11, 0.3)))]
+    k.part("closed", lid, pos=[0, 0.5, -0.3])
+    k.part("open", lid, pos=[0, 0.5, -0.3], euler=[-110, 0, 0])
+    return k.model
+
+
+PROPS = {
+    "Console": console, "Crate": crate, "Table": table, "Plant": plant, "Pipe": pipe,
+    "Door": door, "Wall": wall, "Floor": floor, "Locker": locker, "Reactor": reactor,
+    "Bin": bin_, "Saw": saw, "Laser": laser, "Camera": camera, "FloorSwitch": floor_switch,
+    "Manhole": manhole, "Coin": coin, "Key": key, "LootBox": loot_box,
+}
+WEAPONS = ["Default", "Axe", "Sword", "Screwdriver", "Blade", "Saw", "Hammer", "Bazooka",
+           "Revolver", "Pistol"]
