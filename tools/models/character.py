@@ -28,7 +28,7 @@ HAND = shapes.ellipsoid((0.11, 0.11, 0.11), segments=10, rings=5)
 LEG = shapes.capsule(0.14, 0.42, center=(0, -0.12, 0), segments=10)
 CORPSE_BODY = shapes.capsule(0.4, 0.9, center=(0, 0.1, 0), segments=18, squash=(1, 0.88))
 CORPSE_CUT = shapes.cylinder(0.36, 0.04, center=(0, 0.5, 0), segments=18)
-CORPSE_POOL = shapes.cylinder(0.75, 0.02, center=(0.1, 0.01, 0.15), segments=14)
+CORPSE_POOL = shapes.cylinder(0.6, 0.02, center=(0.1, 0.01, 0.12), segments=14)
 CORPSE_BONE = shapes.merge(shapes.capsule(0.06, 0.42, center=(0, 0.66, 0), segments=8),
                            shapes.ellipsoid((0.09, 0.07, 0.09), center=(-0.05, 0.86, 0)),
                            shapes.ellipsoid((0.09, 0.07, 0.09), center=(0.05, 0.86, 0)))

@@ -157,7 +157,7 @@ def recolour(colour):
 def showcase():
     t = Template()
     root = t.add("Showcase")
-    floor = t.add("Floor", root, pos=[0, 0, 0.1], scale=[11, 18, 0.2], tag="Ground",
+    floor = t.add("Floor", root, pos=[0, -0.4, 0.1], scale=[11, 15.2, 0.2], tag="Ground",
                   layer="Ground", components=[
                       comp("BoxCollider"), comp("MeshFilter", mesh={"asset": "meshes/Cube"}),
                       comp("MeshRenderer", materials=[{"asset": "materials/Floor"}],
@@ -174,7 +174,7 @@ def showcase():
     states = ["idle01", "walk01", "run01", "dance01", "surprise01", "scare01", "idlesad01",
               "fall01"]
     for i, (colour, state) in enumerate(zip(SKINS, states)):
-        show(colour, "models/rigs/Crewmate", -4.2 + 1.2 * i, 7, children=recolour(colour),
+        show(colour, "models/rigs/Crewmate", -4.2 + 1.2 * i, 4.7, children=recolour(colour),
              Animator={"controller": {"asset": "models/poses/" + state}})
     for i, (weapon, state) in enumerate([("Default", "slash"), ("Axe", "chop"),
                                          ("Pistol", "shootlight"), ("Bazooka", "shootheavy"),
@@ -183,38 +183,37 @@ def showcase():
         children = {"body/hand_r/grip/Default": {"active": weapon == "Default"}}
         if weapon and weapon != "Default":
             children["body/hand_r/grip/" + weapon] = {"active": True}
-        show("Imposter_" + state, "models/rigs/Imposter", -4.2 + 1.4 * i, 4.6,
+        show("Imposter_" + state, "models/rigs/Imposter", -4.2 + 1.4 * i, 3.0,
              children=children, Animator={"controller": {"asset": "models/poses/" + state}})
-    show("Corpse", "models/rigs/Corpse", 4.4, 4.6)
+    show("Corpse", "models/rigs/Corpse", 4.4, 3.0)
     for i, name in enumerate(props.WEAPONS):
-        show(name, "models/weapons/" + name, -4.5 + 1.0 * i, 2.0, scale=1.6)
-    show("BulletLight", "models/BulletLight", -4.5, 1.2, scale=2)
-    show("BulletHeavy", "models/BulletHeavy", -3.5, 1.2, scale=1.4)
+        show(name, "models/weapons/" + name, -4.7 + 0.85 * i, 1.3, scale=1.5)
+    show("BulletLight", "models/BulletLight", 3.8, 1.4, scale=2)
+    show("BulletHeavy", "models/BulletHeavy", 4.6, 1.4, scale=1.4)
     off, on = {"on": {"active": False}}, {"off": {"active": False}}
     shut, opened = {"open": {"active": False}}, {"closed": {"active": False}}
-    show("Console", "models/props/Console", -3.8, -5.4, children=on)
-    show("Reactor", "models/props/Reactor", 3.9, -5.6, children=on)
-    traps = [("Saw", -3.6, -0.8, on), ("Laser", 0.2, 0.9, on), ("Laser", 0.2, -0.6, off),
-             ("Camera", 2.8, 0.4, on), ("Camera", 4.1, 0.4, off),
-             ("FloorSwitch", 2.8, -1.2, off), ("FloorSwitch", 4.1, -1.2, on),
-             ("LootBox", -1.2, -3.2, shut), ("LootBox", 0.3, -3.2, opened),
-             ("Manhole", 1.8, -3.2, shut), ("Manhole", 3.6, -3.2, opened)]
+    show("Console", "models/props/Console", -3.8, -5.0, children=on)
+    show("Reactor", "models/props/Reactor", 3.9, -5.2, children=on)
+    traps = [("Saw", -3.6, -0.7, on), ("Laser", 0.2, -0.2, on), ("Laser", 0.2, -1.4, off),
+             ("Camera", 2.8, -0.2, on), ("Camera", 4.1, -0.2, off),
+             ("FloorSwitch", 2.8, -1.5, off), ("FloorSwitch", 4.1, -1.5, on),
+             ("LootBox", -1.2, -3.0, shut), ("LootBox", 0.3, -3.0, opened),
+             ("Manhole", 1.8, -3.0, shut), ("Manhole", 3.6, -3.0, opened)]
     for name, x, y, hide in traps:
         if name == "Saw":
             hide = {}
         if name == "Camera":  # its lights sit on the turning head
             hide = {"head/" + k: v for k, v in hide.items()}
         show(name, "models/props/" + name, x, y, **({"children": hide} if hide else {}))
-    show("Coin", "models/props/Coin", -4.2, -3.2, scale=1.6)
-    show("Key", "models/props/Key", -2.7, -3.2, scale=1.6)
-    scenery = [("Crate", -2.3, -5.4), ("Table", -0.6, -5.4),
-               ("Plant", 0.9, -5.4), ("Locker", 2.2, -5.4),
-               ("Bin", -4.4, -7.6), ("Pipe", -2.6, -7.6), ("Door", 0, -7.8), ("Wall", 2.6, -7.8),
-               ("Floor", 4.3, -7.6)]
+    show("Coin", "models/props/Coin", -4.2, -3.0, scale=1.6)
+    show("Key", "models/props/Key", -2.7, -3.0, scale=1.6)
+    scenery = [("Crate", -2.3, -5.0), ("Table", -0.6, -5.0), ("Plant", 0.9, -5.0),
+               ("Locker", 2.2, -5.0), ("Bin", -4.4, -7.0), ("Pipe", -2.6, -7.0),
+               ("Door", 0, -7.2), ("Wall", 2.6, -7.2), ("Floor", 4.3, -7.0)]
     for name, x, y in scenery:
         show(name, "models/props/" + name, x, y)
     imposter = t.nest("Imposter", root, "Characters/Imposter",
-                      transform={"position": [0, 0.6, 0]})
+                      transform={"position": [-0.6, 3.85, 0]})
     t.objects[root - 1]["components"] = [
         comp("NavMeshSurface"),
         comp("SingleStageController", Imposters=[ref(imposter)],

@@ -117,16 +117,17 @@ def bullet(heavy):
 
 
 def console():
+    """A desk with a monitor tipped back toward the camera; its screen shows "on" or "off"."""
     k = Kit()
     k.part("desk", [("Panel", s.rounded_box((1.2, 0.8, 0.7), 0.06, (0, 0.4, 0))),
-                    ("Dark", s.extrude([(-0.35, 0.8), (0.3, 0.8), (0.3, 0.95), (-0.2, 1.25),
-                                        (-0.35, 1.25)], 1.1, (0, 0, 0)))])
+                    ("Dark", s.box((1.1, 0.04, 0.3), (0, 0.82, 0.15))),
+                    ("Red", s.cylinder(0.05, 0.05, center=(-0.4, 0.85, 0.18))),
+                    ("Green", s.cylinder(0.05, 0.05, center=(0.4, 0.85, 0.18))),
+                    ("Amber", s.box((0.3, 0.04, 0.1), (0, 0.85, 0.2)))])
+    tilt = dict(pos=[0, 0.85, -0.15], euler=[55, 0, 0])
+    k.part("monitor", [("Dark", s.box((1.1, 0.06, 0.6), (0, 0.03, -0.3)))], **tilt)
     for name, colour in (("on", "Screen"), ("off", "ScreenOff")):
-        k.part(name, [(colour, s.extrude([(-0.26, 1.0), (0.22, 0.9), (0.22, 0.97),
-                                          (-0.18, 1.18), (-0.26, 1.18)], 0.9, (0, 0.02, 0)))])
-    k.part("buttons", [("Red", s.cylinder(0.05, 0.04, center=(-0.3, 0.82, 0.18))),
-                       ("Green", s.cylinder(0.05, 0.04, center=(0.3, 0.82, 0.18))),
-                       ("Amber", s.cylinder(0.05, 0.04, center=(0, 0.82, 0.22)))])
+        k.part(name, [(colour, s.box((0.95, 0.02, 0.48), (0, 0.07, -0.3)))], **tilt)
     return k.model
 
 
@@ -144,8 +145,12 @@ def crate():
 def table():
     k = Kit()
     k.part("table", [("Metal", s.cylinder(0.9, 0.1, center=(0, 0.75, 0), segments=20, bevel=0.03)),
+                     ("Panel", s.torus(0.88, 0.05, center=(0, 0.75, 0), segments=20, sides=6)),
                      ("Steel", s.cylinder(0.1, 0.7, center=(0, 0.35, 0))),
-                     ("Dark", s.cylinder(0.45, 0.06, center=(0, 0.03, 0)))])
+                     ("Dark", s.cylinder(0.45, 0.06, center=(0, 0.03, 0))),
+                     ("Screen", s.cylinder(0.3, 0.03, center=(0, 0.81, 0), segments=12)),
+                     ("Amber", s.cylinder(0.08, 0.14, center=(0.5, 0.87, 0.2), segments=8)),
+                     ("Red", s.cylinder(0.08, 0.14, center=(-0.45, 0.87, -0.3), segments=8))])
     return k.model
 
 
@@ -217,7 +222,9 @@ def locker():
 def reactor():
     k = Kit()
     k.part("base", [("Dark", s.cylinder(0.9, 0.3, center=(0, 0.15, 0), segments=20, bevel=0.05)),
-                    ("Steel", s.cylinder(0.6, 0.1, center=(0, 1.65, 0), segments=16))])
+                    ("Steel", s.torus(0.42, 0.08, center=(0, 1.6, 0), sides=6))]
+           + [("Steel", s.box((0.12, 1.3, 0.12), (0.55 * x, 0.95, 0.55 * z)))
+              for x, z in ((1, 0), (-1, 0), (0, 1), (0, -1))])
     for name, colour in (("on", "Screen"), ("off", "ScreenOff")):
         k.part(name, [(colour, s.capsule(0.45, 1.4, center=(0, 0.95, 0), segments=16))])
     k.part("rings", [("Hazard", s.torus(0.5, 0.05, center=(0, y, 0), sides=6)) for y in (0.6, 1.3)])
@@ -249,21 +256,23 @@ def laser():
     for x in (-1.5, 1.5):
         k.part("post", [("Dark", s.cylinder(0.16, 0.9, center=(x, 0.45, 0), segments=10)),
                         ("Hazard", s.cylinder(0.18, 0.08, center=(x, 0.85, 0), segments=10))])
-    k.part("on", [("Red", s.cylinder(0.04, 2.8, center=(0, 0.6, 0), axis="x", segments=8))])
+    k.part("on", [("Red", s.cylinder(0.06, 2.8, center=(0, 0.6, 0), axis="x", segments=8))])
     k.part("off", [("ScreenOff", s.ellipsoid((0.07, 0.07, 0.07), center=(x, 0.6, 0)))
                    for x in (-1.34, 1.34)])
     return k.model
 
 
 def camera():
-    """A wall camera on a bracket; "head" turns, its lens shows "on" (red) or "off"."""
+    """A security camera on a post; "head" turns, its lens shows "on" (red) or "off"."""
     k = Kit()
-    k.part("bracket", [("Dark", s.box((0.3, 0.3, 0.08), (0, 1.2, -0.3))),
-                       ("Steel", s.cylinder(0.04, 0.3, center=(0, 1.2, -0.15), axis="z"))])
-    head = k.part("head", [("Metal", s.rounded_box((0.26, 0.22, 0.46), 0.06, (0, 0, 0.12)))],
-                  pos=[0, 1.2, 0])
-    k.part("on", [("Red", s.cylinder(0.07, 0.04, center=(0, 0, 0.36), axis="z"))], head)
-    k.part("off", [("ScreenOff", s.cylinder(0.07, 0.04, center=(0, 0, 0.36), axis="z"))], head)
+    k.part("post", [("Dark", s.cylinder(0.3, 0.08, center=(0, 0.04, 0), segments=12)),
+                    ("Steel", s.cylinder(0.06, 1.3, center=(0, 0.65, 0), segments=8))])
+    head = k.part("head", [("Metal", s.rounded_box((0.36, 0.3, 0.62), 0.08, (0, 0, 0.1))),
+                           ("Hazard", s.box((0.38, 0.06, 0.2), (0, 0.14, -0.1))),
+                           ("Dark", s.cylinder(0.14, 0.1, center=(0, 0, 0.43), axis="z"))],
+                  pos=[0, 1.35, 0])
+    k.part("on", [("Red", s.cylinder(0.1, 0.04, center=(0, 0, 0.49), axis="z"))], head)
+    k.part("off", [("ScreenOff", s.cylinder(0.1, 0.04, center=(0, 0, 0.49), axis="z"))], head)
     return k.model
 
 
@@ -310,7 +319,8 @@ def loot_box():
     k = Kit()
     k.part("chest", [("Orange", s.rounded_box((0.9, 0.5, 0.6), 0.05, (0, 0.25, 0))),
                      ("Gold", s.box((0.94, 0.08, 0.64), (0, 0.42, 0))),
-                     ("Gold", s.box((0.14, 0.16, 0.04), (0, 0.36, 0.31)))])
+                     ("Gold", s.box((0.14, 0.16, 0.04), (0, 0.36, 0.31))),
+                     ("Gold", s.box((0.8, 0.04, 0.5), (0, 0.48, 0)))])  # the treasure, seen open
     lid = [("Orange", s.rounded_box((0.9, 0.22, 0.6), 0.05, (0, 0.11, 0.3))),
            ("Gold", s.box((0.1, 0.24, 0.64), (0, 0.11, 0.3)))]
     k.part("closed", lid, pos=[0, 0.5, -0.3])
