@@ -28,7 +28,7 @@ ASSETS = sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, "..", "..", "a
 OUT = os.path.join(ASSETS, "models")
 BULLETS = {"Bazooka": "Characters/Bullets/BulletHeavy", "Revolver": "Characters/Bullets/BulletLight",
            "Pistol": "Characters/Bullets/BulletLight"}
-WEAPON_SCALE = 1.3  # weapons are drawn a little large, to read at phone size
+WEAPON_SCALE = 1.5  # weapons are drawn a little large, to read at phone size
 VISOR_MATERIAL = "Characters/materials/Visor"
 
 

@@ -55,7 +55,7 @@ def weapon(name):
     w = k.empty("grip")
     handle = ("Handle", s.cylinder(0.05, 0.24, axis="z", bevel=0.015))
     if name == "Default":  # a kitchen knife
-        k.part("knife", [handle, ("Metal", s.lay(s.extrude(blade_outline(0.46, 0.14), 0.03,
+        k.part("knife", [handle, ("Steel", s.lay(s.extrude(blade_outline(0.52, 0.16), 0.04,
                                                            (0, 0, 0.1))))], w)
     elif name == "Sword":
         k.part("sword", [handle, ("Amber", s.box((0.3, 0.05, 0.07), (0, 0, 0.13))),
