@@ -10,6 +10,7 @@
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/math/mathf.h"
+#include "platform/scene/scene_manager.h"
 #include "tests/support/game_world_fixture.h"
 
 using game::MovingThing;
@@ -32,6 +33,7 @@ public:
 
 class MovingThingTest : public GameWorldTest {
 protected:
+    MovingThingTest() : GameWorldTest({SS_TEST_DATA_DIR, ShippedAssets()}) {}
     Walker* MakeWalker(Vector3 at, EndOfPathInstruction loop = EndOfPathInstruction::Stop) {
         GameObject* go = Scenes::Active().CreateObject("Walker");
         go->transform()->set_position(at);
@@ -196,6 +198,17 @@ TEST_F(MovingThingTest, AdjustPathOffsetRebuildsTheStoredRoute) {
     w->AdjustPathOffset();
     ASSERT_TRUE(pathMaker->WayPoints);
     EXPECT_EQ(*pathMaker->WayPoints, std::vector<Vector3>{Vector3(4, 4, 0)});
+}
+
+TEST_F(MovingThingTest, AStageSetsTheLoopTypeAndRouteOfAWalker) {
+    ASSERT_TRUE(SceneManager::LoadScene("Walkers"));
+    auto* walker = FindObjectOfType<MovingThing>();
+    auto* route = FindObjectOfType<game::PathMakerController>();
+    ASSERT_TRUE(walker && route);
+    walker->StartMoving(route->WayPoints, kSpeed);
+    Steps(walker, 3);  // onto the first point, then two up to the second: the end
+    EXPECT_EQ(route->WayPoints->front(), Vector3(0, 0.2f, -0.1f));
+    EXPECT_EQ(walker->CurrentState, State::MoveByPath);
 }
 
 }  // namespace
