@@ -6,7 +6,6 @@
 #include "game/path/path_maker.h"
 #include "game/path/path_maker_controller.h"
 #include "game/path/path_renderer.h"
-#include "game/path/route_drawing.h"
 #include "platform/scene/component_registry.h"
 
 namespace game {
@@ -18,7 +17,6 @@ void RegisterPathTypes() {
     platform::RegisterComponent<CurvedLinePoint>("CurvedLinePoint");
     platform::RegisterComponent<PathMaker>("PathMaker");
     platform::RegisterComponent<PathRenderer>("PathRenderer");
-    platform::RegisterComponent<RouteDrawing>("RouteDrawing");
 }
 
 }  // namespace game

@@ -9,7 +9,7 @@
 #include "game/path/curve_line_drawer.h"
 #include "game/path/curved_line_renderer.h"
 #include "game/path/path_maker.h"
-#include "game/path/route_drawing.h"
+#include "game/characters/route_drawing.h"
 #include "platform/core/scene.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
