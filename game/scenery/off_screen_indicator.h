@@ -16,8 +16,10 @@ public:
     platform::Ref<platform::Image> alarm;  // shown by the template's own looks only
     platform::Ref<platform::Transform> arrow;
 
-    platform::Vector3 screenCentre, screenBounds;  // pixels, from the screen size at creation
+    // What it marks: set by `SetUp`, or in a scene for a fixed mark.
     platform::Ref<platform::Transform> target;
+
+    platform::Vector3 screenCentre, screenBounds;  // pixels, from the screen size at creation
     bool isTargetVisible = false;
 
     template <class V>
@@ -27,6 +29,7 @@ public:
         v("icon", icon);
         v("alarm", alarm);
         v("arrow", arrow);
+        v("target", target);
     }
 
     // A copy of `indicatorTemplate` under the game UI's overlay canvas, set up for `target`;
