@@ -58,7 +58,7 @@ void Bullet::FixedUpdate() {
 }
 
 void Bullet::OnTriggerEnter(platform::Collider& other) {
-    Character* crewMate = CrewMateOf(other);
+    CrewMate* crewMate = CrewMateIn(other);
     if (!isActive) {
         // After the first hit only the explosion sphere is still about.
         if (crewMate && other.CompareTag(Constants::Tag::CrewMate)) Kill(crewMate, "bullet");

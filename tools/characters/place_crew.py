@@ -16,14 +16,15 @@ FIRST_ID = 100
 DRAW_DEPTH = -0.1
 
 # Per level: routes (points walked back and forth) and task circuits (places, seconds each).
+# The imposter starts near the north wall of each stage, so the crew works the rest of it.
 CREW = {
-    1: {"routes": [[(-3.5, 5.5), (3.5, 5.5)]],
+    1: {"routes": [[(-3.5, 3), (3.5, 3)]],
         "tasks": [([(3.5, -2.5), (3.5, -6.5), (-3.5, -6.5)], [3])]},
     2: {"routes": [[(-4.5, 4.5), (4.5, 4.5)], [(-4.5, -1), (-4.5, -7.5)]],
         "tasks": [([(4.5, -1), (0.5, -7.5), (4.5, -7.5)], [2.5, 3])]},
-    3: {"routes": [[(-4.5, 7.5), (4.5, 7.5)], [(-4.5, 0.3), (1.5, 0.3)]],
+    3: {"routes": [[(-1, 5.2), (4.5, 5.2)], [(-4.5, 0.3), (1.5, 0.3)]],
         "tasks": [([(4.5, -5), (-1, -8.5), (4.5, -8.5)], [3]),
-                  ([(-4.5, 5.5), (0, 5.5)], [2])]},
+                  ([(5, 2), (5, -1.5)], [2])]},
 }
 
 
