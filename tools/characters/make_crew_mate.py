@@ -71,7 +71,7 @@ def crew_mate():
              sprite={"asset": "UI/Sprites/bar"}, type="Filled", fillMethod="Horizontal",
              fillOrigin=1, fillAmount=0)])
     t.objects[cone - 1]["components"].append(comp(
-        "FieldOfView", viewRadius=6, safeRange=1, viewAngle=80,
+        "FieldOfView", viewRadius=5, safeRange=1, viewAngle=80,
         targetMask={"value": (1 << GROUND) | (1 << DEFAULT)}, obstacleMask={"value": 1 << OBSTACLE},
         meshResolution=0.4, edgeResolveIterations=4, edgeDstThreshold=0.5, maskCutawayDst=0.1,
         viewMeshFilter=ref(cone, "MeshFilter"),
