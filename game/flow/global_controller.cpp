@@ -6,6 +6,7 @@
 #include "game/flow/screen_controller.h"
 #include "platform/core/application.h"
 #include "platform/core/debug.h"
+#include "platform/math/checked_cast.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/screen.h"
 #include "platform/tween/tweens.h"
@@ -36,8 +37,9 @@ void GlobalController::Awake() {
     platform::Application::targetFrameRate = 60;
     // Haptics need no set-up here: the game plays no haptic effect, only keeps the setting.
     if (fixedScreenResolution.x * fixedScreenResolution.y != 0)
-        platform::Screen::SetResolution(static_cast<int>(fixedScreenResolution.x),
-                                        static_cast<int>(fixedScreenResolution.y), isFullscreen);
+        platform::Screen::SetResolution(platform::SaturatingCast<int>(fixedScreenResolution.x),
+                                        platform::SaturatingCast<int>(fixedScreenResolution.y),
+                                        isFullscreen);
 }
 
 void GlobalController::ShowInterstitial() {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/math/checked_cast.h"
 #include "platform/physics/physics_world.h"
 
 namespace platform {
@@ -22,7 +23,7 @@ constexpr float BoundsPad = 1e-4f;
 constexpr int Bins = 12;
 
 int BinOf(float centre, float lo, float scale) {
-    return static_cast<int>(std::clamp((centre - lo) * scale, 0.0f, Bins - 1.0f));
+    return static_cast<int>(ClampFinite((centre - lo) * scale, 0.0f, Bins - 1.0f));  // NaN: 0
 }
 
 float HalfArea(const btVector3& lo, const btVector3& hi) {
