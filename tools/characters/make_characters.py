@@ -223,6 +223,10 @@ def imposter():
     t = Template()
     root = t.add("Imposter", tag="Imposter", layer="Ground")
     body = t.add("body", root)
+    # The marker under the idle imposter lies on the ground: turned flat in the upright frame.
+    arrow = t.add("pointerArrow", root, pos=[0, 0.02, 0], euler=[90, 0, 0], components=[
+        comp("SpriteRenderer", sprite={"asset": "UI/Sprites/button_round"},
+             color=[1, 1, 1, 1])])
     living = t.add("living", body)
     torso = t.add("torso", living, pos=[0, 0.6, 0])
     skin = t.add("skin", torso, scale=[0.8, 0.6, 0.8], components=shape("Capsule", "catalogue/materials/Red"))
@@ -304,7 +308,8 @@ def imposter():
              weaponController=ref(root, "WeaponController"),
              skinController=ref(root, "SkinController"),
              weapon=ref(grip), rayMask={"value": RAY_MASK}, tapMask={"value": TAP_MASK},
-             vision=ref(vision), fov=ref(reach, "FieldOfView")),
+             vision=ref(vision), fov=ref(reach, "FieldOfView"),
+             pointerArrow=ref(arrow, "SpriteRenderer")),
     ]
     return t.data()
 
