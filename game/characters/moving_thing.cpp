@@ -31,6 +31,7 @@ void MovingThing::StartMoving(const ComplexPath& path, float newSpeed) {
     wayPoints = path.Vertex ? path.Vertex->localPoints() : nullptr;
     waypointIndex = 0;
     distanceTravelled = 0;
+    pathEnded = false;
     lastPos = transform()->position();
     CurrentState = State::MoveByPath;
 }
@@ -64,11 +65,17 @@ void MovingThing::KeepMoving() {
 Vector3 MovingThing::StepAlongPath(Vector3 position, float step) {
     // Held here: a finishing override may start another route.
     std::shared_ptr<platform::VertexPath> vertex = Path.Vertex;
-    if (distanceTravelled >= vertex->length()) return position;
+    // A path without length (all its points in one place) ends at its first step, as a
+    // waypoint route to the walker's own position does, rather than never.
+    const float length = vertex->length();
+    if (length > 0 ? distanceTravelled >= length : pathEnded) return position;
     distanceTravelled += step;
     position = vertex->GetPointAtDistance(distanceTravelled, loopType);
     transform()->set_position(position);
-    if (distanceTravelled >= vertex->length()) OnFinishMoving();
+    if (distanceTravelled >= length) {
+        pathEnded = true;
+        OnFinishMoving();
+    }
     return position;
 }
 

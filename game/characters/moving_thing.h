@@ -66,6 +66,7 @@ protected:
     platform::Ref<PathMakerController> pathMakerController;
 
 private:
+    bool pathEnded = false;  // the smoothed-path run has called OnFinishMoving
     platform::Vector3 StepAlongPath(platform::Vector3 position, float step);
     platform::Vector3 StepToWayPoint(platform::Vector3 position, float step);
     void HandleRouteEnd();

@@ -16,10 +16,10 @@ namespace {
 
 using AttackTest = CharacterWorldTest;
 
-TEST_F(AttackTest, AVictimAheadWithinReachDiesOnTheLandingBlowAndTheImposterGoesBackToIdle) {
+TEST_F(AttackTest, ACrewmateAheadWithinReachDiesOnTheLandingBlowAndTheImposterGoesBackToIdle) {
     game::Imposter* imposter = PlaceImposter();
-    Victim* victim = PlaceVictim({0, -1.6f, 0}, "Blue");
-    Victim* behind = PlaceVictim({0, 1.6f, 0}, "Behind");
+    game::CrewMate* victim = PlaceCrewMate({0, -1.6f, 0}, "Blue");
+    game::CrewMate* behind = PlaceCrewMate({0, 1.6f, 0}, "Behind");
 
     // The facing is set at the end of the set-up frame, the agent stands the imposter up in
     // the next, and the ray looks in the one after.
@@ -27,17 +27,18 @@ TEST_F(AttackTest, AVictimAheadWithinReachDiesOnTheLandingBlowAndTheImposterGoes
 
     EXPECT_EQ(imposter->CurrentState, State::Attack);
     EXPECT_EQ(imposter->KillTarget(), victim);
-    EXPECT_EQ(victim->deaths, 0) << "the blow lands later, on the animation's event";
+    EXPECT_FALSE(victim->IsDead()) << "the blow lands later, on the animation's event";
     auto* grip = imposter->transform()->Find("body/living/torso/hand/grip");
     ASSERT_TRUE(grip);
     EXPECT_EQ(grip->gameObject()->GetComponent<platform::Animator>()->currentStateName(), "slash");
     EXPECT_TRUE(grip->gameObject()->activeSelf()) << "the weapon shows during the attack";
 
     Seconds(0.5f);
-    EXPECT_EQ(victim->deaths, 1);
     EXPECT_TRUE(victim->IsDead());
-    EXPECT_EQ(victim->gameObject()->layer, platform::LayerMask::NameToLayer("Default"));
-    EXPECT_EQ(behind->deaths, 0);
+    EXPECT_EQ(victim->transform()->Find("body")->gameObject()->layer,
+              platform::LayerMask::NameToLayer("Default"))
+        << "its hit box";
+    EXPECT_FALSE(behind->IsDead());
     EXPECT_EQ(imposter->CurrentState, State::Idle) << "event 1 ends the attack";
     ASSERT_EQ(EventLines("kill").size(), 1u);
     EXPECT_NE(EventLines("kill")[0].find(R"("victim":"Blue","by":"imposter")"), std::string::npos)
@@ -46,18 +47,19 @@ TEST_F(AttackTest, AVictimAheadWithinReachDiesOnTheLandingBlowAndTheImposterGoes
     // A second attack finds nobody living ahead.
     Seconds(1);
     EXPECT_EQ(imposter->CurrentState, State::Idle);
-    EXPECT_EQ(victim->deaths, 1);
+    EXPECT_EQ(EventLines("kill").size(), 1u);
+    EXPECT_TRUE(errors.empty()) << "the templates load and their animators find every node: "
+                                << errors.front();
 }
 
-TEST_F(AttackTest, AVictimThatDiesBeforeTheBlowLandsIsNotKilledTwice) {
+TEST_F(AttackTest, ACrewmateThatDiesBeforeTheBlowLandsIsNotKilledTwice) {
     game::Imposter* imposter = PlaceImposter();
-    Victim* victim = PlaceVictim({0, -1.6f, 0}, "Blue");
+    game::CrewMate* victim = PlaceCrewMate({0, -1.6f, 0}, "Blue");
     Frames(3);
     ASSERT_EQ(imposter->CurrentState, State::Attack);
     victim->Die();  // a trap, say
     Seconds(0.5f);
-    EXPECT_EQ(victim->deaths, 1);
-    EXPECT_TRUE(EventLines("kill").empty());
+    EXPECT_TRUE(EventLines("kill").empty()) << "the landing blow finds it dead";
     EXPECT_EQ(imposter->CurrentState, State::Idle);
 }
 
@@ -66,16 +68,16 @@ TEST_F(AttackTest, TheRayReachesAsFarAsTheWeaponAndNeverShorterThanTheMinimum) {
     struct Case {
         int id;
         float itemRange, range;
-        bool strikes;  // a victim whose near side is 2.55 from the ray's origin
+        bool strikes;  // a crewmate whose tap box begins 2.45 from the ray's origin
     };
     const Case cases[] = {{1, 1.0f, 2.0f, false}, {2, 3.5f, 3.5f, true}, {6, 2.4f, 2.4f, false}};
     // Each case on its own lane of the floor, all at once.
-    std::vector<std::pair<game::Imposter*, Victim*>> lanes;
+    std::vector<std::pair<game::Imposter*, game::CrewMate*>> lanes;
     float x = -8;
     for (const Case& c : cases) {
         game::Imposter* imposter = PlaceImposter({x, 0, 0});
         imposter->SetSkinOrWeapon(WeaponItem(c.id, WeaponAttackType::Slash, c.itemRange));
-        lanes.emplace_back(imposter, PlaceVictim({x, -3.2f, 0}, "Far"));
+        lanes.emplace_back(imposter, PlaceCrewMate({x, -3.5f, 0}, "Far"));
         x += 8;
     }
     Frames(3);
@@ -113,7 +115,7 @@ TEST_F(AttackTest, AnItemWithoutAModelChangesNeitherTheModelsNorTheWeaponsData) 
 TEST_F(AttackTest, ALightBulletFliesAtTheHitPointAndKillsTheFirstCrewmateItTouches) {
     game::Imposter* imposter = PlaceImposter();
     imposter->SetSkinOrWeapon(WeaponItem(9, WeaponAttackType::ShootLight, 4.5f));
-    Victim* victim = PlaceVictim({0, -4, 0}, "Far");
+    game::CrewMate* victim = PlaceCrewMate({0, -4, 0}, "Far");
     Frames(3);
     ASSERT_EQ(imposter->CurrentState, State::Attack);
     EXPECT_EQ(platform::FindObjectsOfType<game::Bullet>().size(), 0u);
@@ -135,9 +137,9 @@ TEST_F(AttackTest, ALightBulletFliesAtTheHitPointAndKillsTheFirstCrewmateItTouch
 TEST_F(AttackTest, AHeavyBulletKillsItsTargetWhereItLandsAndItsExplosionKillsTheCrewNearby) {
     game::Imposter* imposter = PlaceImposter();
     imposter->SetSkinOrWeapon(WeaponItem(7, WeaponAttackType::ShootHeavy, 6));
-    Victim* target = PlaceVictim({0, -2.4f, 0}, "Target");
-    Victim* nearLanding = PlaceVictim({1, -5.3f, 0}, "NearLanding");
-    Victim* farAway = PlaceVictim({6, -5, 0}, "FarAway");
+    game::CrewMate* target = PlaceCrewMate({0, -2.4f, 0}, "Target");
+    game::CrewMate* nearLanding = PlaceCrewMate({1, -5.3f, 0}, "NearLanding");
+    game::CrewMate* farAway = PlaceCrewMate({6, -5, 0}, "FarAway");
     Frames(3);
     ASSERT_EQ(imposter->CurrentState, State::Attack);
     // The shell flies over the target and lands about 5 ahead; it fires again while the

@@ -4,39 +4,25 @@
 #include <string>
 #include <vector>
 
-#include "game/characters/character.h"
+#include "game/characters/crew_mate.h"
 #include "game/characters/imposter.h"
 #include "game/economy/shop_item_data.h"
 #include "game/flow/stage_controller_3d.h"
 #include "platform/core/event_log.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
-#include "platform/scene/component_registry.h"
 #include "platform/scene/resources.h"
 #include "platform/scene/scene_manager.h"
 #include "tests/support/game_world_fixture.h"
 
-// The smallest crewmate there is: a character that dies with the shared death sequence and
-// counts its death as a goal, as a crewmate does.
-class Victim : public game::Character {
-public:
-    int deaths = 0;
-    void Die() override {
-        ++deaths;
-        Character::Die();
-        if (auto* stage = game::StageController3D::Instance()) stage->UpdateKills();
-    }
-};
-
-// An open floor with a camera over it, the shipped imposter and victims placed on it, and the
-// run's event lines.
+// An open floor with a camera over it, the shipped imposter and crewmates placed on it, and
+// the run's event lines.
 class CharacterWorldTest : public GameWorldTest {
 protected:
     CharacterWorldTest() : GameWorldTest({SS_TEST_DATA_DIR, ShippedAssets()}) {}
 
     void SetUp() override {
         GameWorldTest::SetUp();
-        platform::RegisterComponent<Victim>("Victim");
         eventsFile = dataFolder / "events.jsonl";
         ASSERT_TRUE(platform::EventLog::Open(eventsFile.string()));
         platform::SceneManager::LoadScene("Duel");
@@ -67,11 +53,11 @@ protected:
         return imposter;
     }
 
-    Victim* PlaceVictim(platform::Vector3 at, const std::string& name) {
-        auto* victim = Place<Victim>("Characters/Victim", at);
-        victim->gameObject()->name = name;
-        victim->SetUp({}, game::State::Idle, game::CharacterAnimationState::Idle, 1);
-        return victim;
+    game::CrewMate* PlaceCrewMate(platform::Vector3 at, const std::string& name) {
+        auto* crewMate = Place<game::CrewMate>("Characters/CrewMate", at);
+        crewMate->gameObject()->name = name;
+        crewMate->SetUp({}, game::State::Idle, game::CharacterAnimationState::Idle, 1);
+        return crewMate;
     }
 
     static game::ShopItemData WeaponItem(int id, game::WeaponAttackType type, float range) {

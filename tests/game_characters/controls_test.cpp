@@ -29,13 +29,12 @@ const char* kStage = R"({ "objects": [
     "components": [ { "type": "BoxCollider" } ] },
   { "id": 3, "name": "Imposter", "parent": 1, "prefab": "Characters/Imposter",
     "overrides": { "transform": { "position": [0, 4, 0] } } },
-  { "id": 4, "name": "Pink", "parent": 1, "prefab": "Characters/Victim",
+  { "id": 4, "name": "Pink", "parent": 1, "prefab": "Characters/CrewMate",
     "overrides": { "transform": { "position": [3, -3, 0] } } } ] })";
 
 class ControlsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::RegisterComponent<Victim>("Victim");
         folder = std::filesystem::temp_directory_path() /
                  ("ss_controls_" + std::to_string(getpid()) + "_" +
                   ::testing::UnitTest::GetInstance()->current_test_info()->name());

@@ -188,6 +188,21 @@ TEST_F(MovingThingTest, SmoothedPathsAreWalkedByDistanceUntilTheirLength) {
     EXPECT_EQ(w->CurrentState, State::MoveByPath);
 }
 
+TEST_F(MovingThingTest, ASmoothedPathWithoutLengthEndsAtItsFirstStep) {
+    game::ComplexPath path;
+    path.OriginalPoints = MakePointArray({{1, 1, 0}});
+    path.AddPointToVertex({1, 1, 0});  // a walker putting its own place in front of it
+    ASSERT_EQ(path.Vertex->length(), 0);
+    Walker* w = MakeWalker({1, 1, 0});
+    w->StartMoving(path, kSpeed);
+    w->KeepMoving();
+    EXPECT_EQ(w->finishes, 1);
+    EXPECT_EQ(w->CurrentState, State::Idle);
+    w->StartMoving(MakePointArray({{0, 0, 0}}), kSpeed);
+    Steps(w, 3);
+    EXPECT_EQ(w->finishes, 1) << "and only once";
+}
+
 TEST_F(MovingThingTest, AdjustPathOffsetRebuildsTheStoredRoute) {
     GameObject* source = Scenes::Active().CreateObject("Route");
     auto* pathMaker = source->AddComponent<game::PathMakerController>();
