@@ -24,7 +24,7 @@ OffScreenIndicator* OffScreenIndicator::Create(const OffScreenIndicator* indicat
 
 void OffScreenIndicator::SetUp(platform::Transform* t, platform::Sprite* s) {
     target = t;
-    if (icon) icon->sprite = s;
+    if (icon && s) icon->sprite = s;  // without one the template's icon stays
 }
 
 void OffScreenIndicator::Awake() {

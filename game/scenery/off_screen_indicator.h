@@ -36,6 +36,7 @@ public:
     // null when the template or the canvas is missing.
     static OffScreenIndicator* Create(const OffScreenIndicator* indicatorTemplate,
                                       platform::Transform* target, platform::Sprite* iconSprite);
+    // Marks `t` with the icon `s` (the template's own icon when null).
     void SetUp(platform::Transform* t, platform::Sprite* s);
 
     void Awake() override;

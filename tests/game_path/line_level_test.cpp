@@ -12,6 +12,7 @@
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
 #include "tests/support/game_world_fixture.h"
+#include "tests/support/headless_run.h"
 #include "tests/support/test_folder.h"
 
 using namespace platform;
@@ -37,12 +38,8 @@ Vector3 AlongWay(int step, int steps) {
 
 TEST(LineLevelTest, AFingerDrawnRouteIsHandedToTheImposterWhoRunsIt) {
     const std::filesystem::path folder = FreshTestFolder("line_level_");
-    app::Options options;
-    options.headless = true;
-    options.dataDir = folder.string();
-    options.seed = 3;
+    app::Options options = HeadlessRun(folder, 3);
     options.seconds = 8;
-    options.eventsFile = (folder / "events.jsonl").string();
     options.stageFile = GameWorldTest::ShippedAssets() + "/StageLevel/Level_4.prefab.json";
 
     constexpr int kPress = 90, kSteps = 90;  // the stage is set up after 1 s
