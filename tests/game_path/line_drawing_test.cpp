@@ -2,6 +2,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/flow/global_controller.h"
+#include "game/flow/stage_controller_3d.h"
+#include "platform/core/game_object.h"
 #include "platform/render/material.h"
 #include "tests/game_path/draw_stage.h"
 
@@ -98,6 +101,23 @@ TEST_F(LineDrawingTest, ANewLineAfterClearingStartsFromTheStartAndKeepsThePrevio
     EXPECT_EQ(line->lineAlignedPoints.front(), Vector3(0, -6, -0.1f));
     EXPECT_EQ(owner->DrawnRoute.Vertex, previous)
         << "a line released before three points hands over the last curve there was";
+}
+
+TEST_F(LineDrawingTest, AStageThatIsNotIdleLetsThePenFollowButDrawsAndHandsOverNothing) {
+    const std::string startScene = game::GlobalController::StartSceneName;
+    game::GlobalController::StartSceneName = "Splash";
+    auto* stage = Scenes::Active().CreateObject("Stage")->AddComponent<game::StageController3D>();
+    game::GlobalController::StartSceneName = startScene;
+    Frames(40);      // past the stage's own start
+    errors.clear();  // it has no level controller to load from
+    stage->CurrentState = game::State::Over;
+    Down(start);
+    MoveThrough(Steps(start, {1, -2, 0}, 20));
+    EXPECT_TRUE(drawer->isAbleToDraw);
+    EXPECT_LT(Vector3::Distance(pen->transform()->position(), {1, -2, -0.1f}), 1e-3f);
+    EXPECT_EQ(line->lineAlignedPoints.size(), 1u) << "only the start";
+    Up({1, -2, 0});
+    EXPECT_FALSE(owner->DrawnRoute.Vertex);
 }
 
 }  // namespace
