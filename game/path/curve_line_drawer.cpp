@@ -3,7 +3,7 @@
 #include "game/flow/stage_controller_3d.h"
 #include "game/path/draw_cadence.h"
 #include "game/path/path_maker.h"
-#include "platform//core/event_log.h"
+#include "platform/core/event_log.h"
 #include "platform/core/game_object.h"
 #include "platform/input/input.h"
 
