@@ -5,6 +5,8 @@
 #include <functional>
 #include <map>
 
+#include "platform/render/screen.h"
+
 namespace app {
 
 namespace {
@@ -22,7 +24,8 @@ bool ParseSize(const std::string& text, int& w, int& h) {
     if (x == std::string::npos) return false;
     int a = 0, b = 0;
     if (!ParseNumber(text.substr(0, x), a) || !ParseNumber(text.substr(x + 1), b)) return false;
-    if (a < 1 || b < 1 || a > 8192 || b > 8192) return false;
+    if (a < 1 || b < 1 || a > platform::Screen::kMaxSide || b > platform::Screen::kMaxSide)
+        return false;
     w = a;
     h = b;
     return true;

@@ -1,12 +1,12 @@
 #include "app/script.h"
 
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/core/debug.h"
+#include "platform/core/file_reader.h"
 #include "platform/render/camera.h"
 
 namespace app {
@@ -96,14 +96,12 @@ std::optional<Script::Step> ReadStep(const std::string& line, double after, std:
 }  // namespace
 
 std::optional<Script> Script::Load(const std::string& file, std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
-        error = file + ": cannot be read";
+    std::string text;
+    if (!platform::FileReader::ReadText(file, text, error)) {
+        error = file + ": " + error;
         return std::nullopt;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), file, error);
+    return Parse(text, file, error);
 }
 
 std::optional<Script> Script::Parse(const std::string& text, const std::string& file,

@@ -1,10 +1,12 @@
 #include "game/economy/test_mode.h"
 
+#include "game/flow/global_controller.h"
+
 namespace game {
 
-// GlobalController does not carry its instance settings yet; off until it does.
 bool ForTestingOn() {
-    return false;
+    const GlobalController* global = GlobalController::Instance();
+    return global && global->ForTesting;
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "game/services/ads_controller.h"
 #include "platform/core/application.h"
 #include "platform/core/debug.h"
+#include "platform/math/checked_cast.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/screen.h"
 #include "platform/services/services.h"
@@ -43,8 +44,9 @@ void GlobalController::Awake() {
     platform::Application::targetFrameRate = 60;
     platform::Services::haptics().Initialize();
     if (fixedScreenResolution.x * fixedScreenResolution.y != 0)
-        platform::Screen::SetResolution(static_cast<int>(fixedScreenResolution.x),
-                                        static_cast<int>(fixedScreenResolution.y), isFullscreen);
+        platform::Screen::SetResolution(platform::SaturatingCast<int>(fixedScreenResolution.x),
+                                        platform::SaturatingCast<int>(fixedScreenResolution.y),
+                                        isFullscreen);
 }
 
 void GlobalController::ShowInterstitial() {

@@ -67,7 +67,8 @@ std::optional<int> AgentCells(double cells, std::string& error) {
 // Recast's configuration for the settings and the floors' bounds, checked so that none of
 // its integer sizes overflows and the grid is one Recast can rasterise.
 std::optional<rcConfig> MakeConfig(const NavMeshBuildSettings& s, const float* bmin,
-                                   const float* bmax, float obstacleReach[3], std::string& error) {
+                                   const float* bmax, const float obstacleReach[3],
+                                   std::string& error) {
     rcConfig c{};
     c.cs = s.cellSize > 0 ? s.cellSize : s.agentRadius / 3.0f;
     c.ch = s.cellHeight;

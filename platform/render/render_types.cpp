@@ -11,6 +11,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/primitive_mesh.h"
+#include "platform/render/skinned_mesh_renderer.h"
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/texture2d.h"
@@ -64,12 +65,6 @@ std::unique_ptr<Material> LoadMaterial(const std::string& file, std::string& err
     });
 }
 
-// stb_image reads the file itself; the reader's checks (a regular file, not too large) come first.
-std::unique_ptr<Texture2D> LoadTexture(const std::string& file, std::string& error) {
-    if (!FileReader::CheckReadable(file, error)) return nullptr;
-    return Texture2D::Load(file, &error);
-}
-
 // A sprite file is its texture, whole and centred; the texture is the one asset of that path,
 // shared with any material that names it.
 std::unique_ptr<Sprite> LoadSprite(const std::string& file, std::string& error) {
@@ -89,7 +84,7 @@ std::unique_ptr<Sprite> LoadSprite(const std::string& file, std::string& error) 
         Resources::Load<Texture2D>(file.substr(folder.size(), dot - folder.size()), &why);
     if (texture) return Sprite::Create(texture);
     // The plain reason, without the texture loader's account of the path.
-    if (LoadTexture(file, error)) error = why;
+    if (Texture2D::Load(file, &error)) error = why;
     return nullptr;
 }
 
@@ -100,20 +95,21 @@ void RegisterRenderTypes() {
     RegisterComponent<Light>("Light");
     RegisterComponent<MeshFilter>("MeshFilter");
     RegisterComponent<MeshRenderer>("MeshRenderer");
+    RegisterComponent<SkinnedMeshRenderer>("SkinnedMeshRenderer");
     RegisterComponent<SpriteRenderer>("SpriteRenderer");
     RegisterComponent<LineRenderer>("LineRenderer");
     RegisterComponent<TrailRenderer>("TrailRenderer");
     RegisterComponent<ParticleSystem>("ParticleSystem");
 
-    Resources::RegisterLoader<Texture2D>({".png", ".jpg"}, LoadTexture);
+    Resources::RegisterLoader<Texture2D>(
+        {".png", ".jpg"},
+        [](const std::string& file, std::string& error) { return Texture2D::Load(file, &error); });
     Resources::RegisterLoader<Sprite>({".png", ".jpg"}, LoadSprite);
     Resources::RegisterLoader<Material>({".material.json"}, LoadMaterial);
     Resources::RegisterLoader<Mesh>({".mesh.json", ".glb", ".gltf"},
                                     [](const std::string& file, std::string& error) {
                                         if (file.ends_with(".mesh.json"))
                                             return LoadMeshFile(file, error);
-                                        if (!FileReader::CheckReadable(file, error))
-                                            return std::unique_ptr<Mesh>();
                                         auto mesh = LoadGltfMesh(file, error);
                                         if (error.starts_with(file + ": "))
                                             error.erase(0, file.size() + 2);

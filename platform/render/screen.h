@@ -9,7 +9,10 @@ public:
     static int height() { return height_; }
     static bool fullScreen() { return fullScreen_; }
     static float dpi() { return 320.0f; }
-    // Asks for a resolution; the window follows it when there is one.
+    // The largest side a drawing surface may have.
+    static constexpr int kMaxSide = 8192;
+    // Asks for a resolution; the window follows it when there is one. A side outside 1 to
+    // kMaxSide is logged and changes nothing.
     static void SetResolution(int width, int height, bool fullScreen);
 
 private:

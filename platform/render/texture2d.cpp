@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/core/debug.h"
+#include "platform/core/file_reader.h"
 #include "platform/math/checked_cast.h"
 #include "platform/render/display.h"
 #include "platform/render/gl.h"
@@ -73,13 +74,10 @@ std::unique_ptr<Texture2D> Texture2D::FromDecoded(uint8_t* data, int w, int h,
 }
 
 std::unique_ptr<Texture2D> Texture2D::Load(const std::string& path, std::string* error) {
-    int w = 0, h = 0, channels = 0;
-    bool known = stbi_info(path.c_str(), &w, &h, &channels);
-    if (ClaimsTooMuch(known, w, h, path, error)) return nullptr;
-    // GL wants the bottom row first.
-    stbi_set_flip_vertically_on_load(1);
-    stbi_uc* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
-    return FromDecoded(data, w, h, path, error);
+    // Read here rather than by stb_image, so that the file checks and the size limit apply.
+    std::vector<uint8_t> bytes;
+    if (std::string why; !FileReader::ReadBytes(path, bytes, why)) return Refused(path, why, error);
+    return Decode(bytes.data(), bytes.size(), path, error);
 }
 
 std::unique_ptr<Texture2D> Texture2D::Decode(const uint8_t* bytes, size_t size,

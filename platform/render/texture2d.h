@@ -19,8 +19,9 @@ public:
     Texture2D(int width, int height, Color fill = Color::white());
     ~Texture2D() override;
 
-    // PNG (or any format stb_image reads); null when the file is missing or damaged, with the
-    // reason in *error, or logged with the file's name when error is null.
+    // PNG (or any format stb_image reads), within FileReader's limits and kMaxDecodedSide; null
+    // when the file is missing, damaged or too large, with the reason in *error, or logged with
+    // the file's name when error is null.
     static std::unique_ptr<Texture2D> Load(const std::string& path, std::string* error = nullptr);
     // The same from an encoded image in memory (a model's), at most kMaxDecodedSide pixels a
     // side; label names it in the logged message.

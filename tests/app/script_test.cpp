@@ -52,7 +52,7 @@ TEST(ScriptTest, AMalformedLineIsNamedByFileAndLine) {
     }
     std::string error;
     EXPECT_FALSE(Script::Load("/nonexistent/s.jsonl", error));
-    EXPECT_EQ(error, "/nonexistent/s.jsonl: cannot be read");
+    EXPECT_EQ(error, "/nonexistent/s.jsonl: cannot read the file (No such file or directory)");
 }
 
 }  // namespace

@@ -179,3 +179,18 @@ TEST_F(EconomyTest, AuthoringAidsAddAndRemoveEntriesWithTheirPictures) {
     Assets().RemoveWeapon(42);  // no such index: nothing happens
     EXPECT_EQ(Assets().ListWeaponItemData.size(), 9u);
 }
+
+TEST_F(EconomyTest, TestModeUnlocksEverythingAndFundsTheRunWithoutSavingIt) {
+    Prefs::SetInt(PrefKeys::DataReset, 0);
+    Prefs::SetString(PrefKeys::DataName, R"({"Coin":35,"SkinUnlockProgress":[0,0,1,0]})");
+    DataController* store = Start("catalogue/small", true);
+    for (const auto& [id, skin] : Assets().SkinItems) EXPECT_TRUE(skin->IsUnlocked()) << id;
+    for (const auto& [id, weapon] : Assets().WeaponItems) EXPECT_TRUE(weapon->IsUnlocked()) << id;
+    EXPECT_EQ(Assets().SkinItems.at(2)->UCCurrent(), 1) << "progress as saved";
+    EXPECT_EQ(store->Data.Coin, 10000);
+    EXPECT_EQ(Prefs::GetString(PrefKeys::DataName).find("10000"), std::string::npos);
+
+    Start();
+    EXPECT_FALSE(Assets().SkinItems.at(2)->IsUnlocked());
+    EXPECT_EQ(DataController::Instance()->Data.Coin, 35);
+}

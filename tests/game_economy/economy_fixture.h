@@ -18,8 +18,9 @@ protected:
     EconomyTest() : GameWorldTest({SS_TEST_DATA_DIR, ShippedAssets()}) {}
 
     // A new run of the program: the store reopened from its file, the run-wide statics fresh,
-    // then the catalogue and the data store created in that order.
-    game::DataController* Start(const std::string& catalogue = "catalogue/small") {
+    // then the global settings, the catalogue and the data store created in that order.
+    game::DataController* Start(const std::string& catalogue = "catalogue/small",
+                                bool forTesting = false) {
         platform::Scenes::ResetAll();
         platform::Engine::Reset();
         platform::Prefs::Close();
@@ -32,6 +33,7 @@ protected:
         game::GlobalController::IsRated = false;
         platform::GameObject* go = platform::Scenes::Active().CreateObject("DontDestroy");
         go->SetActive(false);
+        go->AddComponent<game::GlobalController>()->ForTesting = forTesting;
         go->AddComponent<game::AssetController>()->catalogue = catalogue;
         auto* data = go->AddComponent<game::DataController>();
         go->SetActive(true);

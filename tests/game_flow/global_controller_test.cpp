@@ -77,6 +77,12 @@ TEST_F(GlobalTest, TheResolutionIsForcedOnlyWhenBothSidesAreGiven) {
     Make(false, {1080.7f, 2340});
     EXPECT_EQ(platform::Screen::width(), 1080);
     EXPECT_EQ(platform::Screen::height(), 2340);
+    // A side from a damaged file that no surface can have (its int conversion was undefined).
+    for (platform::Vector2 bad : {platform::Vector2{1e30f, 2340}, platform::Vector2{NAN, NAN}}) {
+        Make(false, bad);
+        EXPECT_EQ(platform::Screen::width(), 1080);
+        EXPECT_EQ(platform::Screen::height(), 2340);
+    }
 }
 
 TEST_F(GlobalTest, TheStageCameraFitsTallScreens) {
