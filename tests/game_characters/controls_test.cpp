@@ -79,6 +79,9 @@ protected:
 const char* kStart = "{\"at\": 2, \"tap\": [360, 300]}\n";
 
 TEST_F(ControlsTest, InTapModeATapWalksTheImposterThereAndATapOnACrewmateSendsItToTheKill) {
+    // Tap mode lasts only while no remote configuration has been applied: the fetch fails.
+    options.remoteConfigFile = (folder / "remote.json").string();
+    std::ofstream(options.remoteConfigFile) << R"({"values": "no-such-values.json"})";
     Script(std::string(kStart) + R"({"at": 2.5, "tap_world": [-3, 4]}
 {"at": 4.5, "tap_world": [3, -3]}
 )");
