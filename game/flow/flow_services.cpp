@@ -20,15 +20,7 @@ void LogLevelComplete(int) {}
 void LogLevelFail(int, int) {}
 void LogLevelSkip(int) {}
 void LogPlayTime(int, int) {}
+void LogClickShopCoin() {}
 }  // namespace analytics
-
-// No result screen yet: nothing is shown, and a count-up that would end in a callback ends
-// at once.
-namespace result_screen {
-void ShowLevelComplete(int, int, int, bool, const ShopItemData*) {}
-void ShowClaimX4Coin(int, std::function<void()> callback) {
-    if (callback) callback();
-}
-}  // namespace result_screen
 
 }  // namespace game

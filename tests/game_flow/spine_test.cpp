@@ -66,8 +66,8 @@ TEST_F(SpineTest, AFreshPlayerWinsLevelOneAndTheGameMovesOnToLevelTwo) {
     EXPECT_EQ(order,
               (std::vector<std::string>{
                   "scene_loaded", "scene_loaded", "level_loaded:1", "screen:home", "screen:in_game",
-                  "play_started", "goal", "goal", "level_ended", "saved", "saved", "saved",
-                  "screen:cover", "scene_loaded", "level_loaded:2", "screen:home"}))
+                  "play_started", "goal", "goal", "level_ended", "saved", "saved",
+                  "screen:result", "result", "saved", "screen:cover", "scene_loaded", "level_loaded:2", "screen:home"}))
         << ::testing::PrintToString(lines);
     std::vector<std::string> ended = EventsNamed(lines, "level_ended");
     ASSERT_EQ(ended.size(), 1u);
