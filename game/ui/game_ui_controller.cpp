@@ -15,7 +15,6 @@ namespace game {
 
 using namespace platform;
 
-
 void GameUIController::Awake() {
     instance = this;
     float match = IsUIMatchWidth() ? 0.0f : 1.0f;

@@ -43,8 +43,8 @@ void ShowProgress(Image* ava, Text* percent, float share) {
 
 void EmitResult(bool completed, int coins, const UnlockProgress* progress) {
     nlohmann::ordered_json fields{{"completed", completed}, {"coins", coins}};
-    fields["unlock_progress"] = progress ? nlohmann::ordered_json(Percent(progress->to))
-                                         : nlohmann::ordered_json(nullptr);
+    fields["unlock_progress"] =
+        progress ? nlohmann::ordered_json(Percent(progress->to)) : nlohmann::ordered_json(nullptr);
     EventLog::Emit("result", fields);
 }
 
@@ -119,7 +119,8 @@ void GameUIController::PlayUnlockProgress(const UnlockProgress& progress) {
     Tween::Value<float>(gameObject(), progress.from, progress.to, 0.5f,
                         [self](float v) {
                             if (GameUIController* ui = self.get())
-                                ShowProgress(ui->unlockItemAva.get(), ui->txtUnlockProgress.get(), v);
+                                ShowProgress(ui->unlockItemAva.get(), ui->txtUnlockProgress.get(),
+                                             v);
                         })
         .SetEase(Ease::Linear)
         .SetDelay(0.5f)

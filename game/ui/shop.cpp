@@ -20,8 +20,9 @@ constexpr int kTabCount = 2;
 
 template <class T>
 T* At(const std::vector<Ref<T>>& list, int index) {
-    return index >= 0 && index < static_cast<int>(list.size()) ? list[static_cast<size_t>(index)].get()
-                                                                : nullptr;
+    return index >= 0 && index < static_cast<int>(list.size())
+               ? list[static_cast<size_t>(index)].get()
+               : nullptr;
 }
 
 void ClearChildren(Transform* parent) {
@@ -82,7 +83,8 @@ Co Shop::CoReposition() {
         if (!target) continue;
         Tween::Value<float>(gameObject(), target->verticalNormalizedPosition(), 1.0f, 0.4f,
                             [target](float v) {
-                                if (ScrollRect* s = target.get()) s->set_verticalNormalizedPosition(v);
+                                if (ScrollRect* s = target.get())
+                                    s->set_verticalNormalizedPosition(v);
                             });
     }
 }

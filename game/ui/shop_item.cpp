@@ -63,7 +63,8 @@ void ShopItem::SetUp(const ShopItemData& data, Shop* owner) {
     bool byVideo = data.UnlockBy == UnlockConditions::VideoReward;
     int equipped = EquippedID(type);
 
-    SetActive(btnPurchase.get(), data.UnlockBy == UnlockConditions::Coin && !unlocked && levelReached);
+    SetActive(btnPurchase.get(),
+              data.UnlockBy == UnlockConditions::Coin && !unlocked && levelReached);
     SetActive(btnWatchAds.get(), byVideo && !unlocked && levelReached);
     SetActive(btnUse.get(), unlocked && data.ID != equipped);
     SetActive(select.get(), data.ID == equipped);

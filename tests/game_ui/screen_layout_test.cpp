@@ -95,7 +95,7 @@ TEST_P(ScreenLayoutTest, ScalersMatchTheScreenAndNoMainControlsOverlap) {
     Seconds(1);
     Canvas::ForceUpdateCanvases();
     const std::string home = "MainCanvas/HomeUI/";
-    ExpectApart({{"coins", R("MainCanvas/CoinField")},
+    ExpectApart({{"coins", R("CoinCanvas/CoinField")},
                  {"sound", R(home + "TgSfx")},
                  {"haptic", R(home + "TgHaptic")},
                  {"level", R(home + "TxtLevel")},
@@ -116,7 +116,7 @@ TEST_P(ScreenLayoutTest, ScalersMatchTheScreenAndNoMainControlsOverlap) {
     Seconds(1);
     Canvas::ForceUpdateCanvases();
     const std::string game = "MainCanvas/IngameUI/";
-    ExpectApart({{"coins", R("MainCanvas/CoinField")},
+    ExpectApart({{"coins", R("CoinCanvas/CoinField")},
                  {"progress", R(game + "ProgressPanel")},
                  {"alarm", R(game + "Alarm")},
                  {"move hint", R(game + "MoveTut")}},
