@@ -2,6 +2,8 @@
 #include <filesystem>
 #include <string>
 
+#include "game/economy/asset_controller.h"
+#include "game/economy/data_controller.h"
 #include "game/flow/global_controller.h"
 #include "game/ui/game_ui_controller.h"
 #include "game/ui/game_ui_types.h"
@@ -56,6 +58,19 @@ protected:
         root = r.ok() ? r.roots.at(0) : nullptr;
         return game::GameUIController::Instance();
     }
+
+    // The run-wide controllers of the splash scene: global settings, the shipped catalogue and a
+    // fresh data store.
+    static game::DataController* StartEconomy() {
+        platform::GameObject* go = platform::Scenes::Active().CreateObject("DontDestroy");
+        go->SetActive(false);
+        go->AddComponent<game::GlobalController>();
+        go->AddComponent<game::AssetController>();
+        auto* data = go->AddComponent<game::DataController>();
+        go->SetActive(true);
+        return data;
+    }
+    static game::AssetController& Assets() { return *game::AssetController::Instance(); }
 
     // The object at a path below the template's root ("MainCanvas/HomeUI").
     platform::GameObject* Find(const std::string& path) const {
