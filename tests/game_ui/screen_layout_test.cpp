@@ -88,7 +88,7 @@ TEST_P(ScreenLayoutTest, ScalersMatchTheScreenAndNoMainControlsOverlap) {
         auto* camera = Scenes::Active().CreateObject("Main Camera")->AddComponent<Camera>();
         camera->backgroundColor = {0.35f, 0.38f, 0.45f, 1};
     }
-    ASSERT_EQ(ui->canvasScalers.size(), 3u);
+    ASSERT_EQ(ui->canvasScalers.size(), 5u);  // indicators, main, coins, shop, cover
     for (auto& scaler : ui->canvasScalers) EXPECT_EQ(scaler->matchWidthOrHeight, size.match);
 
     ui->ShowHomeUI(12, nullptr);
