@@ -1,26 +1,56 @@
 #include "game/flow/flow_services.h"
 
+#include "game/services/firebase_analytics_controller.h"
+#include "game/services/sound_controller.h"
+
 namespace game {
 
-// No sound controller yet: nothing plays and no source is handed back.
+// Without a sound controller nothing plays and no source is handed back.
 namespace sound {
-platform::AudioSource* PlaySingle(platform::AudioClip*, float, bool, float) {
-    return nullptr;
+platform::AudioSource* PlaySingle(platform::AudioClip* clip, float pitch, bool loop, float volume) {
+    SoundController* sound = SoundController::Instance();
+    return sound ? sound->PlaySingle(clip, pitch, loop, volume) : nullptr;
 }
-void PlayMusic(platform::AudioClip*, bool) {}
-void FadeMusic(float, float, bool, float) {}
-void StopMusic() {}
-void StopAllSounds() {}
+void PlayMusic(platform::AudioClip* clip, bool loop) {
+    if (SoundController* sound = SoundController::Instance()) sound->PlayMusic(clip, loop);
+}
+void FadeMusic(float to, float duration, bool revertOrigin, float from) {
+    if (SoundController* sound = SoundController::Instance())
+        sound->FadeMusic(to, duration, revertOrigin, from);
+}
+void StopMusic() {
+    if (SoundController* sound = SoundController::Instance()) sound->StopMusic();
+}
+void StopAllSounds() {
+    if (SoundController* sound = SoundController::Instance()) sound->StopAllSounds();
+}
 }  // namespace sound
 
-// No analytics client yet: level events go nowhere.
+// Without the analytics controller level events go nowhere.
 namespace analytics {
-void LogLevel(int) {}
-void LogLevelComplete(int) {}
-void LogLevelFail(int, int) {}
-void LogLevelSkip(int) {}
-void LogPlayTime(int, int) {}
-void LogClickShopCoin() {}
+namespace {
+FirebaseAnalyticsController* Client() {
+    return FirebaseAnalyticsController::Instance();
+}
+}  // namespace
+void LogLevel(int level) {
+    if (auto* client = Client()) client->LogLevel(level);
+}
+void LogLevelComplete(int level) {
+    if (auto* client = Client()) client->LogLevelComplete(level);
+}
+void LogLevelFail(int level, int failTimes) {
+    if (auto* client = Client()) client->LogLevelFail(level, failTimes);
+}
+void LogLevelSkip(int level) {
+    if (auto* client = Client()) client->LogLevelSkip(level);
+}
+void LogPlayTime(int level, int seconds) {
+    if (auto* client = Client()) client->LogPlayTime(level, seconds);
+}
+void LogClickShopCoin() {
+    if (auto* client = Client()) client->LogClickShopCoin();
+}
 }  // namespace analytics
 
 }  // namespace game

@@ -4,9 +4,9 @@
 
 namespace game {
 
-// The sound and analytics controllers the stage flow reports to are built in
-// later work. Every call the flow makes to them goes through here, so each one is found in one
-// place, and what the flow does without them is decided here too.
+// Every call the stage flow makes to the sound and analytics controllers goes through here, so
+// each one is found in one place, and what the flow does without them (a test scene without the
+// persistent object) is decided here too.
 namespace sound {
 // The source playing the clip; none without a sound controller.
 platform::AudioSource* PlaySingle(platform::AudioClip* clip, float pitch, bool loop, float volume);
