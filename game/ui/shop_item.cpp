@@ -103,6 +103,9 @@ void ShopItem::OnSelect() {
         Ref<ShopItem>& current = owner->CurrentItem(type);
         if (current) current->OnDeselect();
         current = this;
+        // The cell chosen before may have been a locked one: the equipped mark can be on any
+        // other cell of the tab.
+        if (data->IsUnlocked()) owner->Refresh();
     }
     SetActive(select.get(), true);
     SetUp(*data, shop.get());

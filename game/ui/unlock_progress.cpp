@@ -13,6 +13,8 @@ UnlockProgress ComputeUnlockProgress(int level, int previousLimit, int nextLimit
     UnlockProgress p{static_cast<float>(before) / static_cast<float>(span),
                      static_cast<float>(after) / static_cast<float>(span)};
     if (p.to < 0) p.to = 1;
+    // A level below the previous item's (a capped level) would show a negative percentage.
+    if (p.from < 0) p.from = 0;
     return p;
 }
 

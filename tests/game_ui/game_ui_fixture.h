@@ -1,5 +1,7 @@
 #pragma once
 #include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "game/economy/asset_controller.h"
@@ -9,6 +11,7 @@
 #include "game/ui/game_ui_types.h"
 #include "game/ui/pop_up.h"
 #include "platform/audio/audio_types.h"
+#include "platform/core/event_log.h"
 #include "platform/core/transform.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/render_types.h"
@@ -90,4 +93,35 @@ protected:
 
     std::filesystem::path folder;
     platform::GameObject* root = nullptr;
+};
+
+// The UI over the run-wide controllers (the shipped catalogue, a fresh data store), with the
+// event stream written to the test's folder.
+class EconomyUiTest : public GameUiTest {
+protected:
+    void SetUp() override {
+        GameUiTest::SetUp();
+        events = folder / "events.jsonl";
+        ASSERT_TRUE(platform::EventLog::Open(events.string()));
+        data = StartEconomy();
+        ui = LoadUi();
+        ASSERT_NE(ui, nullptr);
+    }
+    void TearDown() override {
+        platform::EventLog::Close();
+        GameUiTest::TearDown();
+    }
+    std::vector<nlohmann::json> Events(const std::string& name) const {
+        std::ifstream in(events);
+        std::vector<nlohmann::json> out;
+        for (std::string line; std::getline(in, line);) {
+            nlohmann::json e = nlohmann::json::parse(line);
+            if (e["event"] == name) out.push_back(e);
+        }
+        return out;
+    }
+
+    std::filesystem::path events;
+    game::DataController* data = nullptr;
+    game::GameUIController* ui = nullptr;
 };
