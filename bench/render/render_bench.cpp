@@ -22,6 +22,7 @@
 #include "platform/render/primitive_mesh.h"
 #include "platform/render/render_types.h"
 #include "platform/render/renderer_visibility.h"
+#include "platform/render/skinned_mesh_renderer.h"
 #include "platform/render/trail_renderer.h"
 #include "platform/scene/resources.h"
 #include "platform/scene/scene_manager.h"
@@ -333,3 +334,48 @@ void BM_ModelCopy(benchmark::State& state) {
     TearDown();
 }
 BENCHMARK(BM_ModelCopy)->Unit(benchmark::kMicrosecond);
+
+// What skinning costs the CPU each frame: 30 copies of a model whose strip hangs on 64 bones in a
+// chain (the most a skin takes), their joint matrices and world boxes gathered as a frame's draw
+// does, headless.
+void BM_SkinnedCollect(benchmark::State& state) {
+    Mesh* mesh = SharedPrimitiveMesh(PrimitiveType::Quad);
+    auto skinMesh = std::make_unique<Mesh>("Chain");
+    skinMesh->SetVertices(mesh->vertices());
+    skinMesh->SetTriangles(mesh->triangles());
+    std::vector<BoneWeight> weights(mesh->vertices().size());
+    for (size_t v = 0; v < weights.size(); ++v) {
+        weights[v].boneIndex[0] = static_cast<int>(v * 17 % 64);
+        weights[v].weight[0] = 1;
+    }
+    skinMesh->SetBoneWeights(weights);
+    skinMesh->bindposes.assign(64, Matrix4x4(1.0f));
+    std::vector<SkinnedMeshRenderer*> renderers;
+    for (int c = 0; c < 30; ++c) {
+        GameObject* root = Scenes::Active().CreateObject("Character");
+        auto* skin = root->AddComponent<SkinnedMeshRenderer>();
+        skin->set_sharedMesh(skinMesh.get());
+        Transform* parent = root->transform();
+        for (int b = 0; b < 64; ++b) {
+            GameObject* bone = Scenes::Active().CreateObject("bone");
+            bone->transform()->SetParent(parent, false);
+            bone->transform()->set_localPosition({0, 0.1f, 0});
+            skin->bones.emplace_back(bone->transform());
+            parent = bone->transform();
+        }
+        renderers.push_back(skin);
+    }
+    std::vector<DrawItem> items;
+    DrawContext ctx;
+    float angle = 0;
+    for (auto _ : state) {
+        angle += 1;
+        for (SkinnedMeshRenderer* r : renderers) {
+            r->bones[1]->set_localEulerAngles({0, 0, angle});  // the chain below moves
+            r->CollectDrawItems(ctx, items);
+        }
+        items.clear();
+    }
+    TearDown();
+}
+BENCHMARK(BM_SkinnedCollect)->Unit(benchmark::kMicrosecond);

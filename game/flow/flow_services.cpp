@@ -24,6 +24,11 @@ void StopMusic() {
 void StopAllSounds() {
     if (SoundController* sound = SoundController::Instance()) sound->StopAllSounds();
 }
+void PlaySingleDelay(platform::AudioClip* clip, float delay, float startTime, float pitch,
+                     bool loop, float volume) {
+    if (SoundController* sound = SoundController::Instance())
+        sound->PlaySingleDelay(clip, delay, startTime, pitch, loop, volume);
+}
 }  // namespace sound
 
 // Without the analytics controller level events go nowhere.

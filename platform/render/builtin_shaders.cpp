@@ -1,5 +1,7 @@
 #include "platform/render/builtin_shaders.h"
 
+#include <string>
+
 namespace platform {
 
 namespace {
@@ -31,13 +33,29 @@ uniform mat4 uLightViewProj;
 out vec3 vNormal;
 out vec4 vShadowPos;
 #endif
+#ifdef SKINNED
+layout(location = 4) in vec4 aJoints;
+layout(location = 5) in vec4 aWeights;
+// Rows of each joint's affine matrix: three vectors a joint, so 64 fit the smallest budget.
+uniform mat3x4 uJoints[MAX_JOINTS];
+#endif
 void main() {
+#ifdef SKINNED
+    mat3x4 skin = aWeights.x * uJoints[int(aJoints.x)] + aWeights.y * uJoints[int(aJoints.y)] +
+                  aWeights.z * uJoints[int(aJoints.z)] + aWeights.w * uJoints[int(aJoints.w)];
+    vec4 world = vec4(vec4(aPosition, 1.0) * skin, 1.0);
+#else
     vec4 world = uModel * vec4(aPosition, 1.0);
+#endif
     gl_Position = uViewProj * world;
     vUv = aUv * uMainTexST.xy + uMainTexST.zw;
     vColor = aColor;
 #ifdef LIT
+#ifdef SKINNED
+    vNormal = (vec4(aNormal, 0.0) * skin).xyz;
+#else
     vNormal = uNormalMatrix * aNormal;
+#endif
     vShadowPos = uLightViewProj * world;
 #endif
 }
@@ -96,8 +114,10 @@ void main() {
 )";
 }  // namespace
 
-std::string BuiltinVertexSource(BuiltinProgram p) {
-    return std::string("#version 300 es\n") + Defines(p) + vertexBody;
+std::string BuiltinVertexSource(BuiltinProgram p, bool skinned) {
+    std::string skin =
+        skinned ? "#define SKINNED 1\n#define MAX_JOINTS " + std::to_string(kMaxJoints) + "\n" : "";
+    return std::string("#version 300 es\n") + Defines(p) + skin + vertexBody;
 }
 
 std::string BuiltinFragmentSource(BuiltinProgram p) {

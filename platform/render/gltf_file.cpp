@@ -1,6 +1,7 @@
 #include "platform/render/gltf_file.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <glm/gtc/matrix_transform.hpp>
@@ -75,16 +76,17 @@ bool SkipImage(tinygltf::Image*, const int, std::string*, std::string*, int, int
     return true;
 }
 
-float Normalised(const unsigned char* p, int componentType) {
+// A component as a number; normalised integers map onto [0, 1] or [−1, 1].
+float Component(const unsigned char* p, int componentType, bool normalised) {
     switch (componentType) {
         case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
-            return static_cast<float>(*p) / 255.0f;
+            return static_cast<float>(*p) / (normalised ? 255.0f : 1.0f);
         case TINYGLTF_COMPONENT_TYPE_BYTE:
             return std::max(static_cast<float>(static_cast<int8_t>(*p)) / 127.0f, -1.0f);
         case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
             uint16_t v;
             std::memcpy(&v, p, 2);
-            return static_cast<float>(v) / 65535.0f;
+            return static_cast<float>(v) / (normalised ? 65535.0f : 1.0f);
         }
         case TINYGLTF_COMPONENT_TYPE_SHORT: {
             int16_t v;
@@ -231,8 +233,9 @@ const unsigned char* ViewBytes(const tinygltf::Model& model, int index, size_t& 
     return data.data() + view.byteOffset;
 }
 
-std::vector<float> ReadFloats(const tinygltf::Model& model, int index, int want,
-                              std::string& error) {
+namespace {
+std::vector<float> ReadComponents(const tinygltf::Model& model, int index, int want,
+                                  bool wholeNumbers, std::string& error) {
     std::string label = "accessor " + std::to_string(index);
     if (index < 0 || index >= static_cast<int>(model.accessors.size())) {
         error = label + " does not exist";
@@ -241,9 +244,14 @@ std::vector<float> ReadFloats(const tinygltf::Model& model, int index, int want,
     const tinygltf::Accessor& a = model.accessors[static_cast<size_t>(index)];
     int have = tinygltf::GetNumComponentsInType(static_cast<uint32_t>(a.type));
     int size = ComponentSize(a.componentType);
-    bool readable = a.componentType == TINYGLTF_COMPONENT_TYPE_FLOAT ||
-                    (a.normalized && a.componentType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT &&
-                     a.componentType != TINYGLTF_COMPONENT_TYPE_INT);
+    bool small = a.componentType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT &&
+                 a.componentType != TINYGLTF_COMPONENT_TYPE_INT &&
+                 a.componentType != TINYGLTF_COMPONENT_TYPE_FLOAT;
+    bool unsignedSmall = a.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE ||
+                         a.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT;
+    bool readable =
+        wholeNumbers ? unsignedSmall && !a.normalized
+                     : a.componentType == TINYGLTF_COMPONENT_TYPE_FLOAT || (small && a.normalized);
     if (have <= 0 || !readable) {
         error = label + " has a layout this reader does not take";
         return {};
@@ -257,9 +265,20 @@ std::vector<float> ReadFloats(const tinygltf::Model& model, int index, int want,
         const unsigned char* p = data + stride * i;
         for (int c = 0; c < std::min(have, want); ++c)
             out[i * static_cast<size_t>(want) + static_cast<size_t>(c)] =
-                Normalised(p + c * size, a.componentType);
+                Component(p + c * size, a.componentType, !wholeNumbers);
     }
     return out;
+}
+}  // namespace
+
+std::vector<float> ReadFloats(const tinygltf::Model& model, int index, int want,
+                              std::string& error) {
+    return ReadComponents(model, index, want, false, error);
+}
+
+std::vector<float> ReadWholeNumbers(const tinygltf::Model& model, int index, int want,
+                                    std::string& error) {
+    return ReadComponents(model, index, want, true, error);
 }
 
 std::vector<int> RootNodes(const tinygltf::Model& model) {
@@ -386,9 +405,15 @@ bool MeshBuilder::AddPrimitive(const tinygltf::Primitive& prim, const glm::mat4&
     if (attr("NORMAL") >= 0) nor = ReadFloats(model_, attr("NORMAL"), 3, error);
     if (attr("TEXCOORD_0") >= 0) uv = ReadFloats(model_, attr("TEXCOORD_0"), 2, error);
     if (attr("COLOR_0") >= 0) col = ReadFloats(model_, attr("COLOR_0"), 4, error);
+    std::vector<float> joints, weights;
+    if (attr("JOINTS_0") >= 0 && attr("WEIGHTS_0") >= 0) {
+        joints = ReadWholeNumbers(model_, attr("JOINTS_0"), 4, error);
+        if (error.empty()) weights = ReadFloats(model_, attr("WEIGHTS_0"), 4, error);
+    }
     if (!error.empty()) return false;
     if ((!nor.empty() && nor.size() != n * 3) || (!uv.empty() && uv.size() != n * 2) ||
-        (!col.empty() && col.size() != n * 4)) {
+        (!col.empty() && col.size() != n * 4) || joints.size() != weights.size() ||
+        (!joints.empty() && joints.size() != n * 4)) {
         error = "a primitive's attributes differ in length";
         return false;
     }
@@ -411,7 +436,23 @@ bool MeshBuilder::AddPrimitive(const tinygltf::Primitive& prim, const glm::mat4&
         colors_.push_back(col.empty()
                               ? Color::white()
                               : Color(col[i * 4], col[i * 4 + 1], col[i * 4 + 2], col[i * 4 + 3]));
+        BoneWeight w;
+        if (!joints.empty()) {
+            float sum = 0;
+            for (size_t k = 0; k < 4; ++k) {
+                float v = weights[i * 4 + k];
+                w.weight[k] = std::isfinite(v) && v > 0 ? v : 0;
+                sum += w.weight[k];
+            }
+            // A joint without weight points at bone 0, so no index past the skin is ever read.
+            for (size_t k = 0; k < 4; ++k) {
+                w.weight[k] = sum > 0 ? w.weight[k] / sum : 0;
+                w.boneIndex[k] = w.weight[k] > 0 ? static_cast<int>(joints[i * 4 + k]) : 0;
+            }
+        }
+        weights_.push_back(w);
     }
+    anyWeights_ |= !joints.empty();
     anyNormals_ |= !nor.empty();
     anyUvs_ |= !uv.empty();
     anyColors_ |= !col.empty();
@@ -425,6 +466,7 @@ std::unique_ptr<Mesh> MeshBuilder::Build(const std::string& name) {
     mesh->SetVertices(std::move(vertices_));
     if (anyUvs_) mesh->SetUVs(std::move(uvs_));
     if (anyColors_) mesh->SetColors(std::move(colors_));
+    if (anyWeights_) mesh->SetBoneWeights(std::move(weights_));
     mesh->set_subMeshCount(static_cast<int>(subMeshes_.size()));
     for (size_t s = 0; s < subMeshes_.size(); ++s)
         mesh->SetTriangles(std::move(subMeshes_[s]), static_cast<int>(s));

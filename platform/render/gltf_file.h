@@ -27,6 +27,10 @@ bool ReadFile(const std::string& file, Images images, tinygltf::Model& model, st
 std::vector<float> ReadFloats(const tinygltf::Model& model, int accessor, int want,
                               std::string& error);
 
+// The same for unnormalised small integers (joint indices), as numbers.
+std::vector<float> ReadWholeNumbers(const tinygltf::Model& model, int accessor, int want,
+                                    std::string& error);
+
 // The bytes of a buffer view, checked against its buffer; null with the reason when they lie
 // outside it.
 const unsigned char* ViewBytes(const tinygltf::Model& model, int view, size_t& length,
@@ -60,7 +64,8 @@ struct Pose {
 Pose LocalPose(const tinygltf::Node& node);
 
 // Triangle primitives gathered into one mesh, one sub-mesh per glTF material in order of first
-// use, placed by a matrix of the file's frame and mirrored into the engine's.
+// use, placed by a matrix of the file's frame and mirrored into the engine's. Joints and
+// weights (JOINTS_0, WEIGHTS_0) are kept as bone weights, the weights summing to 1.
 class MeshBuilder {
 public:
     explicit MeshBuilder(const tinygltf::Model& model) : model_(model) {}
@@ -78,7 +83,8 @@ private:
     std::vector<Vector3> vertices_, normals_;
     std::vector<Vector2> uvs_;
     std::vector<Color> colors_;
-    bool anyNormals_ = false, anyUvs_ = false, anyColors_ = false;
+    std::vector<BoneWeight> weights_;
+    bool anyNormals_ = false, anyUvs_ = false, anyColors_ = false, anyWeights_ = false;
     std::vector<int> materials_;
     std::vector<std::vector<int>> subMeshes_;
 };

@@ -1,9 +1,14 @@
 #include "platform/render/gltf_model.h"
 
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
 #include "platform/core/debug.h"
 #include "platform/core/scene.h"
+#include "platform/render/builtin_shaders.h"
 #include "platform/render/gltf_file.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/skinned_mesh_renderer.h"
 
 namespace platform {
 
@@ -83,7 +88,10 @@ bool ReadMeshes(const tinygltf::Model& model, GltfModel& out, std::string& error
     return true;
 }
 
-bool ReadNodes(const tinygltf::Model& model, GltfModel& out, std::string& error) {
+// places: each file node's place in out.nodes (−1 when not in the tree).
+bool ReadNodes(const tinygltf::Model& model, GltfModel& out, std::vector<int>& places,
+               std::string& error) {
+    places.assign(model.nodes.size(), -1);
     std::vector<int> parents;
     if (!gltf::NodeParents(model, parents, error)) return false;
     // Depth first from the top nodes, so parents come before their children.
@@ -112,13 +120,58 @@ bool ReadNodes(const tinygltf::Model& model, GltfModel& out, std::string& error)
             return false;
         }
         gltf::Pose pose = gltf::LocalPose(src);
+        int place = static_cast<int>(out.nodes.size());
+        places[static_cast<size_t>(index)] = place;
         out.nodes.push_back(GltfModel::Node{gltf::NodeName(model, index), parent, pose.position,
-                                            pose.rotation, pose.scale, src.mesh});
-        int place = static_cast<int>(out.nodes.size()) - 1;
+                                            pose.rotation, pose.scale, src.mesh,
+                                            src.mesh >= 0 ? src.skin : -1});
         for (auto c = src.children.rbegin(); c != src.children.rend(); ++c)
             stack.push_back({*c, place});
     }
     return true;
+}
+
+// Why a skin cannot be played, or empty; fills the skin and its meshes' bind poses when it can.
+std::string ReadSkin(const tinygltf::Model& model, size_t index, const std::vector<int>& places,
+                     GltfModel& out) {
+    const tinygltf::Skin& src = model.skins[index];
+    GltfModel::Skin& skin = out.skins[index];
+    if (src.joints.size() > static_cast<size_t>(kMaxJoints))
+        return "has " + std::to_string(src.joints.size()) + " bones, more than " +
+               std::to_string(kMaxJoints);
+    for (int joint : src.joints) {
+        if (joint < 0 || joint >= static_cast<int>(places.size()) ||
+            places[static_cast<size_t>(joint)] < 0)
+            return "names bone node " + std::to_string(joint) + ", which is not in the tree";
+        skin.bones.push_back(places[static_cast<size_t>(joint)]);
+    }
+    std::vector<Matrix4x4> poses(src.joints.size(), Matrix4x4(1.0f));
+    if (src.inverseBindMatrices >= 0) {
+        std::string error;
+        std::vector<float> m = gltf::ReadFloats(model, src.inverseBindMatrices, 16, error);
+        if (!error.empty()) return error;
+        if (m.size() != poses.size() * 16) return "has a bind pose per bone missing";
+        // The file's matrix between the two mirrors, as its nodes are.
+        const glm::mat4 mirror = glm::scale(glm::mat4(1.0f), glm::vec3(-1, 1, 1));
+        for (size_t j = 0; j < poses.size(); ++j)
+            poses[j] = mirror * glm::make_mat4(&m[j * 16]) * mirror;
+    }
+    for (const GltfModel::Node& node : out.nodes) {
+        if (node.skin != static_cast<int>(index)) continue;
+        Mesh* mesh = out.meshes[static_cast<size_t>(node.mesh)].get();
+        if (!mesh) continue;
+        if (!mesh->bindposes.empty() && mesh->bindposes != poses)
+            return "shares mesh \"" + mesh->name + "\" with another skin";
+        for (const BoneWeight& w : mesh->boneWeights())
+            for (int k = 0; k < 4; ++k)
+                if (w.weight[k] > 0 &&
+                    (w.boneIndex[k] < 0 || w.boneIndex[k] >= static_cast<int>(poses.size())))
+                    return "weighs vertices of \"" + mesh->name + "\" to bone " +
+                           std::to_string(w.boneIndex[k]) + " of " + std::to_string(poses.size());
+        if (mesh->boneWeights().empty()) return "has a mesh without joints and weights";
+        mesh->bindposes = poses;
+    }
+    return {};
 }
 
 }  // namespace
@@ -135,12 +188,17 @@ std::unique_ptr<GltfModel> GltfModel::Load(const std::string& file, std::string&
             ApplySampler(model, t, *out->textures[static_cast<size_t>(t.source)]);
     for (size_t i = 0; i < model.materials.size(); ++i)
         out->materials.push_back(MakeMaterial(model, i, *out));
-    if (!ReadMeshes(model, *out, error) || !ReadNodes(model, *out, error)) return nullptr;
-    if (!model.skins.empty())
-        Debug::LogError(file + ": skinned meshes are not supported yet; the file's " +
-                        std::to_string(model.skins.size()) +
-                        " skin(s) are left out and their meshes draw unskinned, in the pose "
-                        "they were modelled in");
+    std::vector<int> places;
+    if (!ReadMeshes(model, *out, error) || !ReadNodes(model, *out, places, error)) return nullptr;
+    out->skins.resize(model.skins.size());
+    for (size_t s = 0; s < model.skins.size(); ++s) {
+        std::string why = ReadSkin(model, s, places, *out);
+        if (why.empty()) continue;
+        Debug::LogError(file + ": skin " + std::to_string(s) + " " + why +
+                        "; it is left out and its meshes draw unskinned");
+        for (Node& node : out->nodes)
+            if (node.skin == static_cast<int>(s)) node.skin = -1;
+    }
     return out;
 }
 
@@ -156,10 +214,25 @@ GameObject* GltfModel::BuildTree(Scene& scene) const {
         t->set_localRotation(n.rotation);
         t->set_localScale(n.scale);
         made.push_back(t);
+    }
+    // Renderers once every object is there: a skin's bones may come later in the tree.
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        const Node& n = nodes[i];
         if (n.mesh < 0 || !meshes[static_cast<size_t>(n.mesh)]) continue;
-        go->AddComponent<MeshFilter>()->set_sharedMesh(meshes[static_cast<size_t>(n.mesh)].get());
-        go->AddComponent<MeshRenderer>()->set_sharedMaterials(
-            meshMaterials[static_cast<size_t>(n.mesh)]);
+        Mesh* mesh = meshes[static_cast<size_t>(n.mesh)].get();
+        GameObject* go = made[i]->gameObject();
+        Renderer* renderer = nullptr;
+        if (n.skin >= 0) {
+            auto* skinned = go->AddComponent<SkinnedMeshRenderer>();
+            skinned->set_sharedMesh(mesh);
+            for (int bone : skins[static_cast<size_t>(n.skin)].bones)
+                skinned->bones.emplace_back(made[static_cast<size_t>(bone)]);
+            renderer = skinned;
+        } else {
+            go->AddComponent<MeshFilter>()->set_sharedMesh(mesh);
+            renderer = go->AddComponent<MeshRenderer>();
+        }
+        renderer->set_sharedMaterials(meshMaterials[static_cast<size_t>(n.mesh)]);
     }
     return root;
 }

@@ -27,20 +27,28 @@ public:
         Quaternion rotation;
         Vector3 scale = Vector3::one();
         int mesh = -1;
+        int skin = -1;  // index into skins: the mesh is drawn skinned by those bones
+    };
+    // The bones of a skin, as places in nodes, in the order of its meshes' bind poses.
+    struct Skin {
+        std::vector<int> bones;
     };
     std::vector<Node> nodes;  // parents before their children, in the file's order below them
+    std::vector<Skin> skins;
     std::vector<std::unique_ptr<Mesh>> meshes;
     std::vector<std::vector<Material*>> meshMaterials;  // per mesh, per sub-mesh; null: default
     std::vector<std::unique_ptr<Material>> materials;
     std::vector<std::unique_ptr<Texture2D>> textures;
 
-    // Null, with the reason in error, when the file is damaged. A skin, or an image that cannot
-    // be decoded, is reported on the log with the file's name and left out.
+    // Null, with the reason in error, when the file is damaged. A skin that cannot be played
+    // (more than kMaxJoints bones, bones outside the tree, a mesh bound to two skins), or an
+    // image that cannot be decoded, is reported on the log with the file's name and left out.
     static std::unique_ptr<GltfModel> Load(const std::string& file, std::string& error);
 
     // A new tree in the scene: a root object named after the model holding an object per node,
-    // with a MeshFilter and MeshRenderer where the node has a mesh. The caller wakes it (the
-    // scene loader builds inside its activation batch).
+    // with a MeshFilter and MeshRenderer where the node has a mesh (a SkinnedMeshRenderer over
+    // the tree's bone objects where it has a skin). The caller wakes it (the scene loader builds
+    // inside its activation batch).
     GameObject* BuildTree(Scene& scene) const;
 };
 

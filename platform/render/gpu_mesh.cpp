@@ -21,9 +21,10 @@ void GpuMesh::Release() {
         glDeleteVertexArrays(1, &vao_);
         glDeleteBuffers(1, &vbo_);
         glDeleteBuffers(1, &ibo_);
+        if (skinVbo_) glDeleteBuffers(1, &skinVbo_);
     }
-    vao_ = vbo_ = ibo_ = 0;
-    vertexCapacity_ = indexCapacity_ = 0;
+    vao_ = vbo_ = ibo_ = skinVbo_ = 0;
+    vertexCapacity_ = indexCapacity_ = skinCapacity_ = 0;
 }
 
 void GpuMesh::Upload(std::span<const GpuVertex> vertices, std::span<const uint32_t> indices) {
@@ -67,6 +68,32 @@ void GpuMesh::Upload(std::span<const GpuVertex> vertices, std::span<const uint32
         glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ibytes),
                         indices.data());
     indexCount_ = static_cast<uint32_t>(indices.size());
+    glBindVertexArray(0);
+}
+
+void GpuMesh::UploadSkin(std::span<const GpuSkinVertex> skin) {
+    if (!valid()) return;
+    glBindVertexArray(vao_);
+    if (!skinVbo_) {
+        glGenBuffers(1, &skinVbo_);
+        glBindBuffer(GL_ARRAY_BUFFER, skinVbo_);
+        const GLsizei stride = sizeof(GpuSkinVertex);
+        glEnableVertexAttribArray(4);
+        glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(GpuSkinVertex, joints)));
+        glEnableVertexAttribArray(5);
+        glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(GpuSkinVertex, weights)));
+    } else {
+        glBindBuffer(GL_ARRAY_BUFFER, skinVbo_);
+    }
+    size_t bytes = skin.size_bytes();
+    if (bytes > skinCapacity_) {
+        skinCapacity_ = std::max(bytes, skinCapacity_ * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(skinCapacity_), nullptr,
+                     GL_DYNAMIC_DRAW);
+    }
+    if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), skin.data());
     glBindVertexArray(0);
 }
 

@@ -40,8 +40,14 @@ struct Shadow {
     Matrix4x4 viewProj{1.0f};
 };
 
+// One built-in program in its plain and skinned forms.
+struct Programs {
+    ShaderProgram plain, skinned;
+    ShaderProgram& For(const DrawItem& item) { return item.joints ? skinned : plain; }
+};
+
 struct State {
-    ShaderProgram lit, unlit, depth;
+    Programs lit, unlit, depth;
     uint32_t builtFor = 0;
     bool programsOk = false;
     RenderTarget frame, shadowMap;
@@ -71,31 +77,42 @@ bool EnsurePrograms() {
     if (s.builtFor == Display::contextGeneration()) return s.programsOk;
     s.builtFor = Display::contextGeneration();
     s.programsOk = true;
-    const std::pair<ShaderProgram*, BuiltinProgram> all[] = {{&s.lit, BuiltinProgram::Lit},
-                                                             {&s.unlit, BuiltinProgram::Unlit},
-                                                             {&s.depth, BuiltinProgram::Depth}};
+    const std::pair<Programs*, BuiltinProgram> all[] = {{&s.lit, BuiltinProgram::Lit},
+                                                        {&s.unlit, BuiltinProgram::Unlit},
+                                                        {&s.depth, BuiltinProgram::Depth}};
     const char* labels[] = {"Lit", "Unlit", "Depth"};
     int i = 0;
-    for (auto [program, kind] : all)
+    for (auto [programs, kind] : all) {
+        std::string label = labels[i++];
         s.programsOk &=
-            program->Build(labels[i++], BuiltinVertexSource(kind), BuiltinFragmentSource(kind));
+            programs->plain.Build(label, BuiltinVertexSource(kind), BuiltinFragmentSource(kind));
+        s.programsOk &= programs->skinned.Build(label + " skinned", BuiltinVertexSource(kind, true),
+                                                BuiltinFragmentSource(kind));
+    }
     if (s.programsOk) {
-        s.lit.Use();
-        s.lit.Set("uMainTex", 0);
-        s.lit.Set("uShadowMap", 1);
-        s.unlit.Use();
-        s.unlit.Set("uMainTex", 0);
+        for (ShaderProgram* p : {&s.lit.plain, &s.lit.skinned, &s.unlit.plain, &s.unlit.skinned}) {
+            p->Use();
+            p->Set("uMainTex", 0);
+            p->Set("uShadowMap", 1);
+        }
     }
     return s.programsOk;
 }
 
-void SetMaterial(ShaderProgram& p, const Material& m, const Matrix4x4& model) {
-    p.Set("uModel", model);
+void SetMaterial(ShaderProgram& p, const Material& m) {
     p.Set("uColor", m.color());
     Vector2 sc = m.mainTextureScale(), of = m.mainTextureOffset();
     p.Set("uMainTexST", sc.x, sc.y, of.x, of.y);
     const Texture2D* tex = m.mainTexture();
     (tex ? tex : Texture2D::whiteTexture())->Bind(0);
+}
+
+// The joints of a skinned item; the model matrix of any other.
+void SetPlacement(ShaderProgram& p, const DrawItem& item) {
+    if (item.joints)
+        p.SetMat3x4Array("uJoints", item.joints, item.jointCount);
+    else
+        p.Set("uModel", item.model);
 }
 
 void Draw(const DrawItem& item) {
@@ -152,12 +169,18 @@ Shadow RenderShadowMap(const std::vector<DrawItem>& items, const std::vector<Bou
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
-    s.depth.Use();
-    s.depth.Set("uViewProj", sh.viewProj);
-    s.depth.Set("uMainTexST", 1.0f, 1.0f, 0.0f, 0.0f);
+    for (ShaderProgram* p : {&s.depth.plain, &s.depth.skinned}) {
+        p->Use();
+        p->Set("uViewProj", sh.viewProj);
+        p->Set("uMainTexST", 1.0f, 1.0f, 0.0f, 0.0f);
+    }
+    const ShaderProgram* current = nullptr;
     for (const DrawItem& it : items) {
         if (!it.castShadows || it.material->transparent()) continue;
-        s.depth.Set("uModel", it.model);
+        ShaderProgram& p = s.depth.For(it);
+        if (&p != current) p.Use();
+        current = &p;
+        SetPlacement(p, it);
         Draw(it);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
@@ -190,7 +213,7 @@ void DrawPass(const std::vector<const DrawItem*>& list, const Shadow& shadow) {
     ShaderProgram* current = nullptr;
     for (const DrawItem* it : list) {
         const Material& m = *it->material;
-        ShaderProgram* p = m.lit() ? &s.lit : &s.unlit;
+        ShaderProgram* p = &(m.lit() ? s.lit : s.unlit).For(*it);
         if (p != current) {
             p->Use();
             current = p;
@@ -198,9 +221,11 @@ void DrawPass(const std::vector<const DrawItem*>& list, const Shadow& shadow) {
         RenderState rs = m.renderState();
         if (it->doubleSided) rs.cull = CullMode::Off;
         rs.Apply();
-        SetMaterial(*p, m, it->model);
-        if (p == &s.lit) {
-            p->SetMat3("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(it->model))));
+        SetMaterial(*p, m);
+        SetPlacement(*p, *it);
+        if (m.lit()) {
+            if (!it->joints)
+                p->SetMat3("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(it->model))));
             p->Set("uShadowOn", shadow.on && it->receiveShadows ? 1.0f : 0.0f);
         }
         Draw(*it);
@@ -219,7 +244,8 @@ void RenderCamera(const Camera& cam, bool first, bool withDebugLines) {
         if (cam.SeesLayer(r->gameObject()->layer)) r->CollectDrawItems(ctx, s.items);
     s.itemBounds.clear();
     for (const DrawItem& it : s.items)
-        s.itemBounds.push_back(TransformBounds(it.model, it.mesh->bounds()));
+        s.itemBounds.push_back(it.worldBounds ? *it.worldBounds
+                                              : TransformBounds(it.model, it.mesh->bounds()));
 
     Shadow shadow = RenderShadowMap(s.items, s.itemBounds, cam);
 
@@ -234,9 +260,12 @@ void RenderCamera(const Camera& cam, bool first, bool withDebugLines) {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
     Matrix4x4 viewProj = cam.projectionMatrix() * cam.worldToCameraMatrix();
-    SetLighting(s.lit, shadow, viewProj);
-    s.unlit.Use();
-    s.unlit.Set("uViewProj", viewProj);
+    SetLighting(s.lit.plain, shadow, viewProj);
+    SetLighting(s.lit.skinned, shadow, viewProj);
+    for (ShaderProgram* p : {&s.unlit.plain, &s.unlit.skinned}) {
+        p->Use();
+        p->Set("uViewProj", viewProj);
+    }
 
     // What the camera cannot see is left out; it may still have cast its shadow above.
     Frustum frustum(viewProj);
@@ -261,7 +290,7 @@ void RenderCamera(const Camera& cam, bool first, bool withDebugLines) {
     });
     DrawPass(opaque, shadow);
     DrawPass(blended, shadow);
-    if (withDebugLines) DebugDraw::Flush(s.unlit, viewProj);
+    if (withDebugLines) DebugDraw::Flush(s.unlit.plain, viewProj);
 }
 
 void PresentToWindow() {
@@ -397,11 +426,12 @@ void Graphics::RemoveOverlay(const std::string& name) {
 void Graphics::DrawMesh(const Mesh& mesh, int subMesh, const Material& material,
                         const Matrix4x4& model, const Matrix4x4& viewProjection) {
     if (!Display::hasContext() || !EnsurePrograms()) return;
-    ShaderProgram& p = S().unlit;
+    ShaderProgram& p = S().unlit.plain;
     p.Use();
     p.Set("uViewProj", viewProjection);
     material.renderState().Apply();
-    SetMaterial(p, material, model);
+    SetMaterial(p, material);
+    p.Set("uModel", model);
     DrawItem item;
     item.mesh = &mesh;
     item.subMesh = subMesh;

@@ -64,11 +64,17 @@ std::vector<int> Mesh::triangles() const {
     return all;
 }
 
+void Mesh::SetBoneWeights(std::vector<BoneWeight> w) {
+    boneWeights_ = std::move(w);
+    Touch();
+}
+
 void Mesh::Clear() {
     vertices_.clear();
     normals_.clear();
     uv_.clear();
     colors_.clear();
+    boneWeights_.clear();
     for (auto& s : subMeshes_) s.clear();
     bounds_ = Bounds();
     Touch();
@@ -139,6 +145,16 @@ const GpuMesh& Mesh::gpu() const {
     }
     subMeshStart_.back() = static_cast<uint32_t>(indices.size());
     gpu_->Upload(verts, indices);
+    if (boneWeights_.size() == vertices_.size() && !vertices_.empty()) {
+        static std::vector<GpuSkinVertex> skin;
+        skin.resize(vertices_.size());
+        for (size_t i = 0; i < skin.size(); ++i)
+            for (int k = 0; k < 4; ++k) {
+                skin[i].joints[k] = static_cast<float>(boneWeights_[i].boneIndex[k]);
+                skin[i].weights[k] = boneWeights_[i].weight[k];
+            }
+        gpu_->UploadSkin(skin);
+    }
     uploaded_ = version_;
     uploadedGeneration_ = Display::contextGeneration();
     return *gpu_;

@@ -6,9 +6,16 @@
 #include "platform/core/object.h"
 #include "platform/math/color.h"
 #include "platform/math/geometry.h"
+#include "platform/math/matrix4x4.h"
 #include "platform/render/gpu_mesh.h"
 
 namespace platform {
+
+// Up to four joints of a skinned vertex (indices into the skin's bones) and their weights.
+struct BoneWeight {
+    int boneIndex[4] = {0, 0, 0, 0};
+    float weight[4] = {0, 0, 0, 0};
+};
 
 // Vertices with optional normals, uvs and colours, and one triangle list per sub-mesh
 // (one material each). Triangles wind clockwise seen from their front. Every setter marks the
@@ -28,6 +35,11 @@ public:
     void SetNormals(std::vector<Vector3> n);
     void SetUVs(std::vector<Vector2> uv);
     void SetColors(std::vector<Color> c);
+    // Skinned meshes: one entry per vertex, and per bone the matrix from the mesh into the
+    // bone's space as the mesh was bound (a SkinnedMeshRenderer's bones follow the same order).
+    const std::vector<BoneWeight>& boneWeights() const { return boneWeights_; }
+    void SetBoneWeights(std::vector<BoneWeight> w);
+    std::vector<Matrix4x4> bindposes;
     // Indices must name existing vertices and come in threes; a list that does not is
     // refused with a logged message. Bounds are recalculated, as the engine convention is.
     bool SetTriangles(std::vector<int> triangles, int subMesh = 0);
@@ -52,6 +64,7 @@ private:
     std::vector<Vector3> vertices_, normals_;
     std::vector<Vector2> uv_;
     std::vector<Color> colors_;
+    std::vector<BoneWeight> boneWeights_;
     std::vector<std::vector<int>> subMeshes_{1};
     Bounds bounds_;
     uint64_t version_ = 1;

@@ -36,6 +36,11 @@ struct DrawItem {
     bool castShadows = true;
     bool receiveShadows = true;
     bool doubleSided = false;  // camera-facing strips and billboards ignore the cull mode
+    // Skinned: the joints' mat3x4 rows place the vertices instead of the model matrix, and
+    // worldBounds says where the mesh may be.
+    const float* joints = nullptr;
+    int jointCount = 0;
+    const Bounds* worldBounds = nullptr;
 };
 
 // Something that draws: holds materials, shadow flags and a sorting order. Subclasses add

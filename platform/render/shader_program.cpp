@@ -124,4 +124,8 @@ void ShaderProgram::SetMat3(const std::string& u, const glm::mat3& m) {
     glUniformMatrix3fv(Location(u), 1, GL_FALSE, glm::value_ptr(m));
 }
 
+void ShaderProgram::SetMat3x4Array(const std::string& u, const float* rows, int count) {
+    if (count > 0) glUniformMatrix3x4fv(Location(u), count, GL_FALSE, rows);
+}
+
 }  // namespace platform

@@ -32,6 +32,8 @@ public:
     void Set(const std::string& uniform, float x, float y, float z, float w);
     void Set(const std::string& uniform, const Matrix4x4& value);
     void SetMat3(const std::string& uniform, const glm::mat3& value);
+    // An array of mat3x4: `count` affine matrices given as their three rows of four floats.
+    void SetMat3x4Array(const std::string& uniform, const float* rows, int count);
 
 private:
     void Release();

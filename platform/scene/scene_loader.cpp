@@ -85,10 +85,11 @@ std::vector<TemplateFormat>& Formats() {
 // The format that builds a template path with no template file of its own, if any file of
 // one is there.
 const TemplateFormat* OtherFormat(const std::string& path) {
-    if (std::filesystem::exists(TemplateFile(path))) return nullptr;
+    std::error_code ec;  // a file that cannot be looked at counts as missing
+    if (std::filesystem::exists(TemplateFile(path), ec)) return nullptr;
     for (const TemplateFormat& f : Formats())
         for (const std::string& ext : f.extensions)
-            if (std::filesystem::is_regular_file(Resources::FindFile(path + ext))) return &f;
+            if (std::filesystem::is_regular_file(Resources::FindFile(path + ext), ec)) return &f;
     return nullptr;
 }
 

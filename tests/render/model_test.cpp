@@ -7,6 +7,7 @@
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_types.h"
+#include "platform/render/skinned_mesh_renderer.h"
 #include "platform/scene/resources.h"
 #include "platform/scene/scene_loader.h"
 #include "render_fixture.h"
@@ -15,6 +16,12 @@ using namespace platform;
 
 namespace {
 
+Transform* Node(GameObject* root, const char* path) {
+    Transform* t = root->transform()->Find(path);
+    EXPECT_TRUE(t) << path;
+    return t;
+}
+
 class ModelTest : public RenderAssetTest {
 protected:
     static GameObject* Rig() {
@@ -22,11 +29,6 @@ protected:
         GameObject* rig = Resources::Load<GameObject>("models/rig", &error);
         EXPECT_TRUE(rig) << error;
         return rig;
-    }
-    static Transform* Node(GameObject* root, const char* path) {
-        Transform* t = root->transform()->Find(path);
-        EXPECT_TRUE(t) << path;
-        return t;
     }
     LogCapture log;
 };
@@ -119,6 +121,23 @@ TEST_F(ModelTest, MaterialsCarryTheBaseColourAndTheirDecodedTextures) {
     EXPECT_EQ(visor->color(), Color(0, 0, 1, 0.5f));
     ASSERT_TRUE(visor->mainTexture());  // held in a buffer view
     EXPECT_EQ(visor->mainTexture()->GetPixel(0, 0), Color(0, 0, 1, 1));
+}
+
+TEST_F(ModelTest, ABinaryFileGivesTheSameTree) {
+    std::string error;
+    GameObject* binary = Resources::Load<GameObject>("models/rig_binary", &error);
+    ASSERT_TRUE(binary) << error;
+    std::vector<Transform*> a = Rig()->GetComponentsInChildren<Transform>(true),
+                            b = binary->GetComponentsInChildren<Transform>(true);
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 1; i < a.size(); ++i) {  // the roots are named after their files
+        EXPECT_EQ(a[i]->gameObject()->name, b[i]->gameObject()->name);
+        EXPECT_EQ(a[i]->localPosition(), b[i]->localPosition());
+    }
+    auto* head = Node(binary, "body/head")->gameObject()->GetComponent<MeshRenderer>();
+    ASSERT_TRUE(head && head->sharedMaterials().size() == 2);
+    ASSERT_TRUE(head->sharedMaterials()[0]->mainTexture());  // in the binary chunk
+    EXPECT_EQ(head->sharedMaterials()[0]->mainTexture()->GetPixel(0, 0), Color(0, 0, 1, 1));
 }
 
 TEST_F(ModelTest, CopiesShareTheAssetsAndFindTheirNodesByPath) {
@@ -226,14 +245,54 @@ TEST_F(ModelTest, AnImageClaimingAHugeSizeIsLeftOutWithAMessage) {
         << log.errors[0];
 }
 
-TEST_F(ModelTest, ASkinIsLeftOutWithAMessageAndItsMeshesStillLoad) {
-    GameObject* rig = Resources::Load<GameObject>("models/skinned");
-    ASSERT_TRUE(rig);
-    EXPECT_TRUE(rig->transform()->Find("body/arm_r")->gameObject()->GetComponent<MeshRenderer>());
-    ASSERT_EQ(log.errors.size(), 1u);
-    EXPECT_NE(log.errors[0].find("skinned.gltf: skinned meshes are not supported"),
-              std::string::npos)
-        << log.errors[0];
+TEST_F(ModelTest, ASkinThatCannotPlayIsLeftOutWithAMessageAndItsMeshesStillLoad) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"skinned", "skinned.gltf: skin 0 has a mesh without joints and weights"},
+        {"snake_many_bones", "snake_many_bones.gltf: skin 0 has 66 bones, more than 64"},
+    };
+    for (auto [name, message] : cases) {
+        log.errors.clear();
+        GameObject* model = Resources::Load<GameObject>(std::string("models/") + name);
+        ASSERT_TRUE(model) << name;
+        EXPECT_EQ(model->GetComponentsInChildren<SkinnedMeshRenderer>(true).size(), 0u) << name;
+        EXPECT_FALSE(model->GetComponentsInChildren<MeshRenderer>(true).empty()) << name;
+        ASSERT_EQ(log.errors.size(), 1u) << name;
+        EXPECT_NE(log.errors[0].find(message), std::string::npos) << log.errors[0];
+    }
+}
+
+// The snake: a strip from the foot (hips) up two units, its top row on the spine one unit up.
+TEST_F(ModelTest, ASkinnedMeshIsCarriedByItsBonesInTheCopy) {
+    GameObject* snake = Instantiate(Resources::Load<GameObject>("models/snake"));
+    ASSERT_TRUE(snake);
+    auto* skin =
+        snake->transform()->Find("skin")->gameObject()->GetComponent<SkinnedMeshRenderer>();
+    ASSERT_TRUE(skin);
+    Transform* spine = Node(snake, "hips/spine");
+    ASSERT_EQ(skin->bones.size(), 2u);
+    EXPECT_EQ(skin->bones[0].get(), Node(snake, "hips"));
+    EXPECT_EQ(skin->bones[1].get(), spine);  // the copy's own bones
+    const Mesh* mesh = skin->sharedMesh();
+    ASSERT_EQ(mesh->boneWeights().size(), 6u);
+    EXPECT_EQ(mesh->boneWeights()[2].weight[1], 0.5f);
+    ASSERT_EQ(mesh->bindposes.size(), 2u);
+
+    snake->transform()->set_position({3, 0, 0});
+    // At rest the bones stand where the mesh was bound: each vertex where the mesh has it.
+    for (int v = 0; v < 6; ++v)
+        EXPECT_TRUE(Near(skin->SkinnedVertex(v),
+                         mesh->vertices()[static_cast<size_t>(v)] + Vector3(3, 0, 0)))
+            << v;
+    // A quarter turn of the spine about Z lays the top row toward −X; the middle row goes half.
+    spine->set_localRotation(Quaternion::Euler(0, 0, 90));
+    Vector3 top = (skin->SkinnedVertex(4) + skin->SkinnedVertex(5)) * 0.5f;
+    Vector3 middle = (skin->SkinnedVertex(2) + skin->SkinnedVertex(3)) * 0.5f;
+    EXPECT_TRUE(Near(top, Vector3(2, 1, 0)));
+    EXPECT_TRUE(Near(middle, Vector3(3, 1, 0)));  // the pivot itself
+    Bounds box = skin->bounds();
+    box.extents += Vector3::one() * 1e-4f;  // the strip is flat: its box has no depth
+    EXPECT_TRUE(box.Contains(top));
+    EXPECT_TRUE(box.Contains(skin->SkinnedVertex(0)));
 }
 
 TEST_F(ModelTest, NestsInSceneFilesWithOverridesAndDamageRefusesTheWholeFile) {
@@ -285,6 +344,26 @@ TEST_F(ModelTest, AnAnimatorPlaysTheFileClipOnACopyHeadless) {
     EXPECT_EQ(log.errors, std::vector<std::string>{});
 }
 
+TEST_F(ModelTest, AnAnimatorBendsASkinnedModelThroughItsBones) {
+    RegisterAnimTypes();
+    GameObject* snake = Instantiate(Resources::Load<GameObject>("models/snake"));
+    ASSERT_TRUE(snake);
+    auto* animator = snake->AddComponent<Animator>();
+    animator->controller = Resources::Load<AnimatorController>("anim/Snake");
+    ASSERT_TRUE(animator->controller);
+    auto* skin =
+        snake->transform()->Find("skin")->gameObject()->GetComponent<SkinnedMeshRenderer>();
+    auto top = [&] { return (skin->SkinnedVertex(4) + skin->SkinnedVertex(5)) * 0.5f; };
+    EXPECT_TRUE(Near(top(), Vector3(0, 2, 0)));
+    // The file turns the spine a quarter about its Z over a second, toward the file's −X: the
+    // engine's +X, mirrored.
+    Frames(30);
+    EXPECT_TRUE(Near(top(), Vector3(std::sqrt(0.5f), 1 + std::sqrt(0.5f), 0), 0.05f));
+    Frames(30);
+    EXPECT_TRUE(Near(top(), Vector3(1, 1, 0), 1e-3f));
+    EXPECT_EQ(log.errors, std::vector<std::string>{});
+}
+
 namespace {
 class ModelPixelTest : public PixelTest {
 protected:
@@ -316,4 +395,21 @@ TEST_F(ModelPixelTest, SeenFromBehindTheModelsLeftIsOnTheLeftAndItsBlocksAreClos
     copy->transform()->set_localEulerAngles({0, 90, 0});
     Graphics::Render();
     EXPECT_TRUE(Near(Center(), Color::green(), 0.1f));
+}
+
+TEST_F(ModelPixelTest, ASkinnedStripBendsOnScreenWithItsSpine) {
+    MakeCamera();
+    GameObject* sun = Scenes::Active().CreateObject("Sun");
+    sun->AddComponent<Light>();
+    GameObject* snake = Instantiate(Resources::Load<GameObject>("models/snake"));
+    ASSERT_TRUE(snake);
+    snake->transform()->set_position({0, -1, 0});
+    Graphics::Render();
+    EXPECT_TRUE(Near(AtWorld({0, 0.8f, 0}), Color::red(), 0.1f));
+    EXPECT_TRUE(Near(AtWorld({-0.8f, 0, 0}), Color(0, 0, 1, 1)));
+    Node(snake, "hips/spine")->set_localRotation(Quaternion::Euler(0, 0, 90));
+    Graphics::Render();
+    EXPECT_TRUE(Near(AtWorld({0, 0.8f, 0}), Color(0, 0, 1, 1)));
+    EXPECT_TRUE(Near(AtWorld({-0.8f, 0, 0}), Color::red(), 0.1f));
+    EXPECT_TRUE(Near(AtWorld({0, -0.5f, 0}), Color::red(), 0.1f));  // the hips stay
 }

@@ -106,6 +106,21 @@ def write(name, model):
 write("rig", rig)
 
 
+def write_binary(name, model, payload):
+    """The same model as a .glb: its JSON chunk and its first buffer as the BIN chunk."""
+    model = copy.deepcopy(model)
+    model["buffers"][0] = {"byteLength": len(payload)}
+    text = json.dumps(model, separators=(",", ":")).encode()
+    text += b" " * (-len(text) % 4)
+    payload = bytes(payload) + b"\0" * (-len(payload) % 4)
+    chunks = struct.pack("<I4s", len(text), b"JSON") + text + struct.pack("<I4s", len(payload), b"BIN\0") + payload
+    with open("assets/models/" + name + ".glb", "wb") as f:
+        f.write(struct.pack("<4sII", b"glTF", 2, 12 + len(chunks)) + chunks)
+
+
+write_binary("rig_binary", rig, data)
+
+
 
 def damaged(name, change):
     model = copy.deepcopy(rig)
@@ -171,3 +186,43 @@ hands = {
     "accessors": accessors,
 }
 write("hands", hands)
+
+# "snake": a strip two units tall bound to two bones, hips at the foot and spine one unit up,
+# the middle row weighed half to each.
+data, views, accessors = bytearray(), [], []
+rows = [0, 1, 2]
+strip = [v for y in rows for v in (-0.25, y, 0, 0.25, y, 0)]
+strip_pos = add(strip, "f", "VEC3", 6)
+accessors[strip_pos].update({"min": [-0.25, 0, 0], "max": [0.25, 2, 0]})
+strip_joints = add([0, 1, 0, 0] * 6, "B", "VEC4", 6, 5121)
+strip_weights = add([1, 0, 0, 0] * 2 + [0.5, 0.5, 0, 0] * 2 + [0, 1, 0, 0] * 2, "f", "VEC4", 6)
+# Facing −Z: the strip's front is what a camera on −Z sees.
+strip_indices = add([0, 3, 1, 0, 2, 3, 2, 5, 3, 2, 4, 5], "H", "SCALAR", 12, 5123)
+bind = add([1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1,
+            1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, -1, 0, 1], "f", "MAT4", 2)
+bend_times = add([0, 1], "f", "SCALAR", 2)
+bend_turn = add([0, 0, 0, 1, 0, 0, s, s], "f", "VEC4", 2)  # a quarter turn about the file's Z
+snake = {
+    "asset": {"version": "2.0"},
+    "scenes": [{"nodes": [0, 2]}],
+    "nodes": [
+        {"name": "hips", "children": [1]},
+        {"name": "spine", "translation": [0, 1, 0]},
+        {"name": "skin", "mesh": 0, "skin": 0},
+    ],
+    "skins": [{"name": "snake", "joints": [0, 1], "inverseBindMatrices": bind}],
+    "animations": [{"name": "bend",
+                    "samplers": [{"input": bend_times, "output": bend_turn}],
+                    "channels": [{"sampler": 0, "target": {"node": 1, "path": "rotation"}}]}],
+    "meshes": [{"primitives": [{"attributes": {"POSITION": strip_pos, "JOINTS_0": strip_joints,
+                                               "WEIGHTS_0": strip_weights},
+                                "indices": strip_indices, "material": 0}]}],
+    "materials": [{"name": "Scales", "pbrMetallicRoughness": {"baseColorFactor": [1, 0, 0, 1]}}],
+    "buffers": [{"byteLength": len(data), "uri": "data:application/octet-stream;base64," + base64.b64encode(bytes(data)).decode()}],
+    "bufferViews": views,
+    "accessors": accessors,
+}
+write("snake", snake)
+too_many = copy.deepcopy(snake)
+too_many["skins"][0]["joints"] = [0, 1] * 33
+write("snake_many_bones", too_many)
