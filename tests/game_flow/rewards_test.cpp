@@ -219,3 +219,22 @@ TEST_F(RewardsTest, SkippingAFailedLevelStepsTheLevelOnAWatchedAd) {
     EXPECT_EQ(loaded[1]["level"], 2);
     EXPECT_EQ(GlobalController::LossTimes, 0);
 }
+
+TEST_F(RewardsTest, TheResultScreensButtonsReachTheStageFlow) {
+    struct Case {
+        const char* button;
+        int x, y;  // on the 720 × 1280 screen, from the bottom left
+        int coins;
+    };
+    const Case cases[] = {{"x4", 360, 412, 100}, {"next level", 360, 210, 25}};
+    for (const Case& c : cases) {
+        options.seconds = 9;
+        std::filesystem::remove_all(options.dataDir);
+        std::ofstream(options.scriptFile)
+            << "{\"at\": 2, \"tap\": [360, 300]}\n"
+            << "{\"at\": 4.5, \"tap\": [" << c.x << ", " << c.y << "]}\n";
+        ASSERT_EQ(app::RunGame(options, Player(25, [](StageController3D&) {})), 0);
+        EXPECT_EQ(SavedData()["Coin"], c.coins) << c.button;
+        EXPECT_EQ(Events("level_loaded").size(), 2u) << c.button << " moves the level on";
+    }
+}
