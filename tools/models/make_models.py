@@ -144,6 +144,7 @@ def corpse(colour):
 # --- the showcase stage -------------------------------------------------------------------
 
 SKINS = ["Red", "Green", "Yellow", "Blue", "Cyan", "Orange", "Black", "Pink"]
+UPRIGHT = [-90, 0, 0]  # stood up, facing up the screen
 FACING = [90, 0, 180]  # stood up and turned to face the camera
 
 
@@ -163,10 +164,10 @@ def showcase():
                       comp("MeshRenderer", materials=[{"asset": "materials/Floor"}],
                            castShadows=False)])
 
-    def show(name, prefab, x, y, euler=FACING, scale=None, **over):
-        keys = {"transform": {"position": [x, y, 0], "euler": euler}}
+    def show(name, prefab, x, y, z=0.0, euler=FACING, scale=None, **over):
+        keys = {"transform": {"position": [x, y, z], "euler": euler}}
         if scale:
-            keys["transform"]["scale"] = [scale] * 3
+            keys["transform"]["scale"] = scale if isinstance(scale, list) else [scale] * 3
         if over:
             keys["overrides"] = over
         return t.nest(name, root, prefab, **keys)
@@ -194,17 +195,24 @@ def showcase():
     shut, opened = {"open": {"active": False}}, {"closed": {"active": False}}
     show("Console", "models/props/Console", -3.8, -5.0, children=on)
     show("Reactor", "models/props/Reactor", 3.9, -5.2, children=on)
-    traps = [("Saw", -3.6, -0.7, on), ("Laser", 0.2, -0.2, on), ("Laser", 0.2, -1.4, off),
-             ("Camera", 2.8, -0.2, on), ("Camera", 4.1, -0.2, off),
-             ("FloorSwitch", 2.8, -1.5, off), ("FloorSwitch", 4.1, -1.5, on),
-             ("LootBox", -1.2, -3.0, shut), ("LootBox", 0.3, -3.0, opened),
-             ("Manhole", 1.8, -3.0, shut), ("Manhole", 3.6, -3.0, opened)]
-    for name, x, y, hide in traps:
-        if name == "Saw":
-            hide = {}
-        if name == "Camera":  # its lights sit on the turning head
-            hide = {"head/" + k: v for k, v in hide.items()}
-        show(name, "models/props/" + name, x, y, **({"children": hide} if hide else {}))
+    show("SawTrack", "models/props/SawTrack", -3.4, -0.8, euler=UPRIGHT, scale=[2.4, 1, 1])
+    show("SawBlade", "models/props/SawBlade", -3.0, -0.8, z=-0.3, euler=UPRIGHT)
+    for y, state in ((-0.2, on), (-1.4, off)):  # emitters facing each other, lit and dark
+        show("LaserPost", "models/props/LaserPost", -1.2, y, euler=UPRIGHT, children=state)
+        show("LaserPost", "models/props/LaserPost", 1.6, y, children=state)
+    for x, state in ((2.8, on), (4.1, off)):
+        show("CameraPost", "models/props/CameraPost", x, -0.2)
+        show("CameraHead", "models/props/CameraHead", x, -0.5, z=-1.6, children=state)
+    for x, colour in ((2.8, "Red"), (4.1, "Green")):
+        show("SwitchPlate", "models/props/SwitchPlate", x, -1.6)
+        show("SwitchButton", "models/props/SwitchButton", x, -1.6, z=-0.06, children={
+            "button": {"MeshRenderer": {"materials": [skin_material(colour)]}}})
+    show("LootBox", "models/props/LootBox", -1.2, -3.0, children=shut)
+    show("LootBox", "models/props/LootBox", 0.3, -3.0, children=opened)
+    show("ManholeRim", "models/props/ManholeRim", 1.8, -3.0)
+    show("ManholeLid", "models/props/ManholeLid", 1.8, -3.0, z=-0.04)
+    show("ManholeRim", "models/props/ManholeRim", 3.6, -3.0)
+    show("ManholeLid", "models/props/ManholeLid", 4.3, -2.3, z=-0.04)
     show("Coin", "models/props/Coin", -4.2, -3.0, scale=1.6)
     show("Key", "models/props/Key", -2.7, -3.0, scale=1.6)
     scenery = [("Crate", -2.3, -5.0), ("Table", -0.6, -5.0), ("Plant", 0.9, -5.0),
@@ -212,12 +220,10 @@ def showcase():
                ("Door", 0, -7.2), ("Wall", 2.6, -7.2), ("Floor", 4.3, -7.0)]
     for name, x, y in scenery:
         show(name, "models/props/" + name, x, y)
-    imposter = t.nest("Imposter", root, "Characters/Imposter",
-                      transform={"position": [-0.6, 3.85, 0]})
-    t.objects[root - 1]["components"] = [
+    t.objects[root - 1]["components"] = [  # no imposter: the camera frames the whole floor
         comp("NavMeshSurface"),
-        comp("SingleStageController", Imposters=[ref(imposter)],
-             NavMesh=ref(root, "NavMeshSurface"), FloorRenderers=[ref(floor, "MeshRenderer")])]
+        comp("SingleStageController", Imposters=[], NavMesh=ref(root, "NavMeshSurface"),
+             FloorRenderers=[ref(floor, "MeshRenderer")])]
     return t.data()
 
 

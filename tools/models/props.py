@@ -2,7 +2,9 @@
 own flat colours. Authored +Y up, +Z forward, standing on Y 0 (weapons: the grip at the origin,
 pointing along +Z).
 
-Parts that show a state are separate nodes: "on"/"off", "open"/"closed", "blade" (spins).
+Parts that show a state are separate nodes ("on"/"off", "open"/"closed"); parts that the game
+moves or tints on their own are files of their own (a saw's blade, a camera's head, a manhole's
+lid, a switch's button), for templates to nest under their moving objects.
 """
 from gltf_writer import Mesh, Model
 import shapes as s
@@ -15,6 +17,7 @@ PALETTE = {
     "Hazard": [0.98, 0.78, 0.1, 1], "Leaf": [0.25, 0.62, 0.3, 1], "Pot": [0.85, 0.45, 0.3, 1],
     "Gold": [1, 0.8, 0.2, 1], "Crate": [0.78, 0.58, 0.32, 1], "Floor": [0.42, 0.46, 0.54, 1],
     "Wall": [0.55, 0.62, 0.74, 1], "Glass": [0.55, 0.85, 0.95, 1], "Orange": [1, 0.5, 0.15, 1],
+    "White": [1, 1, 1, 1],
 }
 
 
@@ -238,63 +241,80 @@ def bin_():
     return k.model
 
 
-def saw():
-    """A floor saw: a hazard-striped housing and a flat toothed "blade" that the game spins
-    about +Y."""
+def saw_track():
+    """The slot a saw blade runs along: one metre along X (templates stretch it), hazard
+    stripes down both sides."""
     k = Kit()
-    k.part("housing", [("Dark", s.cylinder(0.8, 0.12, center=(0, 0.06, 0), segments=16)),
-                       ("Hazard", s.torus(0.8, 0.05, center=(0, 0.12, 0), sides=6))])
+    k.part("track", [("Dark", s.box((1.0, 0.06, 0.34), (0, 0.03, 0))),
+                     ("Hazard", s.box((1.0, 0.05, 0.08), (0, 0.035, 0.28))),
+                     ("Hazard", s.box((1.0, 0.05, 0.08), (0, 0.035, -0.28)))])
+    return k.model
+
+
+def saw_blade():
+    """A flat toothed disc, 1.4 across, that spins about +Y."""
+    k = Kit()
     k.part("blade", [("Metal", s.cylinder(0.62, 0.04, segments=16)),
-                     ("Red", s.cylinder(0.14, 0.08, segments=10))] + teeth(0.66, 0.03),
-           pos=[0, 0.22, 0])
+                     ("Red", s.cylinder(0.15, 0.1, segments=10))] + teeth(0.66, 0.03))
     return k.model
 
 
-def laser():
-    """Two emitter posts; the "on" beam runs between them along X, "off" are dark lenses."""
+def laser_post():
+    """A laser emitter post; its lens at 0.6 looks along +X and shows "on" or "off"."""
     k = Kit()
-    for x in (-1.5, 1.5):
-        k.part("post", [("Dark", s.cylinder(0.16, 0.9, center=(x, 0.45, 0), segments=10)),
-                        ("Hazard", s.cylinder(0.18, 0.08, center=(x, 0.85, 0), segments=10))])
-    k.part("on", [("Red", s.cylinder(0.06, 2.8, center=(0, 0.6, 0), axis="x", segments=8))])
-    k.part("off", [("ScreenOff", s.ellipsoid((0.07, 0.07, 0.07), center=(x, 0.6, 0)))
-                   for x in (-1.34, 1.34)])
+    k.part("post", [("Dark", s.cylinder(0.16, 0.9, center=(0, 0.45, 0), segments=10)),
+                    ("Hazard", s.cylinder(0.18, 0.08, center=(0, 0.85, 0), segments=10)),
+                    ("Steel", s.box((0.14, 0.2, 0.2), (0.14, 0.6, 0)))])
+    k.part("on", [("Red", s.ellipsoid((0.07, 0.08, 0.08), center=(0.22, 0.6, 0)))])
+    k.part("off", [("ScreenOff", s.ellipsoid((0.07, 0.08, 0.08), center=(0.22, 0.6, 0)))])
     return k.model
 
 
-def camera():
-    """A security camera on a post; "head" turns, its lens shows "on" (red) or "off"."""
+def camera_post():
     k = Kit()
     k.part("post", [("Dark", s.cylinder(0.3, 0.08, center=(0, 0.04, 0), segments=12)),
-                    ("Steel", s.cylinder(0.06, 1.3, center=(0, 0.65, 0), segments=8))])
-    head = k.part("head", [("Metal", s.rounded_box((0.36, 0.3, 0.62), 0.08, (0, 0, 0.1))),
-                           ("Hazard", s.box((0.38, 0.06, 0.2), (0, 0.14, -0.1))),
-                           ("Dark", s.cylinder(0.14, 0.1, center=(0, 0, 0.43), axis="z"))],
-                  pos=[0, 1.35, 0])
-    k.part("on", [("Red", s.cylinder(0.1, 0.04, center=(0, 0, 0.49), axis="z"))], head)
-    k.part("off", [("ScreenOff", s.cylinder(0.1, 0.04, center=(0, 0, 0.49), axis="z"))], head)
+                    ("Steel", s.cylinder(0.07, 1.7, center=(0, 0.85, 0), segments=8))])
     return k.model
 
 
-def floor_switch():
+def camera_head():
+    """A security camera looking along +Z; its lens shows "on" (red) or "off"."""
     k = Kit()
-    k.part("plate", [("Dark", s.cylinder(0.55, 0.06, center=(0, 0.03, 0), segments=16, bevel=0.02)),
-                     ("Hazard", s.torus(0.45, 0.04, center=(0, 0.06, 0), sides=6))])
-    k.part("on", [("Green", s.cylinder(0.32, 0.04, center=(0, 0.07, 0), segments=16))])
-    k.part("off", [("Red", s.cylinder(0.32, 0.14, center=(0, 0.1, 0), segments=16, bevel=0.03))])
+    k.part("head", [("Metal", s.rounded_box((0.4, 0.34, 0.7), 0.08, (0, 0, 0.05))),
+                    ("Hazard", s.box((0.42, 0.06, 0.22), (0, 0.16, -0.15))),
+                    ("Dark", s.cylinder(0.15, 0.1, center=(0, 0, 0.42), axis="z"))])
+    k.part("on", [("Red", s.cylinder(0.11, 0.04, center=(0, 0, 0.48), axis="z"))])
+    k.part("off", [("ScreenOff", s.cylinder(0.11, 0.04, center=(0, 0, 0.48), axis="z"))])
     return k.model
 
 
-def manhole():
-    """A floor hatch: "closed" is the lid in place, "open" the lid slid aside over the hole."""
+def switch_plate():
     k = Kit()
-    k.part("rim", [("Steel", s.torus(0.6, 0.08, center=(0, 0.03, 0), sides=6))])
-    k.part("hole", [("ScreenOff", s.cylinder(0.56, 0.02, center=(0, 0.005, 0), segments=18))])
-    lid = [("Panel", s.cylinder(0.56, 0.06, segments=18, bevel=0.02)),
-           ("Hazard", s.box((0.7, 0.02, 0.12), (0, 0.035, 0))),
-           ("Hazard", s.box((0.12, 0.02, 0.7), (0, 0.035, 0)))]
-    k.part("closed", lid, pos=[0, 0.04, 0])
-    k.part("open", lid, pos=[0.85, 0.04, 0.35])
+    k.part("plate", [("Dark", s.rounded_box((1.3, 0.06, 1.3), 0.03, (0, 0.03, 0))),
+                     ("Hazard", s.torus(0.5, 0.04, center=(0, 0.06, 0), sides=6))])
+    return k.model
+
+
+def switch_button():
+    """The press button, white so that the game's on and off colours tint it."""
+    k = Kit()
+    k.part("button", [("White", s.cylinder(0.4, 0.1, center=(0, 0.05, 0), segments=16,
+                                           bevel=0.03))])
+    return k.model
+
+
+def manhole_rim():
+    k = Kit()
+    k.part("rim", [("Steel", s.torus(0.66, 0.08, center=(0, 0.03, 0), sides=6))])
+    k.part("pit", [("ScreenOff", s.cylinder(0.62, 0.01, center=(0, 0.005, 0), segments=18))])
+    return k.model
+
+
+def manhole_lid():
+    k = Kit()
+    k.part("lid", [("Panel", s.cylinder(0.6, 0.06, center=(0, 0.03, 0), segments=18, bevel=0.02)),
+                   ("Hazard", s.box((0.8, 0.02, 0.12), (0, 0.065, 0))),
+                   ("Hazard", s.box((0.12, 0.02, 0.8), (0, 0.065, 0)))])
     return k.model
 
 
@@ -328,11 +348,23 @@ def loot_box():
     return k.model
 
 
+def speech_bubble():
+    """A white speech balloon over a character's head, its tail pointing down."""
+    k = Kit()
+    k.part("bubble", [("White", s.ellipsoid((0.55, 0.4, 0.12), center=(0, 0.45, 0), segments=16,
+                                            rings=6)),
+                      ("White", s.lathe([(0.0, 0.0), (0.12, 0.14), (0.0, 0.16)], 8,
+                                        center=(-0.18, 0.0, 0)))])
+    return k.model
+
+
 PROPS = {
     "Console": console, "Crate": crate, "Table": table, "Plant": plant, "Pipe": pipe,
     "Door": door, "Wall": wall, "Floor": floor, "Locker": locker, "Reactor": reactor,
-    "Bin": bin_, "Saw": saw, "Laser": laser, "Camera": camera, "FloorSwitch": floor_switch,
-    "Manhole": manhole, "Coin": coin, "Key": key, "LootBox": loot_box,
+    "Bin": bin_, "SawTrack": saw_track, "SawBlade": saw_blade, "LaserPost": laser_post,
+    "CameraPost": camera_post, "CameraHead": camera_head, "SwitchPlate": switch_plate,
+    "SwitchButton": switch_button, "ManholeRim": manhole_rim, "ManholeLid": manhole_lid,
+    "Coin": coin, "Key": key, "LootBox": loot_box, "SpeechBubble": speech_bubble,
 }
 WEAPONS = ["Default", "Axe", "Sword", "Screwdriver", "Blade", "Saw", "Hammer", "Bazooka",
            "Revolver", "Pistol"]
