@@ -158,7 +158,7 @@ def recolour(colour):
 def showcase():
     t = Template()
     root = t.add("Showcase")
-    floor = t.add("Floor", root, pos=[0, -0.4, 0.1], scale=[11, 15.2, 0.2], tag="Ground",
+    floor = t.add("Floor", root, pos=[0, -3.0, 0.1], scale=[11, 16.6, 0.2], tag="Ground",
                   layer="Ground", components=[
                       comp("BoxCollider"), comp("MeshFilter", mesh={"asset": "meshes/Cube"}),
                       comp("MeshRenderer", materials=[{"asset": "materials/Floor"}],
@@ -195,6 +195,7 @@ def showcase():
     shut, opened = {"open": {"active": False}}, {"closed": {"active": False}}
     show("Console", "models/props/Console", -3.8, -5.0, children=on)
     show("Reactor", "models/props/Reactor", 3.9, -5.2, children=on)
+    show("SyncScreens", "models/props/SyncScreens", 3.0, -10.3, children=on)
     show("SawTrack", "models/props/SawTrack", -3.4, -0.8, euler=UPRIGHT, scale=[2.4, 1, 1])
     show("SawBlade", "models/props/SawBlade", -3.0, -0.8, z=-0.3, euler=UPRIGHT)
     for y, state in ((-0.2, on), (-1.4, off)):  # emitters facing each other, lit and dark
@@ -216,8 +217,12 @@ def showcase():
     show("Coin", "models/props/Coin", -4.2, -3.0, scale=1.6)
     show("Key", "models/props/Key", -2.7, -3.0, scale=1.6)
     scenery = [("Crate", -2.3, -5.0), ("Table", -0.6, -5.0), ("Plant", 0.9, -5.0),
-               ("Locker", 2.2, -5.0), ("Bin", -4.4, -7.0), ("Pipe", -2.6, -7.0),
-               ("Door", 0, -7.2), ("Wall", 2.6, -7.2), ("Floor", 4.3, -7.0)]
+               ("Locker", 2.2, -5.0), ("Bin", -4.4, -6.7), ("Pipe", -2.6, -6.7),
+               ("Door", 0, -6.9), ("Wall", 3.1, -6.9), ("Bed", -4.0, -9.0),
+               ("Cassette", -2.4, -8.6), ("ControlBoard", -0.6, -8.6),
+               ("ElectricBox", 1.0, -8.6), ("Resources", 2.3, -8.6),
+               ("SteeringChair", 3.6, -8.6),
+               ("Floor", 0.4, -10.3), ("SpeechBubble", -1.6, -10.3)]
     for name, x, y in scenery:
         show(name, "models/props/" + name, x, y)
     t.objects[root - 1]["components"] = [  # no imposter: the camera frames the whole floor

@@ -197,11 +197,10 @@ def door():
 
 def wall():
     k = Kit()
-    k.part("wall", [("Wall", s.box((2.0, 1.6, 0.4), (0, 0.8, 0))),
-                    ("Panel", s.box((2.02, 0.14, 0.44), (0, 1.55, 0))),
-                    ("Dark", s.box((2.02, 0.2, 0.44), (0, 0.1, 0))),
-                    ("Panel", s.box((0.6, 0.7, 0.02), (-0.45, 0.85, 0.21))),
-                    ("Panel", s.box((0.6, 0.7, 0.02), (0.45, 0.85, 0.21)))])
+    k.part("wall", [("Wall", s.box((3.0, 1.6, 0.4), (0, 0.8, 0))),
+                    ("Panel", s.box((3.02, 0.14, 0.44), (0, 1.55, 0))),
+                    ("Dark", s.box((3.02, 0.2, 0.44), (0, 0.1, 0)))] +
+           [("Panel", s.box((0.6, 0.7, 0.02), (x, 0.85, 0.21))) for x in (-0.9, 0, 0.9)])
     return k.model
 
 
@@ -215,10 +214,11 @@ def floor():
 
 def locker():
     k = Kit()
-    k.part("locker", [("Panel", s.box((0.8, 1.8, 0.6), (0, 0.9, 0))),
-                      ("Dark", s.box((0.02, 1.6, 0.02), (0, 0.9, 0.305))),
-                      ("Steel", s.box((0.3, 0.04, 0.02), (-0.2, 1.5, 0.305))),
-                      ("Steel", s.box((0.3, 0.04, 0.02), (0.2, 1.5, 0.305)))])
+    k.part("locker", [("Panel", s.box((0.8, 2.0, 0.7), (0, 1.0, 0))),
+                      ("Dark", s.box((0.02, 1.8, 0.02), (0, 1.0, 0.355))),
+                      ("Steel", s.box((0.3, 0.04, 0.02), (-0.2, 1.7, 0.355))),
+                      ("Steel", s.box((0.3, 0.04, 0.02), (0.2, 1.7, 0.355))),
+                      ("Amber", s.box((0.8, 0.06, 0.7), (0, 2.0, 0)))])
     return k.model
 
 
@@ -348,10 +348,83 @@ def loot_box():
     return k.model
 
 
+def bed():
+    """A bunk, 1.4 by 2.4, its pillow toward +Z."""
+    k = Kit()
+    k.part("bed", [("Steel", s.box((1.4, 0.5, 2.4), (0, 0.25, 0))),
+                   ("Glass", s.rounded_box((1.3, 0.16, 2.2), 0.06, (0, 0.56, -0.05))),
+                   ("White", s.rounded_box((0.9, 0.14, 0.4), 0.06, (0, 0.68, 0.8)))])
+    return k.model
+
+
+def cassette():
+    """A storage unit with a slot of tapes, 1.2 by 0.6."""
+    k = Kit()
+    k.part("cassette", [("Panel", s.rounded_box((1.2, 0.8, 0.6), 0.05, (0, 0.4, 0))),
+                        ("Dark", s.box((0.9, 0.3, 0.02), (0, 0.45, 0.31)))] +
+           [(("Amber", "Red", "Green")[i % 3], s.box((0.12, 0.22, 0.03), (-0.33 + 0.13 * i, 0.45, 0.32)))
+            for i in range(6)])
+    return k.model
+
+
+def control_board():
+    """A long desk of controls, 2 by 0.8, with a row of screens."""
+    k = Kit()
+    k.part("desk", [("Panel", s.rounded_box((2.0, 0.85, 0.8), 0.06, (0, 0.42, 0))),
+                    ("Dark", s.box((1.9, 0.04, 0.5), (0, 0.86, 0.1)))] +
+           [(c, s.cylinder(0.05, 0.05, center=(x, 0.89, 0.2))) for x, c in
+            ((-0.7, "Red"), (-0.5, "Green"), (0.5, "Amber"), (0.7, "Red"))])
+    k.part("screens", [("Screen", s.box((0.55, 0.35, 0.04), (x, 1.1, -0.3))) for x in (-0.6, 0, 0.6)] +
+           [("Dark", s.box((1.9, 0.45, 0.06), (0, 1.1, -0.34)))])
+    return k.model
+
+
+def electric_box():
+    """A tall fuse cabinet, 0.9 by 0.5, with a hazard-striped door."""
+    k = Kit()
+    k.part("cabinet", [("Panel", s.box((0.9, 1.4, 0.5), (0, 0.7, 0))),
+                       ("Hazard", s.box((0.6, 0.6, 0.02), (0, 0.9, 0.26))),
+                       ("Dark", s.box((0.5, 0.1, 0.03), (0, 0.9, 0.27))),
+                       ("Green", s.cylinder(0.04, 0.03, center=(0.3, 1.25, 0.26), axis="z"))])
+    return k.model
+
+
+def resources():
+    """Stacked supply crates and a barrel, 1.3 by 0.9."""
+    k = Kit()
+    k.part("supplies", [("Crate", s.box((0.65, 0.8, 0.9), (-0.35, 0.4, 0))),
+                        ("Wood", s.box((0.67, 0.08, 0.92), (-0.35, 0.76, 0))),
+                        ("Orange", s.cylinder(0.3, 0.6, center=(0.35, 0.3, 0.1), segments=12)),
+                        ("Dark", s.torus(0.3, 0.03, center=(0.35, 0.45, 0.1), segments=12, sides=4))])
+    return k.model
+
+
+def steering_chair():
+    """The pilot's chair facing +Z."""
+    k = Kit()
+    k.part("chair", [("Dark", s.cylinder(0.35, 0.06, center=(0, 0.03, 0), segments=10)),
+                     ("Steel", s.cylinder(0.06, 0.3, center=(0, 0.2, 0), segments=8)),
+                     ("Red", s.rounded_box((0.9, 0.16, 0.8), 0.06, (0, 0.4, 0))),
+                     ("Red", s.rounded_box((0.9, 0.7, 0.16), 0.06, (0, 0.75, -0.35)))])
+    return k.model
+
+
+def sync_screens():
+    """A bank of screens, 2.2 wide and 0.4 deep, tipped back toward the camera above."""
+    k = Kit()
+    k.part("frame", [("Dark", s.box((2.2, 1.0, 0.4), (0, 0.5, 0)))])
+    tilt = dict(pos=[0, 1.0, 0.2], euler=[60, 0, 0])
+    k.part("panel", [("Panel", s.box((2.2, 0.06, 0.9), (0, 0.03, -0.45)))], **tilt)
+    for name, colour in (("on", "Screen"), ("off", "ScreenOff")):
+        k.part(name, [(colour, s.box((0.62, 0.02, 0.34), (x, 0.07, z)))
+                      for x in (-0.7, 0, 0.7) for z in (-0.22, -0.66)], **tilt)
+    return k.model
+
+
 def speech_bubble():
     """A white speech balloon over a character's head, its tail pointing down."""
     k = Kit()
-    k.part("bubble", [("White", s.ellipsoid((0.55, 0.4, 0.12), center=(0, 0.45, 0), segments=16,
+    k.part("bubble", [("White", s.ellipsoid((0.55, 0.4, 0.25), center=(0, 0.45, 0), segments=16,
                                             rings=6)),
                       ("White", s.lathe([(0.0, 0.0), (0.12, 0.14), (0.0, 0.16)], 8,
                                         center=(-0.18, 0.0, 0)))])
@@ -365,6 +438,9 @@ PROPS = {
     "CameraPost": camera_post, "CameraHead": camera_head, "SwitchPlate": switch_plate,
     "SwitchButton": switch_button, "ManholeRim": manhole_rim, "ManholeLid": manhole_lid,
     "Coin": coin, "Key": key, "LootBox": loot_box, "SpeechBubble": speech_bubble,
+    "Bed": bed, "Cassette": cassette, "ControlBoard": control_board,
+    "ElectricBox": electric_box, "Resources": resources, "SteeringChair": steering_chair,
+    "SyncScreens": sync_screens,
 }
 WEAPONS = ["Default", "Axe", "Sword", "Screwdriver", "Blade", "Saw", "Hammer", "Bazooka",
            "Revolver", "Pistol"]
