@@ -252,6 +252,7 @@ void CrewMate::EmergencyCall() {
 void CrewMate::MoveToEmergencyPos(Vector3 pos) {
     if (IsDead() || IsScared()) return;
     CancelTaskTween();
+    HideProgressBar();  // the task is dropped: its bar must not run along half full
     wayPoints.reset();
     if (pathMakerController) pathMakerController->gameObject()->SetActive(false);
     if (agent) {
