@@ -89,9 +89,9 @@ bool CrewMate::HasRoute() const {
 }
 
 void CrewMate::StartMoving() {
-    platform::PointArray route =
-        pathMakerController ? pathMakerController->WayPoints : platform::PointArray();
-    if (route) MovingThing::StartMoving(route, moveSpeed);
+    // Without a route this only sets the state: there are no points to walk.
+    MovingThing::StartMoving(
+        pathMakerController ? pathMakerController->WayPoints : platform::PointArray(), moveSpeed);
     if (HasRoute() && anim) {
         if (moveType == MoveType::Run)
             anim->PlayAnim(CharacterAnimationState::Run, kRouteRunAnimSpeed);
