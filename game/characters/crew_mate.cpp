@@ -89,6 +89,9 @@ bool CrewMate::HasRoute() const {
 }
 
 void CrewMate::StartMoving() {
+    // Struck down or frightened before play began (the imposter strikes on the home screen
+    // too): neither state may turn back into walking, where a corpse would count as alive.
+    if (IsDead() || IsScared()) return;
     // Without a route this only sets the state: there are no points to walk.
     MovingThing::StartMoving(
         pathMakerController ? pathMakerController->WayPoints : platform::PointArray(), moveSpeed);
