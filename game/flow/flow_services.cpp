@@ -24,8 +24,8 @@ void StopMusic() {
 void StopAllSounds() {
     if (SoundController* sound = SoundController::Instance()) sound->StopAllSounds();
 }
-void PlaySingleDelay(platform::AudioClip* clip, float delay, float startTime, float pitch, bool loop,
-                     float volume) {
+void PlaySingleDelay(platform::AudioClip* clip, float delay, float startTime, float pitch,
+                     bool loop, float volume) {
     if (SoundController* sound = SoundController::Instance())
         sound->PlaySingleDelay(clip, delay, startTime, pitch, loop, volume);
 }
@@ -53,15 +53,9 @@ void LogLevelSkip(int level) {
 void LogPlayTime(int level, int seconds) {
     if (auto* client = Client()) client->LogPlayTime(level, seconds);
 }
-}  // namespace analytics
-
-// No result screen yet: nothing is shown, and a count-up that would end in a callback ends
-// at once.
-namespace result_screen {
-void ShowLevelComplete(int, int, int, bool, const ShopItemData*) {}
-void ShowClaimX4Coin(int, std::function<void()> callback) {
-    if (callback) callback();
+void LogClickShopCoin() {
+    if (auto* client = Client()) client->LogClickShopCoin();
 }
-}  // namespace result_screen
+}  // namespace analytics
 
 }  // namespace game

@@ -5,6 +5,7 @@
 
 #include "game/economy/asset_controller.h"
 #include "game/economy/data_controller.h"
+#include "game/flow/flow_services.h"
 #include "game/flow/global_controller.h"
 #include "game/flow/stage_controller_3d.h"
 #include "game/flow/success_event.h"
@@ -98,6 +99,23 @@ void UiServices::LikePageFacebook() {
 
 void UiServices::RestorePurchase() {
     if (GlobalController* global = GlobalController::Instance()) global->RestorePurchase({});
+}
+
+void UiServices::ShowRewardedVideo(std::function<void()> reward) {
+    GlobalController* global = GlobalController::Instance();
+    if (!global) return;
+    SuccessEvent earned;
+    earned.AddListener(PayOnce(std::move(reward)));
+    global->ShowRewardedVideo(std::move(earned));
+}
+
+void UiServices::EquipOnImposters(const ShopItemData& item) {
+    if (StageController3D* stage = StageController3D::Instance())
+        stage->SetCharacterSkinOrWeapon(item);
+}
+
+void UiServices::LogClickShopCoin() {
+    analytics::LogClickShopCoin();
 }
 
 }  // namespace game

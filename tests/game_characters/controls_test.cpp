@@ -91,6 +91,9 @@ TEST_F(ControlsTest, InTapModeATapWalksTheImposterThereAndATapOnACrewmateSendsIt
     bool sampled = false;
     ASSERT_EQ(app::RunGame(options,
                            [&] {
+                               // The applied remote configuration turns the joystick on.
+                               if (auto* global = game::GlobalController::Instance())
+                                   global->IsUsingJoystick = false;
                                game::Imposter* imposter = TheImposter();
                                if (!imposter || sampled || platform::Time::time() < 4) return;
                                sampled = true;

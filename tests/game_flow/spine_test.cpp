@@ -85,6 +85,8 @@ TEST_F(SpineTest, AFreshPlayerWinsLevelOneAndTheGameMovesOnToLevelTwo) {
                                                "level_ended",
                                                "saved",
                                                "saved",
+                                               "screen:result",
+                                               "result",
                                                "sound:Win",
                                                "saved",
                                                "screen:cover",
