@@ -90,9 +90,12 @@ bool CrewMate::HasRoute() const {
 }
 
 void CrewMate::StartMoving() {
-    platform::PointArray route =
-        pathMakerController ? pathMakerController->WayPoints : platform::PointArray();
-    if (route) MovingThing::StartMoving(route, moveSpeed);
+    // Struck down or frightened before play began (the imposter strikes on the home screen
+    // too): neither state may turn back into walking, where a corpse would count as alive.
+    if (IsDead() || IsScared()) return;
+    // Without a route this only sets the state: there are no points to walk.
+    MovingThing::StartMoving(
+        pathMakerController ? pathMakerController->WayPoints : platform::PointArray(), moveSpeed);
     if (HasRoute() && anim) {
         if (moveType == MoveType::Run)
             anim->PlayAnim(CharacterAnimationState::Run, kRouteRunAnimSpeed);
@@ -253,6 +256,7 @@ void CrewMate::EmergencyCall() {
 void CrewMate::MoveToEmergencyPos(Vector3 pos) {
     if (IsDead() || IsScared()) return;
     CancelTaskTween();
+    HideProgressBar();  // the task is dropped: its bar must not run along half full
     wayPoints.reset();
     if (pathMakerController) pathMakerController->gameObject()->SetActive(false);
     if (agent) {
