@@ -196,6 +196,7 @@ def showcase():
     show("Console", "models/props/Console", -3.8, -5.0, children=on)
     show("Reactor", "models/props/Reactor", 3.9, -5.2, children=on)
     show("SyncScreens", "models/props/SyncScreens", 3.0, -10.3, children=on)
+    show("ControlBoard", "models/props/ControlBoard", -0.6, -8.6, children=on)
     show("SawTrack", "models/props/SawTrack", -3.4, -0.8, euler=UPRIGHT, scale=[2.4, 1, 1])
     show("SawBlade", "models/props/SawBlade", -3.0, -0.8, z=-0.3, euler=UPRIGHT)
     for y, state in ((-0.2, on), (-1.4, off)):  # emitters facing each other, lit and dark
@@ -219,12 +220,13 @@ def showcase():
     scenery = [("Crate", -2.3, -5.0), ("Table", -0.6, -5.0), ("Plant", 0.9, -5.0),
                ("Locker", 2.2, -5.0), ("Bin", -4.4, -6.7), ("Pipe", -2.6, -6.7),
                ("Door", 0, -6.9), ("Wall", 3.1, -6.9), ("Bed", -4.0, -9.0),
-               ("Cassette", -2.4, -8.6), ("ControlBoard", -0.6, -8.6),
+               ("Cassette", -2.4, -8.6),
                ("ElectricBox", 1.0, -8.6), ("Resources", 2.3, -8.6),
                ("SteeringChair", 3.6, -8.6),
-               ("Floor", 0.4, -10.3), ("SpeechBubble", -1.6, -10.3)]
+               ("SpeechBubble", -1.6, -10.3)]
     for name, x, y in scenery:
         show(name, "models/props/" + name, x, y)
+    show("Floor", "models/props/Floor", 0.4, -10.3, z=-0.12)  # raised off the stage's floor
     t.objects[root - 1]["components"] = [  # no imposter: the camera frames the whole floor
         comp("NavMeshSurface"),
         comp("SingleStageController", Imposters=[], NavMesh=ref(root, "NavMeshSurface"),

@@ -119,18 +119,31 @@ def bullet(heavy):
     return k.model
 
 
-def console():
-    """A desk with a monitor tipped back toward the camera; its screen shows "on" or "off"."""
-    k = Kit()
-    k.part("desk", [("Panel", s.rounded_box((1.2, 0.8, 0.7), 0.06, (0, 0.4, 0))),
-                    ("Dark", s.box((1.1, 0.04, 0.3), (0, 0.82, 0.15))),
-                    ("Red", s.cylinder(0.05, 0.05, center=(-0.4, 0.85, 0.18))),
-                    ("Green", s.cylinder(0.05, 0.05, center=(0.4, 0.85, 0.18))),
-                    ("Amber", s.box((0.3, 0.04, 0.1), (0, 0.85, 0.2)))])
-    tilt = dict(pos=[0, 0.85, -0.15], euler=[55, 0, 0])
-    k.part("monitor", [("Dark", s.box((1.1, 0.06, 0.6), (0, 0.03, -0.3)))], **tilt)
+def desk(width, depth):
+    """A control desk's pieces: the cabinet, its dark top and a row of coloured buttons."""
+    h = 0.84
+    buttons = ("Red", "Green", "Amber", "Red")
+    xs = [width * (i / (len(buttons) - 1) - 0.5) * 0.7 for i in range(len(buttons))]
+    return ([("Panel", s.rounded_box((width, h, depth), 0.06, (0, h / 2, 0))),
+             ("Dark", s.box((width - 0.1, 0.04, depth * 0.45), (0, h + 0.02, depth * 0.2)))] +
+            [(c, s.cylinder(0.05, 0.05, center=(x, h + 0.05, depth * 0.25)))
+             for x, c in zip(xs, buttons)])
+
+
+def screens(k, tilt, width, boxes):
+    """A panel tipped back toward the camera, its screens shown "on" or "off"; boxes are
+    (x, z, width, depth) on the panel."""
+    k.part("panel", [("Dark", s.box((width, 0.06, 0.6), (0, 0.03, -0.3)))], **tilt)
     for name, colour in (("on", "Screen"), ("off", "ScreenOff")):
-        k.part(name, [(colour, s.box((0.95, 0.02, 0.48), (0, 0.07, -0.3)))], **tilt)
+        k.part(name, [(colour, s.box((w, 0.02, d), (x, 0.07, z))) for x, z, w, d in boxes],
+               **tilt)
+
+
+def console():
+    """A desk with a monitor; its screen shows "on" or "off"."""
+    k = Kit()
+    k.part("desk", desk(1.2, 0.7))
+    screens(k, dict(pos=[0, 0.86, -0.15], euler=[55, 0, 0]), 1.1, [(0, -0.3, 0.95, 0.48)])
     return k.model
 
 
@@ -370,12 +383,9 @@ def cassette():
 def control_board():
     """A long desk of controls, 2 by 0.8, with a row of screens."""
     k = Kit()
-    k.part("desk", [("Panel", s.rounded_box((2.0, 0.85, 0.8), 0.06, (0, 0.42, 0))),
-                    ("Dark", s.box((1.9, 0.04, 0.5), (0, 0.86, 0.1)))] +
-           [(c, s.cylinder(0.05, 0.05, center=(x, 0.89, 0.2))) for x, c in
-            ((-0.7, "Red"), (-0.5, "Green"), (0.5, "Amber"), (0.7, "Red"))])
-    k.part("screens", [("Screen", s.box((0.55, 0.35, 0.04), (x, 1.1, -0.3))) for x in (-0.6, 0, 0.6)] +
-           [("Dark", s.box((1.9, 0.45, 0.06), (0, 1.1, -0.34)))])
+    k.part("desk", desk(2.0, 0.8))
+    screens(k, dict(pos=[0, 0.86, -0.2], euler=[55, 0, 0]), 1.9,
+            [(x, -0.3, 0.55, 0.45) for x in (-0.62, 0, 0.62)])
     return k.model
 
 
@@ -413,11 +423,8 @@ def sync_screens():
     """A bank of screens, 2.2 wide and 0.4 deep, tipped back toward the camera above."""
     k = Kit()
     k.part("frame", [("Dark", s.box((2.2, 1.0, 0.4), (0, 0.5, 0)))])
-    tilt = dict(pos=[0, 1.0, 0.2], euler=[60, 0, 0])
-    k.part("panel", [("Panel", s.box((2.2, 0.06, 0.9), (0, 0.03, -0.45)))], **tilt)
-    for name, colour in (("on", "Screen"), ("off", "ScreenOff")):
-        k.part(name, [(colour, s.box((0.62, 0.02, 0.34), (x, 0.07, z)))
-                      for x in (-0.7, 0, 0.7) for z in (-0.22, -0.66)], **tilt)
+    screens(k, dict(pos=[0, 1.0, 0.2], euler=[60, 0, 0]), 2.2,
+            [(x, z, 0.62, 0.2) for x in (-0.7, 0, 0.7) for z in (-0.15, -0.42)])
     return k.model
 
 
