@@ -18,6 +18,7 @@
 #include "platform/core/game_object.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
 #include "platform/scene/resources.h"
 #include "tests/support/game_world_fixture.h"
 
@@ -227,6 +228,37 @@ TEST_F(ModelsTest, EachAttackSendsItsEventsInOrderAndReturnsToTheKnifeIdle) {
         Frames(60);
         EXPECT_EQ(heard, c.events) << c.trigger;
         EXPECT_EQ(animator->currentStateName(), "idleknife01") << c.trigger;
+    }
+}
+
+TEST_F(ModelsTest, WeaponSlotsHaveTheLayoutTheWeaponControllerReads) {
+    // A shooting slot: the muzzle first, the bullet template and the flash below it. A blade's
+    // slot: no children, one material per sub-mesh of its model.
+    GameObject* rig = Copy("models/rigs/Imposter");
+    ASSERT_TRUE(rig);
+    Transform* grip = rig->transform()->Find("body/hand_r/grip");
+    ASSERT_TRUE(grip);
+    for (const auto& [name, value] : platform::EnumNames<game::WeaponType>::items) {
+        if (value < 0) continue;
+        Transform* slot = grip->Find(std::string(name));
+        ASSERT_TRUE(slot) << name;
+        bool shoots = value >= static_cast<int>(game::WeaponType::Bazooka);
+        if (shoots) {
+            ASSERT_GE(slot->childCount(), 2) << name;
+            Transform* muzzle = slot->GetChild(0);
+            EXPECT_EQ(muzzle->gameObject()->name, "muzzle") << name;
+            ASSERT_EQ(muzzle->childCount(), 2) << name;
+            EXPECT_TRUE(muzzle->GetChild(0)->GetComponent<game::Bullet>()) << name;
+            EXPECT_TRUE(muzzle->GetChild(1)->GetComponent<ParticleSystem>()) << name;
+        } else {
+            EXPECT_EQ(slot->childCount(), 0) << name;
+            auto* renderer = slot->GetComponent<MeshRenderer>();
+            auto* filter = slot->GetComponent<MeshFilter>();
+            ASSERT_TRUE(renderer && filter && filter->sharedMesh()) << name;
+            EXPECT_EQ(renderer->sharedMaterials().size(),
+                      static_cast<size_t>(filter->sharedMesh()->subMeshCount()))
+                << name;
+        }
     }
 }
 

@@ -72,6 +72,24 @@ class Model:
             self.nodes[parent]["children"].append(len(self.nodes) - 1)
         return len(self.nodes) - 1
 
+    def materials_in_use(self):
+        """Material names in the order the model's meshes first use them, walking the nodes
+        depth first: the sub-mesh order of the model flattened into one mesh."""
+        order = []
+
+        def visit(i):
+            n = self.nodes[i]
+            if "mesh" in n:
+                for material, *_ in self.meshes[n["mesh"]].parts:
+                    if material not in order:
+                        order.append(material)
+            for c in n["children"]:
+                visit(c)
+        for i, n in enumerate(self.nodes):
+            if n["parent"] is None:
+                visit(i)
+        return order
+
     def animation(self, name, channels):
         """channels: (node index, "translation"/"rotation"/"scale", times, values) with
         positions and Euler degrees in the engine's frame."""

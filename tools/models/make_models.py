@@ -130,7 +130,13 @@ def rig(armed, colour):
                 muzzle = t.add("muzzle", slot, pos=props.MUZZLES[name])
                 t.nest("bullet", muzzle, BULLETS[name], active=False)
                 t.add("flash", muzzle, components=[burst(12, [1, 0.85, 0.4, 1], 0.25, 2, 0.15)])
-            t.nest("model", slot, "models/weapons/" + name)
+                t.nest("model", slot, "models/weapons/" + name)
+            else:  # a blade's slot has no children, so equipping it keeps the last muzzle
+                order = props.weapon(name).materials_in_use()
+                t.objects[slot - 1]["components"] = [
+                    comp("MeshFilter", mesh={"asset": "models/weapons/" + name}),
+                    comp("MeshRenderer", materials=[{"asset": "models/materials/" + m}
+                                                    for m in order])]
     return t.data()
 
 
@@ -235,7 +241,7 @@ def showcase():
 
 
 def main():
-    for sub in ("parts", "weapons", "props", "poses", "rigs"):
+    for sub in ("parts", "weapons", "props", "poses", "rigs", "materials"):
         os.makedirs(os.path.join(OUT, sub), exist_ok=True)
     states = clips.states()
     character.figure(states).write(os.path.join(OUT, "Character.glb"))
@@ -244,8 +250,15 @@ def main():
         character.materials(m)
         m.node(name, mesh=mesh)
         m.write(os.path.join(OUT, "parts", name + ".glb"))
+    colours = set()
     for name in props.WEAPONS:
-        props.weapon(name).write(os.path.join(OUT, "weapons", name + ".glb"))
+        model = props.weapon(name)
+        model.write(os.path.join(OUT, "weapons", name + ".glb"))
+        if name not in BULLETS:
+            colours.update(model.materials_in_use())
+    for colour in sorted(colours):  # what blade slots draw their flattened meshes with
+        write(os.path.join(OUT, "materials", colour + ".material.json"),
+              {"shader": "Lit", "colors": {"_Color": props.PALETTE[colour]}})
     props.bullet(False).write(os.path.join(OUT, "BulletLight.glb"))
     props.bullet(True).write(os.path.join(OUT, "BulletHeavy.glb"))
     for name, build in props.PROPS.items():
