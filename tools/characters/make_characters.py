@@ -262,7 +262,8 @@ def imposter():
     blood = t.add("blood", body, pos=[0, 0.5, 0], components=[burst(40, [0.7, 0.02, 0.05, 1], 0.2, 3, 0.6, 1)])
     dust = t.add("stepDust", body, active=False,
                  components=[burst(0, [0.85, 0.85, 0.85, 0.6], 0.25, 0.3, 0.5, 0, True, 12)])
-    canvas = t.add("canvas", body, pos=[0, CANVAS_HEIGHT, 0])
+    # Turned to the camera, so the flat balloon faces the player.
+    canvas = t.add("canvas", body, pos=[0, CANVAS_HEIGHT, 0], components=[comp("LookingAtCamera")])
     dialogue = speech_bubble(t, canvas, 0.6)
     t.objects[root - 1]["components"] = [
         comp("Rigidbody", isKinematic=True, useGravity=False),
