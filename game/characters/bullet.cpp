@@ -54,11 +54,13 @@ Vector3 Bullet::GetTempForce(Vector3 startPos, Vector3 target) const {
 void Bullet::FixedUpdate() {
     if (!isActive || !rigid) return;
     const Vector3 v = rigid->velocity();
-    if (v.sqrMagnitude() > 0) transform()->set_rotation(platform::Quaternion::LookRotation(v));
+    // Up is away from the ground, so a shot along the ground turns about a well-defined axis.
+    if (v.sqrMagnitude() > 0)
+        transform()->set_rotation(platform::Quaternion::LookRotation(v, Vector3(0, 0, -1)));
 }
 
 void Bullet::OnTriggerEnter(platform::Collider& other) {
-    Character* crewMate = CrewMateOf(other);
+    CrewMate* crewMate = CrewMateIn(other);
     if (!isActive) {
         // After the first hit only the explosion sphere is still about.
         if (crewMate && other.CompareTag(Constants::Tag::CrewMate)) Kill(crewMate, "bullet");

@@ -3,6 +3,8 @@
 #include "game/characters/animation_event_controller.h"
 #include "game/characters/bullet.h"
 #include "game/characters/char_anim_controller.h"
+#include "game/characters/crew_mate.h"
+#include "game/characters/field_of_view.h"
 #include "game/characters/imposter.h"
 #include "game/characters/moving_thing.h"
 #include "game/characters/skin_controller.h"
@@ -20,6 +22,8 @@ void RegisterCharacterTypes() {
     platform::RegisterComponent<SkinController>("SkinController");
     platform::RegisterComponent<Bullet>("Bullet");
     platform::RegisterMethod<Bullet>("SelfDestruct", &Bullet::SelfDestruct);
+    platform::RegisterComponent<FieldOfView>("FieldOfView");
+    platform::RegisterComponent<CrewMate>("CrewMate");
 }
 
 }  // namespace game

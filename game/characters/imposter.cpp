@@ -113,7 +113,10 @@ void Imposter::ResetStates() {
 void Imposter::SetSkinOrWeapon(const ShopItemData& data) {
     if (!skinController) skinController = GetComponent<SkinController>();
     if (data.Type == ItemType::Weapon) {
-        if (WeaponController* w = Weapon()) w->SetData(data);
+        if (WeaponController* w = Weapon()) {
+            w->SetData(data);
+            if (fov) fov->viewRadius = w->Range;
+        }
     } else if (skinController) {
         skinController->SetData(data);
     }
@@ -142,7 +145,7 @@ bool Imposter::TapHit(platform::LayerMask mask, platform::RaycastHit& hit) const
 }
 
 void Imposter::ChaseTapped(const platform::RaycastHit& hit) {
-    tapTarget = hit.collider ? CrewMateOf(*hit.collider) : nullptr;
+    tapTarget = hit.collider ? CrewMateIn(*hit.collider) : nullptr;
     if (tapTarget && !tapTarget->IsDead()) target = tapTarget;
 }
 
@@ -173,7 +176,7 @@ void Imposter::HandleTap() {
     }
 }
 
-void Imposter::HandleTapTarget(Character* tapped) {
+void Imposter::HandleTapTarget(CrewMate* tapped) {
     if (tapped && !tapped->IsDead()) target = tapped;
 }
 
@@ -270,7 +273,7 @@ void Imposter::CastAttackRay() {
                                                 range, rayMask)) {
         hitTag = raycastHit.collider->gameObject()->tag;
         if (hitTag == Constants::Tag::CrewMate || hitTag == Constants::Tag::CrewMateTapBox) {
-            Character* victim = CrewMateOf(*raycastHit.collider);
+            CrewMate* victim = CrewMateIn(*raycastHit.collider);
             if (victim && !victim->IsDead() && CurrentState != State::Attack) Attack(victim);
         }
     }
@@ -279,7 +282,7 @@ void Imposter::CastAttackRay() {
 
 // The attack.
 
-void Imposter::Attack(Character* victim) {
+void Imposter::Attack(CrewMate* victim) {
     if (CurrentState == State::Attack || !victim || victim->IsDead()) return;
     if (agent && agent->speed != 0) {
         speed = agent->speed;
@@ -339,12 +342,16 @@ void Imposter::Shoot() {
     copy->transform()->set_localRotation(platform::Quaternion::identity());
     copy->gameObject()->SetActive(true);
     Vector3 aim = transform()->position() + transform()->up();  // nobody to aim at: ahead
-    if (Character* victim = killTarget.get()) {
+    if (CrewMate* victim = killTarget.get()) {
         aim = copy->IsHeavy || !victim->HitPoint ? victim->transform()->position()
                                                  : victim->HitPoint->position();
     }
+    // The shell may land after its shooter is gone.
+    platform::Ref<Imposter> self = this;
     platform::Ref<Bullet> shot = copy;
-    copy->Activate(aim, [this, shot] { OnBulletHitGround(shot.get()); });
+    copy->Activate(aim, [self, shot] {
+        if (self) self->OnBulletHitGround(shot.get());
+    });
 }
 
 void Imposter::OnBulletHitGround(Bullet* bullet) {
@@ -424,6 +431,19 @@ void Imposter::Die() {
     HideArrow();
     platform::EventLog::Emit("imposter_died", {{"name", gameObject()->name}});
     if (StageController3D* stage = StageController3D::Instance()) stage->End();
+}
+
+// Contacts: loot, traps and manholes answer here once their classes are in the game.
+
+void Imposter::OnTriggerEnter(platform::Collider& other) {
+    if (IsDead() || !other.CompareTag(Constants::Tag::CrewMate)) return;
+    CrewMate* crewMate = CrewMateIn(other);
+    if (crewMate && !crewMate->IsDead()) crewMate->SetAttackSignActive(true);
+}
+
+void Imposter::OnTriggerExit(platform::Collider& other) {
+    if (IsDead() || !other.CompareTag(Constants::Tag::CrewMate)) return;
+    if (CrewMate* crewMate = CrewMateIn(other)) crewMate->SetAttackSignActive(false);
 }
 
 }  // namespace game

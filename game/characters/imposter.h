@@ -2,6 +2,8 @@
 #include <string>
 
 #include "game/characters/character.h"
+#include "game/characters/crew_mate.h"
+#include "game/characters/field_of_view.h"
 #include "game/characters/skin_controller.h"
 #include "game/characters/weapon_controller.h"
 #include "platform/core/coroutine.h"
@@ -37,6 +39,7 @@ public:
         v("rayMask", rayMask);
         v("tapMask", tapMask);
         v("vision", vision);
+        v("fov", fov);
         v("nextMoveTargetRatio", nextMoveTargetRatio);
     }
 
@@ -61,20 +64,22 @@ public:
     void OnTransportFinish();
     void StartRunningDelay(ComplexPath path, float runSpeed, float delay);
     // Makes a living crewmate the one last tapped.
-    void HandleTapTarget(Character* tapped);
+    void HandleTapTarget(CrewMate* tapped);
 
-    void Attack(Character* victim);
+    void Attack(CrewMate* victim);
     void OnAttackCallback(int state);
     void OnBulletHitGround(Bullet* bullet);
 
     WeaponController* Weapon();
-    Character* KillTarget() const { return killTarget.get(); }
-    Character* TapTarget() const { return tapTarget.get(); }
+    CrewMate* KillTarget() const { return killTarget.get(); }
+    CrewMate* TapTarget() const { return tapTarget.get(); }
     State LastState() const { return lastState; }
 
     void Awake() override;
     void Update() override;
     void FixedUpdate() override;  // the attack ray
+    void OnTriggerEnter(platform::Collider& other) override;
+    void OnTriggerExit(platform::Collider& other) override;
 
 private:
     platform::Ref<platform::SpriteRenderer> pointerArrow;
@@ -84,10 +89,11 @@ private:
     platform::LayerMask rayMask;
     platform::LayerMask tapMask;
     platform::Ref<platform::Transform> vision;
+    platform::Ref<FieldOfView> fov;  // its radius follows the weapon's reach
     State lastState = State::Idle;
-    platform::Ref<Character> target;
-    platform::Ref<Character> tapTarget;
-    platform::Ref<Character> killTarget;
+    platform::Ref<CrewMate> target;
+    platform::Ref<CrewMate> tapTarget;
+    platform::Ref<CrewMate> killTarget;
     platform::Vector3 lastTargetPos;
     bool isPosUpdated = true;
     bool isTransporting = false;

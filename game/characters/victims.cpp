@@ -4,12 +4,7 @@
 
 namespace game {
 
-Character* CrewMateOf(const platform::Collider& collider) {
-    auto* character = collider.GetComponentInParent<Character>();
-    return character && character->Type == CharacterType::CrewMate ? character : nullptr;
-}
-
-void Kill(Character* crewMate, const std::string& by) {
+void Kill(CrewMate* crewMate, const std::string& by) {
     if (!crewMate || crewMate->IsDead()) return;
     platform::EventLog::Emit("kill", {{"victim", crewMate->gameObject()->name}, {"by", by}});
     crewMate->Die();
