@@ -100,7 +100,7 @@ void Loot::Appear(float delay) {
     Jump(body.get(), delay);
     body->transform()->set_localScale({0, 0, 0});
     platform::Ref<Loot> self = this;
-    platform::Tween::Scale(body.get(), Vector3::one(), 0.4f)
+    platform::Tween::Scale(body.get(), originalScale_, 0.4f)
         .SetDelay(delay)
         .SetEase(platform::Ease::OutBack)
         .SetOnComplete([self] {

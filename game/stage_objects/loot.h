@@ -46,7 +46,8 @@ public:
     void SpinScale(platform::GameObject* target, float delay);
     void Jump(platform::GameObject* target, float delay);
     void Fade(platform::GameObject* target, float delay);
-    // Pops a fresh coin in after `delay`; it can be picked up 0.25 s after it has grown.
+    // Pops a fresh coin in after `delay`, growing to its own size; it can be picked up 0.25 s
+    // after it has grown.
     void Appear(float delay);
     void SelfReset(const StageTransform& snapshot);
 
