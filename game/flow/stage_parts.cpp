@@ -94,7 +94,7 @@ std::optional<int> SwitchIndex(const platform::GameObject& trapSwitch) {
 }
 bool AutoStart(const platform::GameObject& trap) {
     const Trap* t = trap.GetComponent<Trap>();
-    return t && t->AutoStart();
+    return t && t->autoStart;
 }
 void Turn(platform::GameObject& trap, bool on) {
     if (Trap* t = trap.GetComponent<Trap>()) t->Turn(on);

@@ -17,7 +17,10 @@ class Character;
 class Trap : public platform::Behaviour {
 public:
     TrapType Type = TrapType::Saw;
-    int SwitchIndex = 0;  // the switch of the same index controls this trap
+    int SwitchIndex = 0;     // the switch of the same index controls this trap
+    bool autoStart = false;  // for a trap that no switch controls
+    float activeTime = 0;    // seconds
+    float cooldown = 0;      // seconds
 
     template <class V>
     void Fields(V& v) {
@@ -39,7 +42,6 @@ public:
     void SetActive();
     void StartAuto() { Turn(autoStart); }
 
-    bool AutoStart() const { return autoStart; }
     bool IsTurnedOn() const { return isTurnedOn; }
     bool IsActive() const { return isActive; }
 
@@ -50,9 +52,6 @@ private:
     platform::Co CoCooldown();
 
     platform::Ref<platform::Collider> col;
-    bool autoStart = false;
-    float activeTime = 0;
-    float cooldown = 0;
     bool isTurnedOn = false;
     platform::Coroutine activeRoutine;
 };

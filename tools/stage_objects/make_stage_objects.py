@@ -189,7 +189,9 @@ def loot(name, kind, value, material, parts):
     if kind == "LootBox":
         t.comp(r, "BoxCollider", isTrigger=True, size=[1, 1, 1], center=[0, 0, -0.5])
     else:
-        t.comp(r, "SphereCollider", isTrigger=True, radius=0.45, center=[0, 0, -0.5])
+        # A dropped coin is picked up only once it has popped in; a placed one from set-up.
+        t.comp(r, "SphereCollider", isTrigger=True, radius=0.45, center=[0, 0, -0.5],
+               enabled=kind != "Coin")
     body = t.shape("Body", r, parts[0][0], material, parts[0][1], parts[0][2], parts[0][3])
     for mesh, pos, euler, scale in parts[1:]:
         t.shape("Part", body, mesh, material, pos, euler, scale)
