@@ -56,6 +56,7 @@ void Manhole::Transport(platform::Transform* target, std::function<void()> onTra
         return;
     }
     IsBusy = true;
+    SetHideSignActive(false);  // the traveller leaves without stepping off
     PlayOpen();
     SetColliderActive(false);
     if (Hole) platform::Tween::Move(target->gameObject(), Hole->position(), 0.2f);

@@ -172,8 +172,9 @@ def manhole():
     t.shape("Pit", r, "Cylinder", "Pit", (0, 0, -0.045), euler=(90, 0, 0), scale=(1.2, 0.005, 1.2),
             shadows=False)
     hole = t.add("Hole", r)
-    gate = t.add("Gate", r, (0, 0.6, -0.06), euler=(0, 0, 180))
-    t.shape("Lid", gate, "Cylinder", "Lid", (0, 0.6, 0), euler=(90, 0, 0), scale=(1.2, 0.03, 1.2))
+    # The lid hangs from a hinge at the hatch's south edge, so it flips up toward the camera.
+    gate = t.add("Gate", r, (0, -0.6, -0.06), euler=(0, 0, 180))
+    t.shape("Lid", gate, "Cylinder", "Lid", (0, -0.6, 0), euler=(90, 0, 0), scale=(1.2, 0.03, 1.2))
     sign = t.add("HideSign", r, (0, 0, -2.2), active=False)
     t.shape("Arrow", sign, "Cube", "Sign", euler=(0, 45, 0), scale=(0.35, 0.35, 0.35), shadows=False)
     s = sparks(t, r, [0.7, 0.7, 0.75, 0.8], 0, name="Open", loop=False, burst=16)
