@@ -95,9 +95,9 @@ def traps():
     level.lists["Traps"].append({"ref": level.place("StageObjects/Saw", "SawCycling", (2.5, -6, 0), "Saw",
                                                     activeTime=3, cooldown=1.5, moveSpeed=2)})
     level.lists["Traps"].append({"ref": level.place("StageObjects/Camera", "Camera", (4.5, 2, 0), "WatchCamera",
-                                                    activeTime=2, cooldown=1)})
+                                                    SwitchIndex=1)})
     switch = level.place("StageObjects/Switch", "Switch", (-4.5, 6, 0), "TrapSwitch", SwitchIndex=1, IsOn=True,
-                         listTraps=[level.lists["Traps"][1]])
+                         listTraps=[level.lists["Traps"][1], level.lists["Traps"][3]])
     level.lists["TrapSwitches"].append({"ref": switch})
     level.wall("Divider", [3.4, -2, -0.8], [5.2, 0.4, 1.6])
     level.crew_route("CrewMate_Saw", [(-4.5, 3.2), (4.5, 3.2)])
