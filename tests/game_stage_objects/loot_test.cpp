@@ -72,4 +72,15 @@ TEST_F(LootTest, ABrokenBoxDropsItsCoinsOnFreeCellsThatTurnCollectableAfterPoppi
     EXPECT_TRUE(coins[0]->col->enabled());
 }
 
+TEST_F(LootTest, TheImpostersBlowBreaksAnEmptyBoxAheadOfItOnce) {
+    game::Imposter* imposter = PlaceImposter({0, 4, 0});  // facing -Y
+    auto* box = Place<game::LootBox>("StageObjects/LootBox", {0, 2.6f, 0}, "Box");
+    box->Value = 0;
+    Seconds(2);
+    EXPECT_EQ(EventLines("box_opened").size(), 1u);
+    EXPECT_FALSE(box->col->enabled());
+    EXPECT_EQ(stage->transform()->children().size(), 4u) << "floor, wall, imposter, box: no coins";
+    EXPECT_EQ(imposter->CurrentState, game::State::Idle) << "the attack is over";
+}
+
 }  // namespace
