@@ -298,25 +298,17 @@ void Imposter::Attack(CrewMate* victim) {
                                kWeaponTweenDuration);
     }
     killTarget = victim;
-    WeaponController* w = Weapon();
-    const WeaponAttackType type = w ? w->AttackType : WeaponAttackType::Slash;
-    StartAttack(AttackTrigger(type), victim->transform()->position());
-    if (w && (type == WeaponAttackType::Slash || type == WeaponAttackType::Chop))
-        sound::PlaySingle(w->SfxAttack(), 1, false, 1);
+    StartAttack(victim->transform()->position());
 }
 
 // A box gets the blow without the weapon's grow-in, and leaves the kill target as it was.
 void Imposter::Attack(LootBox* box) {
     if (CurrentState == State::Attack || !box) return;
     lootBox = box;
-    WeaponController* w = Weapon();
-    const WeaponAttackType type = w ? w->AttackType : WeaponAttackType::Slash;
-    StartAttack(AttackTrigger(type), box->transform()->position());
-    if (w && (type == WeaponAttackType::Slash || type == WeaponAttackType::Chop))
-        sound::PlaySingle(w->SfxAttack(), 1, false, 1);
+    StartAttack(box->transform()->position());
 }
 
-void Imposter::StartAttack(const char* trigger, Vector3 facing) {
+void Imposter::StartAttack(Vector3 facing) {
     if (agent && agent->speed != 0) {
         speed = agent->speed;
         agent->speed = 0;
@@ -324,11 +316,15 @@ void Imposter::StartAttack(const char* trigger, Vector3 facing) {
     lastState = CurrentState;
     CurrentState = State::Attack;
     if (weapon) weapon->SetActive(true);
-    if (charAnim) charAnim->TriggerAnim(trigger, kAttackAnimSpeed);
-    ShowAttackAnim(trigger, kAttackAnimSpeed);
+    WeaponController* w = Weapon();
+    const WeaponAttackType type = w ? w->AttackType : WeaponAttackType::Slash;
+    if (charAnim) charAnim->TriggerAnim(AttackTrigger(type), kAttackAnimSpeed);
+    ShowAttackAnim(AttackTrigger(type), kAttackAnimSpeed);
     const Vector3 from = transform()->position();
     transform()->set_localEulerAngles(
         {0, 0, Utility::GetAngleBetweenPos({from.x, from.y}, {facing.x, facing.y})});
+    if (w && (type == WeaponAttackType::Slash || type == WeaponAttackType::Chop))
+        sound::PlaySingle(w->SfxAttack(), 1, false, 1);
 }
 
 void Imposter::OnAttackCallback(int state) {

@@ -123,7 +123,8 @@ private:
     void StartRunning();
     void CastAttackRay();
     void Shoot();
-    void StartAttack(const char* trigger, platform::Vector3 facing);
+    // What both attacks share: the agent held, the animation, the turn, the swing's sound.
+    void StartAttack(platform::Vector3 facing);
     void TouchLoot(Loot& loot);
     void HideArrow();
     platform::Co CoRotate(float direction);

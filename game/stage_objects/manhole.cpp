@@ -67,9 +67,10 @@ platform::Co Manhole::CoTransport(platform::Ref<platform::Transform> target,
                                   std::function<void()> onTransportFinish) {
     target->gameObject()->SetActive(false);
     co_await platform::Wait(0.25f);
+    if (!target) co_return;
     platform::Ref<Manhole> destination =
         ListLinkedPortals[platform::Random::Range(0, static_cast<int>(ListLinkedPortals.size()))];
-    if (!target || !destination) co_return;
+    if (!destination) destination = this;  // a partner gone from the stage: back out here
     destination->IsBusy = true;
     destination->SetColliderActive(false);
     if (destination->Hole) target->set_position(destination->Hole->position());
