@@ -2,6 +2,7 @@
 
 #include "game/flow/constants.h"
 #include "platform/core/event_log.h"
+#include "platform/math/mathf.h"
 #include "platform/physics/layer_mask.h"
 
 namespace game {
@@ -29,8 +30,11 @@ void Obstacle::OnHit(Vector3 hitVelocity) {
     rigid->useGravity = true;
     rigid->AddForce({n.y * Draw(hitForceX), n.z * Draw(hitForceX), Draw(hitForceY)},
                     platform::ForceMode::Impulse);
+    // The spin range reads as degrees a second: as radians, 300 to 500 a second tears the
+    // body through the floor and flings it off the stage.
+    const float k = platform::Mathf::Deg2Rad;
     rigid->set_angularVelocity(
-        {Draw(hitAngularForce), Draw(hitAngularForce), Draw(hitAngularForce)});
+        {k * Draw(hitAngularForce), k * Draw(hitAngularForce), k * Draw(hitAngularForce)});
 }
 
 void Obstacle::SelfReset(const StageTransform& snapshot) {
