@@ -44,6 +44,7 @@ std::string Usage() {
            "  --stage FILE        play this stage template at every level\n"
            "  --level N           start at level N (the saved level becomes N)\n"
            "  --script FILE       timed taps, drags and keys, one JSON object per line\n"
+           "  --bot               the autoplay player plays level after level\n"
            "  --window WxH        drawing size in pixels (default 720x1280), scaled to fit\n"
            "  --screenshot FILE   write the frame at --at SECONDS of game time as a PNG, then\n"
            "                      stop unless --frames or --seconds says otherwise\n"
@@ -88,6 +89,8 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
         std::string arg = argv[i];
         if (arg == "--headless") {
             o.headless = true;
+        } else if (arg == "--bot") {
+            o.bot = true;
         } else if (arg == "--debug-draw") {
             o.debugDraw = true;
         } else if (arg == "--help" || arg == "-h") {
@@ -108,6 +111,7 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
         }
     }
     if (atGiven && o.screenshotFile.empty()) r.error = "--at goes with --screenshot FILE";
+    if (o.bot && !o.scriptFile.empty()) r.error = "--bot and --script both want the finger";
     return r;
 }
 

@@ -15,6 +15,7 @@ struct Options {
     std::string stageFile;
     std::optional<int> level;  // start at this level: the saved level is set to it
     std::string scriptFile;
+    bool bot = false;  // the autoplay player
     // The drawing surface (and screenshot) size; the window is scaled to fit the desktop.
     int windowWidth = 720, windowHeight = 1280;
     std::string screenshotFile;

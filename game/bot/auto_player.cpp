@@ -1,0 +1,262 @@
+#include "game/bot/auto_player.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "game/characters/crew_mate.h"
+#include "game/characters/imposter.h"
+#include "game/flow/global_controller.h"
+#include "game/flow/level_controller.h"
+#include "game/flow/single_stage_controller.h"
+#include "game/flow/stage_controller_3d.h"
+#include "game/ui/ui_button.h"
+#include "platform/core/event_log.h"
+#include "platform/core/scene.h"
+#include "platform/input/input.h"
+#include "platform/nav/nav_mesh.h"
+#include "platform/nav/nav_mesh_agent.h"
+#include "platform/render/camera.h"
+#include "platform/render/screen.h"
+#include "platform/ui/rect_transform.h"
+
+namespace game {
+
+using platform::Vector2;
+using platform::Vector3;
+
+namespace {
+
+constexpr int kFinger = 0;
+constexpr double kHomeDelay = 0.8;    // seconds the home screen shows before the bot taps
+constexpr double kResultDelay = 1.5;  // the result screen's buttons fade in
+constexpr double kReplanEvery = 0.5;
+constexpr float kJoystickPixels = 120;
+constexpr int kSilentDeathsFromMap = 20;  // as the crew: later templates make no death sound
+// The result screen's buttons that lead on, in the order the bot prefers them.
+constexpr const char* kLeadOn[] = {"BtnCoinLoseIt", "BtnItemLoseIt", "BtnEndGameReplay",
+                                   "BtnLater"};
+
+Vector2 Ground(Vector3 p) {
+    return {p.x, p.y};
+}
+
+std::vector<const CrewMate*> LivingCrew(const SingleStageController& stage) {
+    std::vector<const CrewMate*> crew;
+    for (const auto& member : stage.CrewMates)
+        if (const CrewMate* mate = member ? member->GetComponent<CrewMate>() : nullptr)
+            if (!mate->IsDead()) crew.push_back(mate);
+    return crew;
+}
+
+// How far the point lies outside the cone's detection sector; negative inside it.
+float ConeMargin(const CrewMate& mate, Vector2 point) {
+    const FieldOfView* fov = mate.fov.get();
+    if (!fov || !fov->gameObject()->activeInHierarchy()) return 1e9f;
+    const float reach = fov->viewRadius - fov->safeRange;
+    const Vector2 origin = Ground(fov->transform()->position());
+    const Vector3 f3 = fov->transform()->forward();
+    const Vector2 facing = Vector2{f3.x, f3.y}.normalized();
+    const Vector2 gap = point - origin;
+    const float distance = gap.magnitude();
+    const float half = fov->viewAngle * 0.5f * 3.14159265f / 180;
+    const float angle =
+        distance > 1e-4f ? std::acos(std::clamp(Vector2::Dot(gap / distance, facing), -1.0f, 1.0f))
+                         : 0;
+    if (angle < half) return distance - reach;
+    // Outside the opening: the distance to the nearer edge of the sector.
+    const float off = angle - half;
+    if (off >= 3.14159265f / 2) return distance;
+    const float along = distance * std::cos(off);
+    const float aside = distance * std::sin(off);
+    return along <= reach ? aside : std::hypot(along - reach, aside);
+}
+
+}  // namespace
+
+void AutoPlayer::Finger() {
+    if (fingerDown_ && !dragging_) {
+        platform::Input::InjectPointerUp(kFinger, fingerAt_);
+        fingerDown_ = false;
+    }
+}
+
+void AutoPlayer::Tap(Vector2 screen) {
+    Release();
+    platform::Input::InjectPointerDown(kFinger, screen);
+    fingerAt_ = screen;
+    fingerDown_ = true;
+}
+
+void AutoPlayer::TapWorld(Vector2 ground) {
+    platform::Camera* camera = platform::Camera::main();
+    if (!camera) return;
+    const Vector3 screen = camera->WorldToScreenPoint({ground.x, ground.y, 0});
+    Tap({screen.x, screen.y});
+}
+
+void AutoPlayer::Steer(Vector2 ground) {
+    const auto* imposterAt = level_ && !level_->Imposters.empty() && level_->Imposters[0]
+                                 ? level_->Imposters[0]->transform()
+                                 : nullptr;
+    if (!imposterAt) return;
+    const Vector2 centre{platform::Screen::width() * 0.5f, platform::Screen::height() * 0.3f};
+    Vector2 toward = ground - Ground(imposterAt->position());
+    if (toward.magnitude() < 1e-3f) return Release();
+    const Vector2 point = centre + toward.normalized() * kJoystickPixels;
+    if (!dragging_) {
+        Release();
+        platform::Input::InjectPointerDown(kFinger, centre);
+        dragging_ = fingerDown_ = true;
+    }
+    platform::Input::InjectPointerMove(kFinger, point);
+    fingerAt_ = point;
+}
+
+void AutoPlayer::Release() {
+    if (fingerDown_) platform::Input::InjectPointerUp(kFinger, fingerAt_);
+    fingerDown_ = dragging_ = false;
+}
+
+void AutoPlayer::Report(const std::string& plan, std::optional<float> closest) {
+    nlohmann::ordered_json fields = {{"level", levelShown_}, {"plan", plan}, {"attempt", attempt_}};
+    if (closest) fields["closest"] = std::round(*closest * 100) / 100;
+    platform::EventLog::Emit("bot", fields);
+}
+
+void AutoPlayer::BeforeFrame(double frameTime) {
+    Finger();
+    StageController3D* flow = StageController3D::Instance();
+    LevelController* levels = LevelController::Instance();
+    if (!flow) return;
+    if (flow->CurrentStage == StageScreen::Complete) return OnResult(frameTime);
+    resultSince_ = -1;
+    SingleStageController* stage = levels ? levels->Level.get() : nullptr;
+    if (!stage) return;
+    WatchLevel(*stage);
+    if (flow->CurrentStage == StageScreen::Home) return OnHome(frameTime);
+    homeSince_ = -1;
+    Imposter* imposter = !stage->Imposters.empty() && stage->Imposters[0]
+                             ? stage->Imposters[0]->GetComponent<Imposter>()
+                             : nullptr;
+    if (imposter) OnStage(frameTime, *stage, *imposter);
+}
+
+void AutoPlayer::WatchLevel(SingleStageController& stage) {
+    if (level_.get() == &stage) return;
+    level_ = &stage;
+    StageController3D* flow = StageController3D::Instance();
+    const int shown = flow->currentLevel;
+    const int map = flow->GetCurrentMapIndex();
+    attempt_ = ended_ && !lastWon_ && map == templateIndex_ ? attempt_ + 1 : 1;
+    levelShown_ = shown;
+    templateIndex_ = map;
+    ended_ = false;
+    killsSeen_ = 0;
+    alarmSeen_ = false;
+    closest_ = 1e9f;
+    lastPlan_.clear();
+    nextPlan_ = 0;
+    Report("start");
+}
+
+void AutoPlayer::OnHome(double now) {
+    if (homeSince_ < 0) homeSince_ = now;
+    if (now - homeSince_ < kHomeDelay) return;
+    homeSince_ = now + 1;  // once more a second later, should the first tap not take
+    Tap({platform::Screen::width() * 0.5f, platform::Screen::height() * 0.5f});
+}
+
+void AutoPlayer::OnResult(double now) {
+    Release();
+    if (!ended_ && level_) {
+        ended_ = true;
+        StageController3D* flow = StageController3D::Instance();
+        lastWon_ = flow && level_->TotalGoalsCount() > 0 && LivingCrew(*level_).empty();
+        Report(lastWon_ ? "won" : "lost", closest_);
+    }
+    if (resultSince_ < 0) resultSince_ = nextResultTap_ = now + kResultDelay;
+    if (now < nextResultTap_) return;
+    nextResultTap_ = now + 1;
+    std::vector<UIButton*> buttons = platform::FindObjectsOfType<UIButton>();
+    for (const char* name : kLeadOn)
+        for (UIButton* button : buttons) {
+            if (button->gameObject()->name != name) continue;
+            const auto* rect = button->GetComponent<platform::RectTransform>();
+            if (!rect) continue;
+            const platform::Rect box = rect->GetScreenRect();
+            return Tap({box.x + box.width * 0.5f, box.y + box.height * 0.5f});
+        }
+}
+
+void AutoPlayer::OnStage(double now, SingleStageController& stage, Imposter& imposter) {
+    StageController3D* flow = StageController3D::Instance();
+    if (flow->IsOver || imposter.IsDead()) return Release();
+    MeasureCover(stage, imposter);
+    Hunt(now, stage, imposter);
+}
+
+void AutoPlayer::MeasureCover(const SingleStageController& stage, const Imposter& imposter) {
+    const Vector2 at = Ground(imposter.transform()->position());
+    for (const CrewMate* mate : LivingCrew(stage))
+        if (!mate->IsScared()) closest_ = std::min(closest_, ConeMargin(*mate, at));
+}
+
+void AutoPlayer::Hunt(double now, SingleStageController& stage, Imposter& imposter) {
+    StageController3D* flow = StageController3D::Instance();
+    const std::vector<const CrewMate*> living = LivingCrew(stage);
+    if (living.empty()) return Release();
+    const int kills = static_cast<int>(stage.CrewMates.size() - living.size());
+    // The world departed from the plan: someone died, or the alarm went off.
+    const bool changed = kills != killsSeen_ || flow->AlarmOn != alarmSeen_;
+    killsSeen_ = kills;
+    alarmSeen_ = flow->AlarmOn;
+    if (!changed && now < nextPlan_) {
+        if (dragging_ && imposter.TapTarget())
+            Steer(Ground(imposter.TapTarget()->transform()->position()));
+        return;
+    }
+    nextPlan_ = now + kReplanEvery;
+    const Vector2 from = Ground(imposter.transform()->position());
+    if (flow->AlarmOn) {
+        // No plan can hide a running alarm: strike whoever is nearest before it runs out.
+        const CrewMate* nearest = *std::min_element(
+            living.begin(), living.end(), [from](const CrewMate* a, const CrewMate* b) {
+                return (Ground(a->transform()->position()) - from).magnitude() <
+                       (Ground(b->transform()->position()) - from).magnitude();
+            });
+        if (lastPlan_ != "alarm") Report(lastPlan_ = "alarm");
+        return Chase(imposter, *nearest);
+    }
+    std::vector<CrewForecast> crew;
+    for (const auto& member : stage.CrewMates)
+        if (const CrewMate* mate = member ? member->GetComponent<CrewMate>() : nullptr)
+            crew.emplace_back(*mate, KillPlanner::kHorizon);
+    KillPlanner::Imposter me{from, 5, 2};
+    if (const auto* agent = imposter.GetComponent<platform::NavMeshAgent>())
+        me.speed = agent->speed;
+    if (WeaponController* weapon = imposter.Weapon()) me.reach = weapon->Range;
+    const bool heard = flow->GetCurrentMapIndex() < kSilentDeathsFromMap;
+    KillPlanner::Plan plan = KillPlanner(std::move(crew), me, heard).Best();
+    const std::string text = plan.Describe();
+    if (text != lastPlan_) Report(lastPlan_ = text);
+    if (plan.steps.empty() || plan.waitBefore > kReplanEvery) return Hold(imposter);
+    Chase(imposter, *plan.steps.front().victim);
+}
+
+void AutoPlayer::Chase(Imposter& imposter, const CrewMate& victim) {
+    const Vector2 at = Ground(victim.transform()->position());
+    const GlobalController* global = GlobalController::Instance();
+    if (global && global->IsUsingJoystick) return Steer(at);
+    if (imposter.TapTarget() == &victim) return;
+    TapWorld(at);
+}
+
+void AutoPlayer::Hold(Imposter& imposter) {
+    const GlobalController* global = GlobalController::Instance();
+    if (global && global->IsUsingJoystick) return Release();
+    if (!imposter.TapTarget()) return;
+    TapWorld(Ground(imposter.transform()->position()));
+}
+
+}  // namespace game

@@ -1,0 +1,60 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "game/bot/crew_forecast.h"
+#include "platform/math/vector2.h"
+
+namespace game {
+
+// Chooses an order of kills against the crew's forecasts: each victim is met where the
+// imposter can reach it, no other living crewmate may be near enough to hear the death, and
+// no corpse may come into a living crewmate's cone before that crewmate dies too. A search
+// over orders and meeting times, bounded so a plan costs a few milliseconds.
+class KillPlanner {
+public:
+    struct Imposter {
+        platform::Vector2 position;
+        float speed = 5;
+        float reach = 2;
+    };
+    struct Step {
+        const CrewMate* victim = nullptr;
+        float time = 0;  // seconds from now at which the blow lands
+        platform::Vector2 spot;
+    };
+    struct Plan {
+        std::vector<Step> steps;
+        bool complete = false;  // every living crewmate is in it
+        float waitBefore = 0;   // seconds to hold before setting off for the first victim
+        std::string Describe() const;
+    };
+
+    static constexpr float kHorizon = 24;  // seconds of forecast
+
+    KillPlanner(std::vector<CrewForecast> crew, Imposter imposter, bool deathsHeard);
+    Plan Best();
+
+private:
+    struct Corpse {
+        platform::Vector2 spot;
+        float time;
+        size_t victim;
+    };
+    void Search(std::vector<size_t>& order, std::vector<Step>& steps, std::vector<float>& deathTime,
+                platform::Vector2 from, float now);
+    // The earliest meeting with crewmate `i` at or after `notBefore`, setting off at `now`.
+    bool Meet(size_t i, platform::Vector2 from, float now, float notBefore, Step& step) const;
+    bool Safe(const Step& step, size_t victim, const std::vector<float>& deathTime) const;
+    bool CorpsesUnseen(const std::vector<Step>& steps, const std::vector<float>& deathTime) const;
+    float PathLength(platform::Vector2 from, platform::Vector2 to) const;
+
+    std::vector<CrewForecast> crew_;
+    Imposter imposter_;
+    bool deathsHeard_;
+    Plan best_;
+    size_t living_ = 0;
+    int budget_ = 0;
+};
+
+}  // namespace game
