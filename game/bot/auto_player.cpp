@@ -31,6 +31,7 @@ constexpr int kFinger = 0;
 constexpr double kHomeDelay = 0.8;    // seconds the home screen shows before the bot taps
 constexpr double kResultDelay = 1.5;  // the result screen's buttons fade in
 constexpr double kReplanEvery = 0.5;
+constexpr double kPatience = 8;  // seconds without a kill before the bot takes its chances
 constexpr float kJoystickPixels = 120;
 constexpr int kSilentDeathsFromMap = 20;  // as the crew: later templates make no death sound
 // The result screen's buttons that lead on, in the order the bot prefers them.
@@ -153,6 +154,7 @@ void AutoPlayer::WatchLevel(SingleStageController& stage) {
     templateIndex_ = map;
     ended_ = false;
     killsSeen_ = 0;
+    lastKillAt_ = -1;
     alarmSeen_ = false;
     closest_ = 1e9f;
     lastPlan_.clear();
@@ -209,6 +211,7 @@ void AutoPlayer::Hunt(double now, SingleStageController& stage, Imposter& impost
     const int kills = static_cast<int>(stage.CrewMates.size() - living.size());
     // The world departed from the plan: someone died, or the alarm went off.
     const bool changed = kills != killsSeen_ || flow->AlarmOn != alarmSeen_;
+    if (kills != killsSeen_ || lastKillAt_ < 0) lastKillAt_ = now;
     killsSeen_ = kills;
     alarmSeen_ = flow->AlarmOn;
     if (!changed && now < nextPlan_) {
@@ -218,14 +221,17 @@ void AutoPlayer::Hunt(double now, SingleStageController& stage, Imposter& impost
     }
     nextPlan_ = now + kReplanEvery;
     const Vector2 from = Ground(imposter.transform()->position());
-    if (flow->AlarmOn) {
-        // No plan can hide a running alarm: strike whoever is nearest before it runs out.
+    const bool impatient = now - lastKillAt_ > kPatience;
+    if (flow->AlarmOn || impatient) {
+        // No plan can hide a running alarm, and no safe kill may come: strike whoever is
+        // nearest.
         const CrewMate* nearest = *std::min_element(
             living.begin(), living.end(), [from](const CrewMate* a, const CrewMate* b) {
                 return (Ground(a->transform()->position()) - from).magnitude() <
                        (Ground(b->transform()->position()) - from).magnitude();
             });
-        if (lastPlan_ != "alarm") Report(lastPlan_ = "alarm");
+        const std::string mode = flow->AlarmOn ? "alarm" : "impatient";
+        if (lastPlan_ != mode) Report(lastPlan_ = mode);
         return Chase(imposter, *nearest);
     }
     std::vector<CrewForecast> crew;

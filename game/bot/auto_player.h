@@ -43,6 +43,7 @@ private:
     bool ended_ = false, lastWon_ = false;
     double homeSince_ = -1, resultSince_ = -1, nextPlan_ = 0, nextResultTap_ = 0;
     int killsSeen_ = 0;
+    double lastKillAt_ = -1;  // or the start of play
     bool alarmSeen_ = false;
     std::string lastPlan_;
     float closest_ = 1e9f;
