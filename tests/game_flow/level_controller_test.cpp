@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include "flow_fixture.h"
 #include "platform/core/random.h"
 
@@ -45,7 +47,12 @@ TEST_F(LevelLoadTest, ALevelAboveTheReleasedOnesShowsItsNumberOnAnEarlierTemplat
     EXPECT_EQ(loader->CurrentLevel, 60);
     ASSERT_TRUE(loader->Level);
     EXPECT_EQ(loader->Level->gameObject()->name, "Level_" + std::to_string(played));
-    EXPECT_EQ(loader->GetLevelsCount(), 3);
+    // Every shipped stage file counts, and nothing else in the folder does.
+    int shipped = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(
+             std::filesystem::path(platform::Resources::AssetFolder()) / "StageLevel"))
+        shipped += entry.path().filename().string().starts_with("Level_");
+    EXPECT_EQ(loader->GetLevelsCount(), shipped);
 }
 
 TEST_F(LevelLoadTest, AMissingTemplateIsNamedAndLevelOnesPlays) {
