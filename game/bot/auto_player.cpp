@@ -10,7 +10,6 @@
 #include "game/flow/level_controller.h"
 #include "game/flow/single_stage_controller.h"
 #include "game/flow/stage_controller_3d.h"
-#include "game/ui/ui_button.h"
 #include "platform/core/event_log.h"
 #include "platform/core/scene.h"
 #include "platform/input/input.h"
@@ -33,9 +32,16 @@ constexpr double kResultDelay = 1.5;  // the result screen's buttons fade in
 constexpr double kReplanEvery = 0.5;
 constexpr double kPatience = 8;  // seconds without a kill before the bot takes its chances
 constexpr float kJoystickPixels = 120;
+constexpr double kStuckAfter = 1.5;  // seconds on one victim before walking through its spot
+constexpr float kStuckNear = 1.2f;
+constexpr float kStepBack = 2.2f;
+constexpr double kDragStall = 0.4;  // seconds a drag may leave the imposter standing
+constexpr float kDragStallDistance = 0.4f;
+constexpr float kDragStart = 12;          // pixels: past the drag threshold, short of any reach
 constexpr int kSilentDeathsFromMap = 20;  // as the crew: later templates make no death sound
-// The result screen's buttons that lead on, in the order the bot prefers them.
-constexpr const char* kLeadOn[] = {"BtnCoinLoseIt", "BtnItemLoseIt", "BtnEndGameReplay",
+// The controls that lead on, in the order the bot prefers them: an advertisement's close
+// control, the result screen's next-level and replay buttons, the rating pop-up's "later".
+constexpr const char* kLeadOn[] = {"Close", "BtnCoinLoseIt", "BtnItemLoseIt", "BtnEndGameReplay",
                                    "BtnLater"};
 
 Vector2 Ground(Vector3 p) {
@@ -73,6 +79,17 @@ float ConeMargin(const CrewMate& mate, Vector2 point) {
     return along <= reach ? aside : std::hypot(along - reach, aside);
 }
 
+// Where a thumb steers first on the way to the goal: the next corner of the walkable path, so
+// that the imposter goes round crates and walls rather than into them.
+Vector2 NextCorner(Vector2 from, Vector2 goal) {
+    std::vector<Vector3> corners;
+    if (!platform::NavMesh::CalculatePath({from.x, from.y, 0}, {goal.x, goal.y, 0}, corners))
+        return goal;
+    for (const Vector3& corner : corners)
+        if ((Ground(corner) - from).magnitude() > 0.3f) return Ground(corner);
+    return goal;
+}
+
 }  // namespace
 
 void AutoPlayer::Finger() {
@@ -97,26 +114,52 @@ void AutoPlayer::TapWorld(Vector2 ground) {
 }
 
 void AutoPlayer::Steer(Vector2 ground) {
-    const auto* imposterAt = level_ && !level_->Imposters.empty() && level_->Imposters[0]
-                                 ? level_->Imposters[0]->transform()
-                                 : nullptr;
-    if (!imposterAt) return;
-    const Vector2 centre{platform::Screen::width() * 0.5f, platform::Screen::height() * 0.3f};
-    Vector2 toward = ground - Ground(imposterAt->position());
-    if (toward.magnitude() < 1e-3f) return Release();
-    const Vector2 point = centre + toward.normalized() * kJoystickPixels;
-    if (!dragging_) {
-        Release();
-        platform::Input::InjectPointerDown(kFinger, centre);
-        dragging_ = fingerDown_ = true;
+    steerGoal_ = ground;
+    if (dragging_ || fingerDown_) return;
+    // The finger goes down this frame and drags from the next, as a thumb does.
+    Release();
+    fingerAt_ = {platform::Screen::width() * 0.5f, platform::Screen::height() * 0.3f};
+    platform::Input::InjectPointerDown(kFinger, fingerAt_);
+    dragging_ = fingerDown_ = true;
+    dragFrom_ = fingerAt_;
+    dragBegun_ = false;
+    dragCheckAt_ = Ground(level_ && !level_->Imposters.empty() && level_->Imposters[0]
+                              ? level_->Imposters[0]->transform()->position()
+                              : Vector3{});
+    dragCheckTime_ = now_;
+}
+
+void AutoPlayer::Drag(double now) {
+    if (!dragging_ || !steerGoal_ || !level_ || level_->Imposters.empty() || !level_->Imposters[0])
+        return;
+    const Vector2 at = Ground(level_->Imposters[0]->transform()->position());
+    if ((*steerGoal_ - at).magnitude() < 0.2f) return Release();
+    const Vector2 toward = NextCorner(at, *steerGoal_) - at;
+    // A drag that began before the pad took touches moves nothing: lift and press again.
+    if (now - dragCheckTime_ > kDragStall) {
+        const bool stalled = (at - dragCheckAt_).magnitude() < kDragStallDistance;
+        dragCheckAt_ = at;
+        dragCheckTime_ = now;
+        if (stalled) return Release();
     }
-    platform::Input::InjectPointerMove(kFinger, point);
-    fingerAt_ = point;
+    // The imposter walks on only while drag events come, so the thumb never rests: it sways
+    // a pixel each frame, as a real one does.
+    // The joystick centres where the drag begins, so the first step is short.
+    wobble_ = !wobble_;
+    const float reach = dragBegun_ ? kJoystickPixels + (wobble_ ? 1.0f : 0.0f) : kDragStart;
+    dragBegun_ = true;
+    fingerAt_ = dragFrom_ + toward.normalized() * reach;
+    platform::Input::InjectPointerMove(kFinger, fingerAt_);
 }
 
 void AutoPlayer::Release() {
     if (fingerDown_) platform::Input::InjectPointerUp(kFinger, fingerAt_);
     fingerDown_ = dragging_ = false;
+}
+
+void AutoPlayer::StopSteering() {
+    steerGoal_.reset();
+    Release();
 }
 
 void AutoPlayer::Report(const std::string& plan, std::optional<float> closest) {
@@ -126,7 +169,9 @@ void AutoPlayer::Report(const std::string& plan, std::optional<float> closest) {
 }
 
 void AutoPlayer::BeforeFrame(double frameTime) {
+    now_ = frameTime;
     Finger();
+    Drag(frameTime);
     StageController3D* flow = StageController3D::Instance();
     LevelController* levels = LevelController::Instance();
     if (!flow) return;
@@ -158,6 +203,7 @@ void AutoPlayer::WatchLevel(SingleStageController& stage) {
     alarmSeen_ = false;
     closest_ = 1e9f;
     lastPlan_.clear();
+    steerGoal_.reset();
     nextPlan_ = 0;
     Report("start");
 }
@@ -166,11 +212,26 @@ void AutoPlayer::OnHome(double now) {
     if (homeSince_ < 0) homeSince_ = now;
     if (now - homeSince_ < kHomeDelay) return;
     homeSince_ = now + 1;  // once more a second later, should the first tap not take
+    // An advertisement or a pop-up over the home screen is closed first.
+    if (TapButton()) return;
     Tap({platform::Screen::width() * 0.5f, platform::Screen::height() * 0.5f});
 }
 
+bool AutoPlayer::TapButton() {
+    std::vector<platform::RectTransform*> controls =
+        platform::FindObjectsOfType<platform::RectTransform>();
+    for (const char* name : kLeadOn)
+        for (const platform::RectTransform* rect : controls) {
+            if (rect->gameObject()->name != name) continue;
+            const platform::Rect box = rect->GetScreenRect();
+            Tap({box.x + box.width * 0.5f, box.y + box.height * 0.5f});
+            return true;
+        }
+    return false;
+}
+
 void AutoPlayer::OnResult(double now) {
-    Release();
+    StopSteering();
     if (!ended_ && level_) {
         ended_ = true;
         StageController3D* flow = StageController3D::Instance();
@@ -180,20 +241,12 @@ void AutoPlayer::OnResult(double now) {
     if (resultSince_ < 0) resultSince_ = nextResultTap_ = now + kResultDelay;
     if (now < nextResultTap_) return;
     nextResultTap_ = now + 1;
-    std::vector<UIButton*> buttons = platform::FindObjectsOfType<UIButton>();
-    for (const char* name : kLeadOn)
-        for (UIButton* button : buttons) {
-            if (button->gameObject()->name != name) continue;
-            const auto* rect = button->GetComponent<platform::RectTransform>();
-            if (!rect) continue;
-            const platform::Rect box = rect->GetScreenRect();
-            return Tap({box.x + box.width * 0.5f, box.y + box.height * 0.5f});
-        }
+    TapButton();
 }
 
 void AutoPlayer::OnStage(double now, SingleStageController& stage, Imposter& imposter) {
     StageController3D* flow = StageController3D::Instance();
-    if (flow->IsOver || imposter.IsDead()) return Release();
+    if (flow->IsOver || imposter.IsDead()) return StopSteering();
     MeasureCover(stage, imposter);
     Hunt(now, stage, imposter);
 }
@@ -207,7 +260,7 @@ void AutoPlayer::MeasureCover(const SingleStageController& stage, const Imposter
 void AutoPlayer::Hunt(double now, SingleStageController& stage, Imposter& imposter) {
     StageController3D* flow = StageController3D::Instance();
     const std::vector<const CrewMate*> living = LivingCrew(stage);
-    if (living.empty()) return Release();
+    if (living.empty()) return StopSteering();
     const int kills = static_cast<int>(stage.CrewMates.size() - living.size());
     // The world departed from the plan: someone died, or the alarm went off.
     const bool changed = kills != killsSeen_ || flow->AlarmOn != alarmSeen_;
@@ -215,8 +268,7 @@ void AutoPlayer::Hunt(double now, SingleStageController& stage, Imposter& impost
     killsSeen_ = kills;
     alarmSeen_ = flow->AlarmOn;
     if (!changed && now < nextPlan_) {
-        if (dragging_ && imposter.TapTarget())
-            Steer(Ground(imposter.TapTarget()->transform()->position()));
+        if (!dragging_ && steerGoal_) Steer(*steerGoal_);
         return;
     }
     nextPlan_ = now + kReplanEvery;
@@ -232,7 +284,7 @@ void AutoPlayer::Hunt(double now, SingleStageController& stage, Imposter& impost
             });
         const std::string mode = flow->AlarmOn ? "alarm" : "impatient";
         if (lastPlan_ != mode) Report(lastPlan_ = mode);
-        return Chase(imposter, *nearest);
+        return Chase(now, imposter, *nearest);
     }
     std::vector<CrewForecast> crew;
     for (const auto& member : stage.CrewMates)
@@ -243,26 +295,44 @@ void AutoPlayer::Hunt(double now, SingleStageController& stage, Imposter& impost
         me.speed = agent->speed;
     if (WeaponController* weapon = imposter.Weapon()) me.reach = weapon->Range;
     const bool heard = flow->GetCurrentMapIndex() < kSilentDeathsFromMap;
-    KillPlanner::Plan plan = KillPlanner(std::move(crew), me, heard).Best();
+    KillPlanner planner(std::move(crew), me, heard);
+    KillPlanner::Plan plan = planner.Best();
     const std::string text = plan.Describe();
     if (text != lastPlan_) Report(lastPlan_ = text);
-    if (plan.steps.empty() || plan.waitBefore > kReplanEvery) return Hold(imposter);
-    Chase(imposter, *plan.steps.front().victim);
+    if (plan.steps.empty() || plan.waitBefore > kReplanEvery)
+        return Hold(imposter, planner.Retreat());
+    Chase(now, imposter, *plan.steps.front().victim);
 }
 
-void AutoPlayer::Chase(Imposter& imposter, const CrewMate& victim) {
+void AutoPlayer::Chase(double now, Imposter& imposter, const CrewMate& victim) {
     const Vector2 at = Ground(victim.transform()->position());
+    const Vector2 from = Ground(imposter.transform()->position());
+    if (chased_.get() != &victim) {
+        chased_ = const_cast<CrewMate*>(&victim);
+        chaseSince_ = now;
+    }
+    // Caught up but not facing it (the blow needs the victim straight ahead): step back, so
+    // that the next approach comes at it face on.
+    const Vector2 away = at - from;
+    const bool stuck = now - chaseSince_ > kStuckAfter && away.magnitude() < kStuckNear;
+    if (stuck) chaseSince_ = now + kReplanEvery;
+    const Vector2 back = away.magnitude() > 0.1f ? away.normalized() * -1.0f : Vector2{0, 1};
+    const Vector2 goal = stuck ? at + back * kStepBack : at;
     const GlobalController* global = GlobalController::Instance();
-    if (global && global->IsUsingJoystick) return Steer(at);
-    if (imposter.TapTarget() == &victim) return;
-    TapWorld(at);
+    // A thumb aims a little past the victim, so the imposter still faces it when it arrives.
+    if (global && global->IsUsingJoystick)
+        return Steer(stuck ? goal : at + (away.magnitude() > 0.1f ? away.normalized() : back));
+    if (imposter.TapTarget() == &victim && !stuck) return;
+    TapWorld(goal);
 }
 
-void AutoPlayer::Hold(Imposter& imposter) {
+void AutoPlayer::Hold(Imposter& imposter, Vector2 spot) {
+    const Vector2 at = Ground(imposter.transform()->position());
+    const bool stay = (spot - at).magnitude() < 0.3f;
     const GlobalController* global = GlobalController::Instance();
-    if (global && global->IsUsingJoystick) return Release();
-    if (!imposter.TapTarget()) return;
-    TapWorld(Ground(imposter.transform()->position()));
+    if (global && global->IsUsingJoystick) return stay ? StopSteering() : Steer(spot);
+    if (stay && !imposter.TapTarget()) return;
+    TapWorld(spot);
 }
 
 }  // namespace game

@@ -27,13 +27,16 @@ private:
     void Tap(platform::Vector2 screen);
     void TapWorld(platform::Vector2 ground);
     void Steer(platform::Vector2 ground);  // joystick mode: drag toward a point
+    void Drag(double now);                 // each frame of a drag: the thumb follows the goal
+    void StopSteering();
     void Release();
     void OnHome(double now);
     void OnStage(double now, SingleStageController& stage, Imposter& imposter);
     void OnResult(double now);
+    bool TapButton();  // the first shown control that leads on, if any
     void Hunt(double now, SingleStageController& stage, Imposter& imposter);
-    void Chase(Imposter& imposter, const CrewMate& victim);
-    void Hold(Imposter& imposter);
+    void Chase(double now, Imposter& imposter, const CrewMate& victim);
+    void Hold(Imposter& imposter, platform::Vector2 spot);
     void WatchLevel(SingleStageController& stage);
     void MeasureCover(const SingleStageController& stage, const Imposter& imposter);
     void Report(const std::string& plan, std::optional<float> closest = std::nullopt);
@@ -44,11 +47,15 @@ private:
     double homeSince_ = -1, resultSince_ = -1, nextPlan_ = 0, nextResultTap_ = 0;
     int killsSeen_ = 0;
     double lastKillAt_ = -1;  // or the start of play
+    platform::Ref<CrewMate> chased_;
+    double chaseSince_ = 0;
     bool alarmSeen_ = false;
     std::string lastPlan_;
     float closest_ = 1e9f;
-    bool fingerDown_ = false, dragging_ = false;
-    platform::Vector2 fingerAt_;
+    bool fingerDown_ = false, dragging_ = false, wobble_ = false, dragBegun_ = false;
+    platform::Vector2 fingerAt_, dragFrom_, dragCheckAt_;
+    std::optional<platform::Vector2> steerGoal_;
+    double dragCheckTime_ = 0, now_ = 0;
 };
 
 }  // namespace game

@@ -65,6 +65,53 @@ bool KillPlanner::Safe(const Step& step, size_t victim, const std::vector<float>
     return true;
 }
 
+bool KillPlanner::Brushes(Vector2 from, float now, const Step& step, size_t victim,
+                          const std::vector<float>& deathTime) const {
+    const float gap = (step.spot - from).magnitude();
+    for (float t = now; t < step.time; t += CrewForecast::kStep) {
+        const float walked = std::min(1.0f, imposter_.speed * (t - now) / std::max(gap, 1e-3f));
+        const Vector2 at = from + (step.spot - from) * walked;
+        for (size_t j = 0; j < crew_.size(); ++j)
+            if (j != victim && deathTime[j] > t &&
+                (crew_[j].At(t).position - at).magnitude() < imposter_.reach)
+                return true;
+    }
+    return false;
+}
+
+Vector2 KillPlanner::Retreat() const {
+    constexpr float kLook = 2.5f;  // seconds ahead
+    auto clearance = [this](Vector2 to) {
+        const float gap = (to - imposter_.position).magnitude();
+        float worst = 1e9f;
+        for (float t = 0; t <= kLook; t += CrewForecast::kStep) {
+            const float walked = std::min(1.0f, imposter_.speed * t / std::max(gap, 1e-3f));
+            const Vector2 at = imposter_.position + (to - imposter_.position) * walked;
+            for (const CrewForecast& mate : crew_)
+                if (!mate.mate()->IsDead())
+                    worst = std::min(worst, (mate.At(t).position - at).magnitude());
+        }
+        return worst;
+    };
+    Vector2 best = imposter_.position;
+    float bestClearance = clearance(best);
+    for (float radius : {1.5f, 3.0f, 4.5f})
+        for (int k = 0; k < 12; ++k) {
+            const float angle = static_cast<float>(k) * 3.14159265f / 6;
+            const Vector2 wanted =
+                imposter_.position + Vector2{std::cos(angle), std::sin(angle)} * radius;
+            platform::NavMeshHit hit;
+            if (!platform::NavMesh::SamplePosition({wanted.x, wanted.y, 0}, hit, 0.3f)) continue;
+            const Vector2 on{hit.position.x, hit.position.y};
+            const float c = clearance(on);
+            if (c > bestClearance + 0.25f) {
+                best = on;
+                bestClearance = c;
+            }
+        }
+    return best;
+}
+
 bool KillPlanner::CorpsesUnseen(const std::vector<Step>& steps,
                                 const std::vector<float>& deathTime) const {
     for (const Step& corpse : steps)
@@ -104,7 +151,7 @@ void KillPlanner::Search(std::vector<size_t>& order, std::vector<Step>& steps,
             if (!Meet(i, from, now, first.time + late, step)) break;
             std::vector<float> after = deathTime;
             after[i] = step.time;
-            if (Safe(step, i, after)) {
+            if (Safe(step, i, after) && !Brushes(from, now, step, i, deathTime)) {
                 options.push_back({i, step});
                 break;
             }

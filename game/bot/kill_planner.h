@@ -34,6 +34,9 @@ public:
 
     KillPlanner(std::vector<CrewForecast> crew, Imposter imposter, bool deathsHeard);
     Plan Best();
+    // Where to stand while no kill is safe: the nearby point that keeps farthest from the
+    // crew over the next seconds, so that nobody walks into the imposter's reach.
+    platform::Vector2 Retreat() const;
 
 private:
     struct Corpse {
@@ -46,6 +49,10 @@ private:
     // The earliest meeting with crewmate `i` at or after `notBefore`, setting off at `now`.
     bool Meet(size_t i, platform::Vector2 from, float now, float notBefore, Step& step) const;
     bool Safe(const Step& step, size_t victim, const std::vector<float>& deathTime) const;
+    // Whether the walk from `from` at `now` to the step passes so close in front of another
+    // living crewmate that the imposter's automatic blow would strike it on the way.
+    bool Brushes(platform::Vector2 from, float now, const Step& step, size_t victim,
+                 const std::vector<float>& deathTime) const;
     bool CorpsesUnseen(const std::vector<Step>& steps, const std::vector<float>& deathTime) const;
     float PathLength(platform::Vector2 from, platform::Vector2 to) const;
 

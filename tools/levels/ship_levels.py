@@ -5,7 +5,7 @@ for and is won by the bot (validate.py's run, up to three attempts). Level 1 is 
 crewmate; levels 2 and 3 are the hand-made stages; 4 to 10 belong to the drawn-route and
 stage-object levels; generated levels run from 11.
 
-    python3 tools/levels/ship_levels.py --game build/app/silent-station [--count 40]
+    python3 tools/levels/ship_levels.py --game build/app/silent-station [--count 40] [--first 11]
 """
 import argparse
 import os
@@ -52,14 +52,16 @@ def ship(game, number, difficulty, workdir):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--game", required=True)
-    parser.add_argument("--count", type=int, default=40, help="generated levels from 11")
+    parser.add_argument("--count", type=int, default=40, help="how many generated levels")
+    parser.add_argument("--first", type=int, default=FIRST_GENERATED,
+                        help="the number of the first generated level")
     args = parser.parse_args()
     ok = True
     with tempfile.TemporaryDirectory() as workdir:
         ok &= ship(args.game, 1, 1, workdir)
         for k in range(args.count):
             difficulty = 1.5 + 8.5 * k / max(1, args.count - 1)
-            ok &= ship(args.game, FIRST_GENERATED + k, difficulty, workdir)
+            ok &= ship(args.game, args.first + k, difficulty, workdir)
     return 0 if ok else 1
 
 
