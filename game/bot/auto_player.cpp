@@ -10,6 +10,8 @@
 #include "game/flow/level_controller.h"
 #include "game/flow/single_stage_controller.h"
 #include "game/flow/stage_controller_3d.h"
+#include "game/stage_objects/loot_box.h"
+#include "game/stage_objects/trap.h"
 #include "platform/core/event_log.h"
 #include "platform/core/scene.h"
 #include "platform/input/input.h"
@@ -54,6 +56,32 @@ std::vector<const CrewMate*> LivingCrew(const SingleStageController& stage) {
         if (const CrewMate* mate = member ? member->GetComponent<CrewMate>() : nullptr)
             if (!mate->IsDead()) crew.push_back(mate);
     return crew;
+}
+
+std::vector<const platform::GameObject*> ClosedBoxes(const SingleStageController& stage) {
+    std::vector<const platform::GameObject*> boxes;
+    for (const auto& box : stage.LootBoxes)
+        if (box && box->activeInHierarchy() && box->GetComponent<LootBox>())
+            boxes.push_back(box.get());
+    return boxes;
+}
+
+// The ground boxes of the traps that are on, grown by the imposter's girth.
+std::vector<KillPlanner::Hazard> Hazards(const SingleStageController& stage) {
+    constexpr float kGirth = 0.6f;
+    std::vector<KillPlanner::Hazard> hazards;
+    for (const auto& object : stage.Traps) {
+        const Trap* trap = object ? object->GetComponent<Trap>() : nullptr;
+        if (!trap || !trap->IsTurnedOn() || !object->activeInHierarchy()) continue;
+        std::vector<platform::Collider*> colliders;
+        object->GetComponentsInChildren(colliders);
+        for (const platform::Collider* c : colliders) {
+            const platform::Bounds b = c->bounds();
+            hazards.push_back({{b.min().x - kGirth, b.min().y - kGirth},
+                               {b.max().x + kGirth, b.max().y + kGirth}});
+        }
+    }
+    return hazards;
 }
 
 // How far the point lies outside the cone's detection sector; negative inside it.
@@ -182,6 +210,15 @@ void AutoPlayer::BeforeFrame(double frameTime) {
     WatchLevel(*stage);
     if (flow->CurrentStage == StageScreen::Home) return OnHome(frameTime);
     homeSince_ = -1;
+    // The control mode may change during play (the remote configuration arrives): let go of
+    // the old mode's finger and plan afresh.
+    const GlobalController* global = GlobalController::Instance();
+    const bool joystick = global && global->IsUsingJoystick;
+    if (joystick != joystick_) {
+        joystick_ = joystick;
+        StopSteering();
+        nextPlan_ = 0;
+    }
     Imposter* imposter = !stage->Imposters.empty() && stage->Imposters[0]
                              ? stage->Imposters[0]->GetComponent<Imposter>()
                              : nullptr;
@@ -260,7 +297,10 @@ void AutoPlayer::MeasureCover(const SingleStageController& stage, const Imposter
 void AutoPlayer::Hunt(double now, SingleStageController& stage, Imposter& imposter) {
     StageController3D* flow = StageController3D::Instance();
     const std::vector<const CrewMate*> living = LivingCrew(stage);
-    if (living.empty()) return StopSteering();
+    if (living.empty()) {
+        OpenBoxes(now, stage, imposter);
+        return;
+    }
     const int kills = static_cast<int>(stage.CrewMates.size() - living.size());
     // The world departed from the plan: someone died, or the alarm went off.
     const bool changed = kills != killsSeen_ || flow->AlarmOn != alarmSeen_;
@@ -295,7 +335,7 @@ void AutoPlayer::Hunt(double now, SingleStageController& stage, Imposter& impost
         me.speed = agent->speed;
     if (WeaponController* weapon = imposter.Weapon()) me.reach = weapon->Range;
     const bool heard = flow->GetCurrentMapIndex() < kSilentDeathsFromMap;
-    KillPlanner planner(std::move(crew), me, heard);
+    KillPlanner planner(std::move(crew), me, heard, Hazards(stage));
     KillPlanner::Plan plan = planner.Best();
     const std::string text = plan.Describe();
     if (text != lastPlan_) Report(lastPlan_ = text);
@@ -324,6 +364,36 @@ void AutoPlayer::Chase(double now, Imposter& imposter, const CrewMate& victim) {
         return Steer(stuck ? goal : at + (away.magnitude() > 0.1f ? away.normalized() : back));
     if (imposter.TapTarget() == &victim && !stuck) return;
     TapWorld(goal);
+}
+
+bool AutoPlayer::OpenBoxes(double now, SingleStageController& stage, Imposter& imposter,
+                           const KillPlanner* planner) {
+    const Vector2 from = Ground(imposter.transform()->position());
+    const platform::GameObject* nearest = nullptr;
+    for (const platform::GameObject* box : ClosedBoxes(stage)) {
+        const Vector2 at = Ground(box->transform()->position());
+        if (planner && planner->Crosses(from, at)) continue;
+        if (!nearest ||
+            (at - from).magnitude() < (Ground(nearest->transform()->position()) - from).magnitude())
+            nearest = box;
+    }
+    if (!nearest) {
+        StopSteering();
+        return false;
+    }
+    if (lastPlan_ != "box") Report(lastPlan_ = "box");
+    // The blow breaks a box straight ahead, as it strikes a crewmate: walk through its spot.
+    const Vector2 at = Ground(nearest->transform()->position());
+    const Vector2 gap = at - from;
+    const Vector2 through = gap.magnitude() > 0.1f ? at + gap.normalized() : at;
+    const GlobalController* global = GlobalController::Instance();
+    if (global && global->IsUsingJoystick) {
+        Steer(through);
+    } else if (now >= nextBoxTap_) {
+        nextBoxTap_ = now + 1;
+        TapWorld(through);
+    }
+    return true;
 }
 
 void AutoPlayer::Hold(Imposter& imposter, Vector2 spot) {

@@ -37,6 +37,10 @@ private:
     void Hunt(double now, SingleStageController& stage, Imposter& imposter);
     void Chase(double now, Imposter& imposter, const CrewMate& victim);
     void Hold(Imposter& imposter, platform::Vector2 spot);
+    // Walks to the nearest closed loot box (none across a trap when a planner is given);
+    // false when there is none to go to.
+    bool OpenBoxes(double now, SingleStageController& stage, Imposter& imposter,
+                   const KillPlanner* planner = nullptr);
     void WatchLevel(SingleStageController& stage);
     void MeasureCover(const SingleStageController& stage, const Imposter& imposter);
     void Report(const std::string& plan, std::optional<float> closest = std::nullopt);
@@ -46,12 +50,14 @@ private:
     bool ended_ = false, lastWon_ = false;
     double homeSince_ = -1, resultSince_ = -1, nextPlan_ = 0, nextResultTap_ = 0;
     int killsSeen_ = 0;
+    double nextBoxTap_ = 0;
     double lastKillAt_ = -1;  // or the start of play
     platform::Ref<CrewMate> chased_;
     double chaseSince_ = 0;
     bool alarmSeen_ = false;
     std::string lastPlan_;
     float closest_ = 1e9f;
+    bool joystick_ = false;  // the control mode last seen
     bool fingerDown_ = false, dragging_ = false, wobble_ = false, dragBegun_ = false;
     platform::Vector2 fingerAt_, dragFrom_, dragCheckAt_;
     std::optional<platform::Vector2> steerGoal_;

@@ -24,8 +24,27 @@ constexpr int kNodeBudget = 3000;
 
 }  // namespace
 
-KillPlanner::KillPlanner(std::vector<CrewForecast> crew, Imposter imposter, bool deathsHeard)
-    : crew_(std::move(crew)), imposter_(imposter), deathsHeard_(deathsHeard) {}
+KillPlanner::KillPlanner(std::vector<CrewForecast> crew, Imposter imposter, bool deathsHeard,
+                         std::vector<Hazard> hazards)
+    : crew_(std::move(crew)),
+      imposter_(imposter),
+      deathsHeard_(deathsHeard),
+      hazards_(std::move(hazards)) {}
+
+bool KillPlanner::Hazard::Crossed(Vector2 from, Vector2 to) const {
+    // Samples a quarter unit apart: hazards are at least a unit across once grown.
+    const int steps = 1 + static_cast<int>((to - from).magnitude() / 0.25f);
+    for (int k = 0; k <= steps; ++k) {
+        const Vector2 p = from + (to - from) * (static_cast<float>(k) / static_cast<float>(steps));
+        if (p.x > min.x && p.x < max.x && p.y > min.y && p.y < max.y) return true;
+    }
+    return false;
+}
+
+bool KillPlanner::Crosses(Vector2 from, Vector2 to) const {
+    return std::any_of(hazards_.begin(), hazards_.end(),
+                       [&](const Hazard& h) { return h.Crossed(from, to); });
+}
 
 float KillPlanner::PathLength(Vector2 from, Vector2 to) const {
     std::vector<Vector3> corners;
@@ -103,6 +122,7 @@ Vector2 KillPlanner::Retreat() const {
             platform::NavMeshHit hit;
             if (!platform::NavMesh::SamplePosition({wanted.x, wanted.y, 0}, hit, 0.3f)) continue;
             const Vector2 on{hit.position.x, hit.position.y};
+            if (Crosses(imposter_.position, on)) continue;
             const float c = clearance(on);
             if (c > bestClearance + 0.25f) {
                 best = on;
@@ -151,7 +171,8 @@ void KillPlanner::Search(std::vector<size_t>& order, std::vector<Step>& steps,
             if (!Meet(i, from, now, first.time + late, step)) break;
             std::vector<float> after = deathTime;
             after[i] = step.time;
-            if (Safe(step, i, after) && !Brushes(from, now, step, i, deathTime)) {
+            if (Safe(step, i, after) && !Brushes(from, now, step, i, deathTime) &&
+                !Crosses(from, step.spot)) {
                 options.push_back({i, step});
                 break;
             }

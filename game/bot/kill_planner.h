@@ -23,6 +23,11 @@ public:
         float time = 0;  // seconds from now at which the blow lands
         platform::Vector2 spot;
     };
+    // A ground box the imposter must not walk into: a trap that is on.
+    struct Hazard {
+        platform::Vector2 min, max;
+        bool Crossed(platform::Vector2 from, platform::Vector2 to) const;
+    };
     struct Plan {
         std::vector<Step> steps;
         bool complete = false;  // every living crewmate is in it
@@ -32,7 +37,9 @@ public:
 
     static constexpr float kHorizon = 24;  // seconds of forecast
 
-    KillPlanner(std::vector<CrewForecast> crew, Imposter imposter, bool deathsHeard);
+    KillPlanner(std::vector<CrewForecast> crew, Imposter imposter, bool deathsHeard,
+                std::vector<Hazard> hazards = {});
+    bool Crosses(platform::Vector2 from, platform::Vector2 to) const;
     Plan Best();
     // Where to stand while no kill is safe: the nearby point that keeps farthest from the
     // crew over the next seconds, so that nobody walks into the imposter's reach.
@@ -59,6 +66,7 @@ private:
     std::vector<CrewForecast> crew_;
     Imposter imposter_;
     bool deathsHeard_;
+    std::vector<Hazard> hazards_;
     Plan best_;
     size_t living_ = 0;
     int budget_ = 0;

@@ -61,13 +61,39 @@ TEST_F(SpineTest, AFreshPlayerWinsLevelOneAndTheGameMovesOnToLevelTwo) {
         std::string name = e["event"];
         if (name == "screen") name += ":" + e["name"].get<std::string>();
         if (name == "level_loaded") name += ":" + std::to_string(e["level"].get<int>());
+        if (name == "ad")
+            name += ":" + e["kind"].get<std::string>() + ":" + e["outcome"].get<std::string>();
+        if (name == "analytics" || name == "sound" || name == "music")
+            name += ":" + e[name == "analytics" ? "name" : "clip"].get<std::string>();
         order.push_back(name);
     }
-    EXPECT_EQ(order,
-              (std::vector<std::string>{
-                  "scene_loaded", "scene_loaded", "level_loaded:1", "screen:home", "screen:in_game",
-                  "play_started", "goal", "goal", "level_ended", "saved", "saved", "saved",
-                  "screen:cover", "scene_loaded", "level_loaded:2", "screen:home"}))
+    // The interstitial between the levels is too soon: the remote interval of 30 s counts from
+    // the start of the run.
+    EXPECT_EQ(order, (std::vector<std::string>{"scene_loaded",
+                                               "scene_loaded",
+                                               "level_loaded:1",
+                                               "ad:rewarded:loaded",
+                                               "ad:interstitial:loaded",
+                                               "screen:home",
+                                               "screen:in_game",
+                                               "music:MusicStealth",
+                                               "play_started",
+                                               "goal",
+                                               "goal",
+                                               "analytics:level_complete_001",
+                                               "analytics:playtime",
+                                               "level_ended",
+                                               "saved",
+                                               "saved",
+                                               "screen:result",
+                                               "result",
+                                               "sound:Win",
+                                               "saved",
+                                               "screen:cover",
+                                               "ad:interstitial:too_soon",
+                                               "scene_loaded",
+                                               "level_loaded:2",
+                                               "screen:home"}))
         << ::testing::PrintToString(lines);
     std::vector<std::string> ended = EventsNamed(lines, "level_ended");
     ASSERT_EQ(ended.size(), 1u);
@@ -103,7 +129,7 @@ TEST_F(SpineTest, TheSameSeedAndScriptWriteTheSameEvents) {
 
 TEST_F(SpineTest, AStartAboveTheReleasedLevelsReplaysTheSameTemplateAfterRestart) {
     options.stageFile.clear();  // the shipped templates
-    options.level = 9;
+    options.level = 1000;
     options.seconds = 4;
     bool restarted = false;
     ASSERT_EQ(
@@ -120,10 +146,10 @@ TEST_F(SpineTest, AStartAboveTheReleasedLevelsReplaysTheSameTemplateAfterRestart
     ASSERT_EQ(loaded.size(), 2u);
     nlohmann::json first = nlohmann::json::parse(loaded[0]);
     nlohmann::json second = nlohmann::json::parse(loaded[1]);
-    EXPECT_EQ(first["level"], 9);  // shown: the saved level
+    EXPECT_EQ(first["level"], 1000);  // shown: the saved level
     int played = first["template"];
-    EXPECT_GE(played, 1);
-    EXPECT_LE(played, 3);
+    EXPECT_GE(played, 48 - 29);  // 29 to 10 below the 48 released
+    EXPECT_LE(played, 48 - 10);
     EXPECT_EQ(second["template"], played);  // the same template again,
     EXPECT_EQ(second["level"], played);     // shown as its own number
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Puts the crew into the shipped stages assets/StageLevel/Level_2 and Level_3 (Level_1 and the
-levels from 11 come from tools/levels/make_level.py): crewmates walking
+levels from 9 come from tools/levels/make_level.py): crewmates walking
 stored routes (back and forth) and crewmates on task circuits, listed in each stage's
 SingleStageController. Earlier crew objects (ids from 100 up) are replaced, so the tool can run
 again after a layout change; every other object of the file is left as it is.

@@ -2,10 +2,10 @@
 """Writes the generated stages into assets/StageLevel: for each level number, a difficulty
 that rises along the list, and the first seed whose stage has the crew that difficulty asks
 for and is won by the bot (validate.py's run, up to three attempts). Level 1 is the lone
-crewmate; levels 2 and 3 are the hand-made stages; 4 to 10 belong to the drawn-route and
-stage-object levels; generated levels run from 11.
+crewmate; levels 2 and 3 are the hand-made stages; 4 is the drawn-route level and 5 to 8
+show the stage objects; generated levels run from 9.
 
-    python3 tools/levels/ship_levels.py --game build/app/silent-station [--count 40] [--first 11]
+    python3 tools/levels/ship_levels.py --game build/app/silent-station [--count 40] [--first 9]
 """
 import argparse
 import os
@@ -15,7 +15,7 @@ import tempfile
 import make_level
 import validate
 
-FIRST_GENERATED = 11
+FIRST_GENERATED = 9
 MAX_SEEDS = 60
 
 
