@@ -45,6 +45,7 @@ constexpr int kSilentDeathsFromMap = 20;  // as the crew: later templates make n
 // control, the result screen's next-level and replay buttons, the rating pop-up's "later".
 constexpr const char* kLeadOn[] = {"Close", "BtnCoinLoseIt", "BtnItemLoseIt", "BtnEndGameReplay",
                                    "BtnLater"};
+constexpr int kAttemptsBeforeSkip = 3;  // then the level is skipped, as a stuck player does
 
 Vector2 Ground(Vector3 p) {
     return {p.x, p.y};
@@ -254,12 +255,12 @@ void AutoPlayer::OnHome(double now) {
     Tap({platform::Screen::width() * 0.5f, platform::Screen::height() * 0.5f});
 }
 
-bool AutoPlayer::TapButton() {
+bool AutoPlayer::TapButton(const char* only) {
     std::vector<platform::RectTransform*> controls =
         platform::FindObjectsOfType<platform::RectTransform>();
     for (const char* name : kLeadOn)
         for (const platform::RectTransform* rect : controls) {
-            if (rect->gameObject()->name != name) continue;
+            if (rect->gameObject()->name != (only ? only : name)) continue;
             const platform::Rect box = rect->GetScreenRect();
             Tap({box.x + box.width * 0.5f, box.y + box.height * 0.5f});
             return true;
@@ -278,6 +279,7 @@ void AutoPlayer::OnResult(double now) {
     if (resultSince_ < 0) resultSince_ = nextResultTap_ = now + kResultDelay;
     if (now < nextResultTap_) return;
     nextResultTap_ = now + 1;
+    if (!lastWon_ && attempt_ >= kAttemptsBeforeSkip && TapButton("BtnSkip")) return;
     TapButton();
 }
 
@@ -390,8 +392,10 @@ bool AutoPlayer::OpenBoxes(double now, SingleStageController& stage, Imposter& i
     if (global && global->IsUsingJoystick) {
         Steer(through);
     } else if (now >= nextBoxTap_) {
+        // Every other try taps the box itself, for a box whose far side is a wall.
         nextBoxTap_ = now + 1;
-        TapWorld(through);
+        boxTries_ += 1;
+        TapWorld(boxTries_ % 2 ? through : at);
     }
     return true;
 }

@@ -33,7 +33,8 @@ private:
     void OnHome(double now);
     void OnStage(double now, SingleStageController& stage, Imposter& imposter);
     void OnResult(double now);
-    bool TapButton();  // the first shown control that leads on, if any
+    // The first shown control that leads on (or the one named), if any.
+    bool TapButton(const char* only = nullptr);
     void Hunt(double now, SingleStageController& stage, Imposter& imposter);
     void Chase(double now, Imposter& imposter, const CrewMate& victim);
     void Hold(Imposter& imposter, platform::Vector2 spot);
@@ -51,6 +52,7 @@ private:
     double homeSince_ = -1, resultSince_ = -1, nextPlan_ = 0, nextResultTap_ = 0;
     int killsSeen_ = 0;
     double nextBoxTap_ = 0;
+    int boxTries_ = 0;
     double lastKillAt_ = -1;  // or the start of play
     platform::Ref<CrewMate> chased_;
     double chaseSince_ = 0;
