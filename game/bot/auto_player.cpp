@@ -17,6 +17,7 @@
 #include "platform/input/input.h"
 #include "platform/nav/nav_mesh.h"
 #include "platform/nav/nav_mesh_agent.h"
+#include "platform/physics/collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/screen.h"
 #include "platform/ui/rect_transform.h"
@@ -59,11 +60,15 @@ std::vector<const CrewMate*> LivingCrew(const SingleStageController& stage) {
     return crew;
 }
 
+// A broken box stays in the stage, hidden, with its collider off: only an enabled collider
+// means the blow can still break it.
 std::vector<const platform::GameObject*> ClosedBoxes(const SingleStageController& stage) {
     std::vector<const platform::GameObject*> boxes;
-    for (const auto& box : stage.LootBoxes)
-        if (box && box->activeInHierarchy() && box->GetComponent<LootBox>())
+    for (const auto& box : stage.LootBoxes) {
+        const LootBox* loot = box ? box->GetComponent<LootBox>() : nullptr;
+        if (loot && box->activeInHierarchy() && loot->col && loot->col->enabled())
             boxes.push_back(box.get());
+    }
     return boxes;
 }
 
