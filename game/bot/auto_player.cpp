@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "game/characters/crew_mate.h"
@@ -10,8 +12,11 @@
 #include "game/flow/level_controller.h"
 #include "game/flow/single_stage_controller.h"
 #include "game/flow/stage_controller_3d.h"
+#include "game/stage_objects/laser_trap.h"
 #include "game/stage_objects/loot_box.h"
+#include "game/stage_objects/saw.h"
 #include "game/stage_objects/trap.h"
+#include "game/stage_objects/trap_switch.h"
 #include "platform/core/event_log.h"
 #include "platform/core/scene.h"
 #include "platform/input/input.h"
@@ -72,22 +77,99 @@ std::vector<const platform::GameObject*> ClosedBoxes(const SingleStageController
     return boxes;
 }
 
-// The ground boxes of the traps that are on, grown by the imposter's girth.
-std::vector<KillPlanner::Hazard> Hazards(const SingleStageController& stage) {
+// A setting of a trap read through its described fields (the ones its template sets), the
+// way the template loader reaches them; `fallback` when it has none of that name and type.
+template <class Value, class TrapKind>
+Value Setting(const TrapKind& trap, std::string_view name, Value fallback = {}) {
+    auto visit = [&](const char* field, auto& value) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(value)>, Value>)
+            if (field == name) fallback = value;
+    };
+    const_cast<TrapKind&>(trap).Fields(visit);  // the visit only reads
+    return fallback;
+}
+
+const platform::Transform* Point(const Trap& trap, std::string_view name) {
+    using TransformRef = platform::Ref<platform::Transform>;
+    if (const auto* saw = dynamic_cast<const Saw*>(&trap))
+        return Setting<TransformRef>(*saw, name).get();
+    if (const auto* laser = dynamic_cast<const LaserTrap*>(&trap))
+        return Setting<TransformRef>(*laser, name).get();
+    return nullptr;
+}
+
+KillPlanner::Hazard Around(const platform::Bounds& b, float grow) {
+    return {{b.min().x - grow, b.min().y - grow}, {b.max().x + grow, b.max().y + grow}};
+}
+
+KillPlanner::Hazard AlongSegment(Vector2 a, Vector2 b, Vector2 half) {
+    return {{std::min(a.x, b.x) - half.x, std::min(a.y, b.y) - half.y},
+            {std::max(a.x, b.x) + half.x, std::max(a.y, b.y) + half.y}};
+}
+
+// The ground boxes the imposter must keep out of, grown by its girth: the whole run of a saw
+// that is on (its blade kills also while it rests between runs), the beam of a laser that is
+// on, a camera's zone, and a switch whose traps are off (stepping on it again would turn them
+// back on). A box the imposter already stands in is left out: the way out of it is open.
+std::vector<KillPlanner::Hazard> Hazards(const SingleStageController& stage, Vector2 imposter) {
     constexpr float kGirth = 0.6f;
     std::vector<KillPlanner::Hazard> hazards;
     for (const auto& object : stage.Traps) {
         const Trap* trap = object ? object->GetComponent<Trap>() : nullptr;
         if (!trap || !trap->IsTurnedOn() || !object->activeInHierarchy()) continue;
-        std::vector<platform::Collider*> colliders;
-        object->GetComponentsInChildren(colliders);
-        for (const platform::Collider* c : colliders) {
-            const platform::Bounds b = c->bounds();
-            hazards.push_back({{b.min().x - kGirth, b.min().y - kGirth},
-                               {b.max().x + kGirth, b.max().y + kGirth}});
+        const Saw* saw = object->GetComponent<Saw>();
+        const platform::Transform* a = Point(*trap, "pointA");
+        const platform::Transform* b = Point(*trap, "pointB");
+        const platform::Collider* blade =
+            saw && saw->Blade() ? saw->Blade()->gameObject()->GetComponent<platform::Collider>()
+                                : nullptr;
+        const platform::Transform* base = Point(*trap, "basePoint");
+        const platform::Transform* end = Point(*trap, "endPoint");
+        if (a && b && blade) {
+            Vector2 from = Ground(a->position()), to = Ground(b->position());
+            // The blade's centre stops edgeSize short of each end.
+            const float edge =
+                std::min(Setting(*saw, "edgeSize", 1.5f), (to - from).magnitude() / 2);
+            const Vector2 inset = (to - from).normalized() * edge;
+            from = from + inset;
+            to = to - inset;
+            const platform::Bounds box = blade->bounds();
+            const Vector2 half{(box.max().x - box.min().x) / 2 + kGirth,
+                               (box.max().y - box.min().y) / 2 + kGirth};
+            hazards.push_back(AlongSegment(from, to, half));
+        } else if (base && end) {
+            hazards.push_back(
+                AlongSegment(Ground(base->position()), Ground(end->position()), {kGirth, kGirth}));
+        } else {
+            std::vector<platform::Collider*> colliders;
+            object->GetComponentsInChildren(colliders);
+            for (const platform::Collider* c : colliders)
+                hazards.push_back(Around(c->bounds(), kGirth));
         }
     }
+    for (const auto& object : stage.TrapSwitches) {
+        const TrapSwitch* button = object ? object->GetComponent<TrapSwitch>() : nullptr;
+        const platform::Collider* trigger =
+            object ? object->GetComponent<platform::Collider>() : nullptr;
+        if (button && trigger && !button->IsOn && object->activeInHierarchy())
+            hazards.push_back(Around(trigger->bounds(), kGirth));
+    }
+    std::erase_if(hazards, [imposter](const KillPlanner::Hazard& h) {
+        return imposter.x > h.min.x && imposter.x < h.max.x && imposter.y > h.min.y &&
+               imposter.y < h.max.y;
+    });
     return hazards;
+}
+
+// A switch stored on whose traps are on, to step on first: it clears the way past them.
+const platform::GameObject* SwitchToPress(const SingleStageController& stage) {
+    for (const auto& object : stage.TrapSwitches) {
+        const TrapSwitch* button = object ? object->GetComponent<TrapSwitch>() : nullptr;
+        if (!button || !button->IsOn || !object->activeInHierarchy()) continue;
+        for (const auto& trap : button->listTraps)
+            if (trap && trap->IsTurnedOn()) return object.get();
+    }
+    return nullptr;
 }
 
 // How far the point lies outside the cone's detection sector; negative inside it.
@@ -168,7 +250,8 @@ void AutoPlayer::Drag(double now) {
         return;
     const Vector2 at = Ground(level_->Imposters[0]->transform()->position());
     if ((*steerGoal_ - at).magnitude() < 0.2f) return Release();
-    const Vector2 toward = NextCorner(at, *steerGoal_) - at;
+    const Vector2 toward =
+        NextCorner(at, KillPlanner::Via(hazards_, at, *steerGoal_).value_or(at)) - at;
     // A drag that began before the pad took touches moves nothing: lift and press again.
     if (now - dragCheckTime_ > kDragStall) {
         const bool stalled = (at - dragCheckAt_).magnitude() < kDragStallDistance;
@@ -292,6 +375,7 @@ void AutoPlayer::OnStage(double now, SingleStageController& stage, Imposter& imp
     StageController3D* flow = StageController3D::Instance();
     if (flow->IsOver || imposter.IsDead()) return StopSteering();
     MeasureCover(stage, imposter);
+    hazards_ = Hazards(stage, Ground(imposter.transform()->position()));
     Hunt(now, stage, imposter);
 }
 
@@ -308,6 +392,7 @@ void AutoPlayer::Hunt(double now, SingleStageController& stage, Imposter& impost
         OpenBoxes(now, stage, imposter);
         return;
     }
+    if (PressSwitch(stage, imposter)) return;
     const int kills = static_cast<int>(stage.CrewMates.size() - living.size());
     // The world departed from the plan: someone died, or the alarm went off.
     const bool changed = kills != killsSeen_ || flow->AlarmOn != alarmSeen_;
@@ -342,7 +427,7 @@ void AutoPlayer::Hunt(double now, SingleStageController& stage, Imposter& impost
         me.speed = agent->speed;
     if (WeaponController* weapon = imposter.Weapon()) me.reach = weapon->Range;
     const bool heard = flow->GetCurrentMapIndex() < kSilentDeathsFromMap;
-    KillPlanner planner(std::move(crew), me, heard, Hazards(stage));
+    KillPlanner planner(std::move(crew), me, heard, hazards_);
     KillPlanner::Plan plan = planner.Best();
     const std::string text = plan.Describe();
     if (text != lastPlan_) Report(lastPlan_ = text);
@@ -369,17 +454,36 @@ void AutoPlayer::Chase(double now, Imposter& imposter, const CrewMate& victim) {
     // A thumb aims a little past the victim, so the imposter still faces it when it arrives.
     if (global && global->IsUsingJoystick)
         return Steer(stuck ? goal : at + (away.magnitude() > 0.1f ? away.normalized() : back));
+    // A tapped crewmate is chased straight; round a trap the bot taps the corner to pass.
+    const Vector2 via = KillPlanner::Via(hazards_, from, goal).value_or(from);
+    if (via != goal) return TapWorld(via);
     if (imposter.TapTarget() == &victim && !stuck) return;
     TapWorld(goal);
 }
 
-bool AutoPlayer::OpenBoxes(double now, SingleStageController& stage, Imposter& imposter,
-                           const KillPlanner* planner) {
+bool AutoPlayer::PressSwitch(const SingleStageController& stage, Imposter& imposter) {
+    const platform::GameObject* button = SwitchToPress(stage);
+    if (!button) return false;
+    const Vector2 from = Ground(imposter.transform()->position());
+    const Vector2 at = Ground(button->transform()->position());
+    const std::optional<Vector2> via = KillPlanner::Via(hazards_, from, at);
+    if (!via) return false;
+    if (lastPlan_ != "switch") Report(lastPlan_ = "switch");
+    const GlobalController* global = GlobalController::Instance();
+    if (global && global->IsUsingJoystick) {
+        Steer(at);
+    } else if (!imposter.TapTarget() || *via != at) {
+        TapWorld(*via);
+    }
+    return true;
+}
+
+bool AutoPlayer::OpenBoxes(double now, SingleStageController& stage, Imposter& imposter) {
     const Vector2 from = Ground(imposter.transform()->position());
     const platform::GameObject* nearest = nullptr;
     for (const platform::GameObject* box : ClosedBoxes(stage)) {
         const Vector2 at = Ground(box->transform()->position());
-        if (planner && planner->Crosses(from, at)) continue;
+        if (!KillPlanner::Via(hazards_, from, at)) continue;
         if (!nearest ||
             (at - from).magnitude() < (Ground(nearest->transform()->position()) - from).magnitude())
             nearest = box;

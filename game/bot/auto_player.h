@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "game/bot/kill_planner.h"
 #include "platform/core/object.h"
@@ -38,10 +39,11 @@ private:
     void Hunt(double now, SingleStageController& stage, Imposter& imposter);
     void Chase(double now, Imposter& imposter, const CrewMate& victim);
     void Hold(Imposter& imposter, platform::Vector2 spot);
-    // Walks to the nearest closed loot box (none across a trap when a planner is given);
-    // false when there is none to go to.
-    bool OpenBoxes(double now, SingleStageController& stage, Imposter& imposter,
-                   const KillPlanner* planner = nullptr);
+    // Walks to the nearest closed loot box that a way past the traps leads to; false when
+    // there is none to go to.
+    bool OpenBoxes(double now, SingleStageController& stage, Imposter& imposter);
+    // Heads for a switch that turns traps off, when one can be reached; false otherwise.
+    bool PressSwitch(const SingleStageController& stage, Imposter& imposter);
     void WatchLevel(SingleStageController& stage);
     void MeasureCover(const SingleStageController& stage, const Imposter& imposter);
     void Report(const std::string& plan, std::optional<float> closest = std::nullopt);
@@ -63,6 +65,7 @@ private:
     bool fingerDown_ = false, dragging_ = false, wobble_ = false, dragBegun_ = false;
     platform::Vector2 fingerAt_, dragFrom_, dragCheckAt_;
     std::optional<platform::Vector2> steerGoal_;
+    std::vector<KillPlanner::Hazard> hazards_;  // of the frame, round the imposter
     double dragCheckTime_ = 0, now_ = 0;
 };
 

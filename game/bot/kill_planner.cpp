@@ -46,6 +46,32 @@ bool KillPlanner::Crosses(Vector2 from, Vector2 to) const {
                        [&](const Hazard& h) { return h.Crossed(from, to); });
 }
 
+std::optional<Vector2> KillPlanner::Via(const std::vector<Hazard>& hazards, Vector2 from,
+                                        Vector2 to) {
+    constexpr float kClear = 0.35f;  // how far outside a hazard's corner the way turns
+    auto crossed = [&](Vector2 a, Vector2 b) {
+        return std::any_of(hazards.begin(), hazards.end(),
+                           [&](const Hazard& h) { return h.Crossed(a, b); });
+    };
+    if (!crossed(from, to)) return to;
+    std::optional<Vector2> best;
+    float bestLength = 1e9f;
+    for (const Hazard& h : hazards)
+        for (const Vector2 wanted : {Vector2{h.min.x - kClear, h.min.y - kClear},
+                                     Vector2{h.max.x + kClear, h.min.y - kClear},
+                                     Vector2{h.min.x - kClear, h.max.y + kClear},
+                                     Vector2{h.max.x + kClear, h.max.y + kClear}}) {
+            platform::NavMeshHit hit;
+            if (!platform::NavMesh::SamplePosition({wanted.x, wanted.y, 0}, hit, 0.3f)) continue;
+            const Vector2 corner{hit.position.x, hit.position.y};
+            const float length = (corner - from).magnitude() + (to - corner).magnitude();
+            if (length >= bestLength || crossed(from, corner) || crossed(corner, to)) continue;
+            best = corner;
+            bestLength = length;
+        }
+    return best;
+}
+
 float KillPlanner::PathLength(Vector2 from, Vector2 to) const {
     std::vector<Vector3> corners;
     if (!platform::NavMesh::CalculatePath({from.x, from.y, 0}, {to.x, to.y, 0}, corners) ||
@@ -67,7 +93,12 @@ bool KillPlanner::Meet(size_t i, Vector2 from, float now, float notBefore, Step&
         const Vector2 spot = crew_[i].At(t).position;
         const float budget = imposter_.speed * (t - now) + reach;
         if ((spot - from).magnitude() > budget) continue;
-        if (PathLength(from, spot) > budget) continue;
+        // The walk keeps out of the traps that are on, round a corner of one if need be.
+        const std::optional<Vector2> via = Via(hazards_, from, spot);
+        if (!via) continue;
+        const float length =
+            *via == spot ? PathLength(from, spot) : PathLength(from, *via) + PathLength(*via, spot);
+        if (length > budget) continue;
         step = {crew_[i].mate(), t, spot};
         return true;
     }
@@ -171,8 +202,7 @@ void KillPlanner::Search(std::vector<size_t>& order, std::vector<Step>& steps,
             if (!Meet(i, from, now, first.time + late, step)) break;
             std::vector<float> after = deathTime;
             after[i] = step.time;
-            if (Safe(step, i, after) && !Brushes(from, now, step, i, deathTime) &&
-                !Crosses(from, step.spot)) {
+            if (Safe(step, i, after) && !Brushes(from, now, step, i, deathTime)) {
                 options.push_back({i, step});
                 break;
             }

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,11 @@ public:
     KillPlanner(std::vector<CrewForecast> crew, Imposter imposter, bool deathsHeard,
                 std::vector<Hazard> hazards = {});
     bool Crosses(platform::Vector2 from, platform::Vector2 to) const;
+    // The first point to head for on a walk from `from` to `to` that keeps out of every
+    // hazard: `to` itself when the straight walk is clear, else the nearest corner of a hazard
+    // round which the way is clear; none when there is no such way.
+    static std::optional<platform::Vector2> Via(const std::vector<Hazard>& hazards,
+                                                platform::Vector2 from, platform::Vector2 to);
     Plan Best();
     // Where to stand while no kill is safe: the nearby point that keeps farthest from the
     // crew over the next seconds, so that nobody walks into the imposter's reach.

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "app/game_app.h"
 #include "game/bot/crew_forecast.h"
@@ -51,6 +53,40 @@ TEST_F(BotTest, WinsAStageAndRepeatsItselfExactly) {
     std::filesystem::remove_all(options.dataDir);
     ASSERT_EQ(app::RunGame(options), 0);
     EXPECT_EQ(Events(), first);
+}
+
+// Stages whose way to a win passes traps or several boxes: the bot steps on the switch before
+// it crosses the laser's line and never dies to a trap; it breaks every loot box, also after
+// the first one it broke stays on the stage, hidden.
+TEST_F(BotTest, WinsPastTrapsAndBreaksEveryBox) {
+    struct Case {
+        const char* stage;
+        std::vector<std::string> inOrder;  // event fragments expected one after the other
+    };
+    const Case cases[] = {
+        {"Level_5",
+         {"\"plan\":\"switch\"", "\"event\":\"trap\",\"name\":\"Laser\",\"on\":false",
+          "\"victim\":\"CrewMate_South\",\"by\":\"imposter\"", "\"completed\":true"}},
+        {"Level_7", {"\"box_opened\"", "\"box_opened\"", "\"completed\":true"}},
+    };
+    for (const Case& c : cases) {
+        options.bot = true;
+        options.seconds = 30;
+        options.stageFile = (std::filesystem::path(SS_ASSET_DIR) / "StageLevel" /
+                             (std::string(c.stage) + ".prefab.json"))
+                                .string();
+        std::filesystem::remove_all(options.dataDir);
+        ASSERT_EQ(app::RunGame(options), 0) << c.stage;
+        const std::string events = Events();
+        size_t at = 0;
+        for (const std::string& fragment : c.inOrder) {
+            at = events.find(fragment, at);
+            ASSERT_NE(at, std::string::npos) << c.stage << ": " << fragment;
+            at += fragment.size();
+        }
+        const size_t won = events.find("\"completed\":true");
+        EXPECT_EQ(events.rfind("\"imposter_died\"", won), std::string::npos) << c.stage;
+    }
 }
 
 // What the forecast says a second and a half ahead is where the crew then stands: route
