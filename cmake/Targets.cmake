@@ -35,9 +35,9 @@ function(ss_test name)
                              SS_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
   # Every test, and the listing that finds them, runs under this environment. It is given as the
   # runner of the tests because the ENVIRONMENT property keeps only the first of several values
-  # through discovery.
+  # through discovery. A cross build's own emulator (qemu) comes last and runs the test.
   set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR env SDL_AUDIODRIVER=dummy
-               SDL_VIDEODRIVER=offscreen ${SS_SANITIZER_ENV})
+               SDL_VIDEODRIVER=offscreen ${SS_SANITIZER_ENV} ${CMAKE_CROSSCOMPILING_EMULATOR})
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()

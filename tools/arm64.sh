@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# The arm64 target, from a checkout whose native build (build/) is done:
+#   build  the cross compiler and qemu-user, the arm64 sysroot, and the cross build with
+#          warnings as errors (executable, tests, benchmarks) in build-arm64/
+#   test   its tests under qemu
+#   play   a headless minute on both targets with the same seed and script (tools/arm64_play.jsonl):
+#          their event files must be equal
+# Usage: tools/arm64.sh [build|test|play]...   (none: all three; SS_JOBS limits the jobs)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=build-arm64
+jobs=()
+[ -z "${SS_JOBS:-}" ] || jobs=(-j "$SS_JOBS")
+
+cross_build() {
+  local packages=(g++-aarch64-linux-gnu qemu-user) missing=() p
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    local sudo_cmd=()
+    [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+    "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q \
+      --no-install-recommends "${missing[@]}"
+  fi
+  bash tools/arm64_sysroot.sh "$build/sysroot"
+  cmake -S . -B "$build" -G Ninja -DSS_WERROR=ON --toolchain cmake/arm64-linux-gnu.cmake >/dev/null
+  cmake --build "$build" "${jobs[@]}"
+  file "$build/app/silent-station"
+}
+
+cross_test() {
+  ctest --test-dir "$build" "${jobs[@]}" --output-on-failure
+}
+
+# run NAME PROGRAM...: a headless minute into $build/play/NAME.*
+run() {
+  local name="$1"
+  shift
+  SDL_AUDIODRIVER=dummy "$@" --headless --seconds 60 --seed 7 --script tools/arm64_play.jsonl \
+    --data-dir "$build/play/$name.data" --events "$build/play/$name.events.jsonl"
+}
+
+play() {
+  rm -rf "$build/play"
+  mkdir -p "$build/play"
+  run native build/app/silent-station
+  run arm64 qemu-aarch64 -L "$build/sysroot" \
+    -E LD_LIBRARY_PATH=/lib/aarch64-linux-gnu:/usr/lib/aarch64-linux-gnu "$build/app/silent-station"
+  local events="$build/play/native.events.jsonl"
+  if ! cmp -s "$events" "$build/play/arm64.events.jsonl"; then
+    echo "arm64 events differ from the native ones:"
+    diff "$events" "$build/play/arm64.events.jsonl" | head -20
+    return 1
+  fi
+  echo "arm64 events equal the native ones ($(wc -l <"$events") events)"
+}
+
+[ $# -gt 0 ] || set -- build test play
+for phase in "$@"; do
+  case "$phase" in
+    build) cross_build ;;
+    test) cross_test ;;
+    play) play ;;
+    *)
+      echo "tools/arm64.sh: unknown phase $phase (build, test or play)" >&2
+      exit 2
+      ;;
+  esac
+done
