@@ -90,6 +90,7 @@ bool Display::Open(const DisplayOptions& options) {
     offscreen_ = options.offscreen;
     focused_ = true;
     minimized_ = false;
+    inBackground_ = false;
     ++generation_;
     return true;
 }
@@ -158,12 +159,33 @@ void Display::HandleWindowEvent(const SDL_Event& e) {
     if (paused() != wasPaused && onPauseChanged) onPauseChanged(paused());
 }
 
+// The phone's life cycle reaches every display, offscreen too, since it is the process that
+// goes away rather than a window.
+void Display::HandleAppEvent(const SDL_Event& e) {
+    bool wasPaused = paused();
+    switch (e.type) {
+        case SDL_APP_WILLENTERBACKGROUND:
+            inBackground_ = true;
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            inBackground_ = false;
+            break;
+        case SDL_APP_LOWMEMORY:
+            if (onLowMemory) onLowMemory();
+            break;
+        default:
+            break;
+    }
+    if (paused() != wasPaused && onPauseChanged) onPauseChanged(paused());
+}
+
 void Display::PumpEvents() {
     if (!sdlVideo_) return;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) Engine::Quit();
         if (e.type == SDL_WINDOWEVENT && !offscreen_) HandleWindowEvent(e);
+        HandleAppEvent(e);
         for (size_t i = 0; i < Listeners().size(); ++i) Listeners()[i].fn(e);
     }
 }

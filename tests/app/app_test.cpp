@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -7,8 +8,8 @@
 #include "app/game_app.h"
 #include "app/type_setup.h"
 #include "app_fixture.h"
-#include "platform/core/type_registry.h"
 #include "platform/core/file_reader.h"
+#include "platform/core/type_registry.h"
 
 namespace {
 
@@ -77,6 +78,25 @@ TEST_F(RunTest, TheSplashSceneHandsOverToTheGameScene) {
               "{\"event\":\"scene_loaded\",\"scene\":\"Game3D\",\"ok\":true,\"time\":"
               "0.01666666753590107}\n");
     EXPECT_TRUE(std::filesystem::exists(folder / "prefs.sqlite"));
+}
+
+// Without --data-dir the saved data goes where SDL keeps the game's preferences: on a desktop
+// under XDG_DATA_HOME, on a phone in the app's own storage.
+TEST_F(RunTest, WithoutADataFolderTheRunUsesSdlsPreferenceFolder) {
+    options.dataDir.clear();
+    options.eventsFile.clear();
+    const char* before = std::getenv("XDG_DATA_HOME");
+    std::string saved = before ? before : "";
+    setenv("XDG_DATA_HOME", folder.c_str(), 1);
+    int code = app::RunGame(options);
+    if (before)
+        setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
+    ASSERT_EQ(code, 0);
+    std::filesystem::path pref = folder / "SilentStation" / "SilentStation";
+    EXPECT_TRUE(std::filesystem::exists(pref / "prefs.sqlite"));
+    EXPECT_TRUE(std::filesystem::exists(pref / "log.txt"));
 }
 
 TEST_F(RunTest, AStageFileThatDoesNotLoadOrHoldsNoStageStopsTheRun) {
