@@ -3,9 +3,11 @@
 #include "game/flow/global_controller.h"
 #include "game/ui/count_up.h"
 #include "game/ui/group_fade.h"
+#include "game/ui/pop_up.h"
 #include "game/ui/ui_services.h"
 #include "platform/core/event_log.h"
 #include "platform/core/transform.h"
+#include "platform/input/input.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/screen.h"
 #include "platform/tween/tweens.h"
@@ -38,6 +40,11 @@ void ShowScreen(const char* name) {
 }
 
 }  // namespace
+
+void GameUIController::Update() {
+    // SDL gives Android's back button as AC_BACK, which the input reads as Escape.
+    if (Input::GetKeyDown(KeyCode::Escape)) PopUp::CloseLatest();
+}
 
 void GameUIController::Awake() {
     instance = this;

@@ -74,6 +74,8 @@ public:
     }
 
     void Awake() override;
+    // The phone's back button closes the pop-up on top and is otherwise ignored.
+    void Update() override;
 
     // True when the screen is narrower than the stage's fixed resolution.
     static bool IsUIMatchWidth();
