@@ -66,6 +66,38 @@ TEST_F(UiTest, ScaledCanvasCoversTheScreenAndStretchedChildrenFollow) {
     EXPECT_NEAR(r.height, 100, 1e-3f);
 }
 
+// A notched phone: the canvas that fits the safe area keeps its top bar below the notch and its
+// bottom clear of the gesture bar, scaled for the area's width; one that does not covers all.
+TEST_F(UiTest, ACanvasFittingTheSafeAreaStaysClearOfTheNotch) {
+    Screen::SetResolution(1080, 2400, false);
+    Screen::SetSafeInsets(0, 120, 0, 60);
+    Canvas* canvas = MakeCanvas();
+    auto* scaler = canvas->gameObject()->AddComponent<CanvasScaler>();
+    scaler->fitSafeArea = true;
+    RectTransform* bar = MakeRect(canvas, "TopBar", {0, 0}, {0, 100});
+    bar->set_anchorMin({0, 1});
+    bar->set_anchorMax({1, 1});
+    bar->set_pivot({0.5f, 1});
+    bar->set_anchoredPosition({0, 0});
+    Canvas::ForceUpdateCanvases();
+    EXPECT_EQ(Screen::safeArea(), Rect(0, 60, 1080, 2220));
+    Rect r = bar->GetScreenRect();
+    EXPECT_NEAR(r.yMax(), 2280, 1e-3f);
+    EXPECT_NEAR(r.width, 1080, 1e-3f);
+    EXPECT_NEAR(r.height, 150, 1e-3f);
+    ExpectNear(canvas->GetComponent<RectTransform>()->size(), {720, 1480}, 1e-3f, "canvas");
+
+    scaler->fitSafeArea = false;
+    Canvas::ForceUpdateCanvases();
+    EXPECT_NEAR(bar->GetScreenRect().yMax(), 2400, 1e-3f);
+
+    // Insets that leave nothing are refused; a smaller screen holds the kept ones inside it.
+    Screen::SetSafeInsets(0, 2000, 0, 400);
+    EXPECT_EQ(Screen::safeArea(), Rect(0, 60, 1080, 2220));
+    Screen::SetResolution(100, 100, false);
+    EXPECT_EQ(Screen::safeArea(), Rect(0, 60, 100, 1));
+}
+
 // The stick on the lower half of the screen; its background is a 200-unit circle.
 class JoystickTest : public UiTest {
 protected:
