@@ -36,16 +36,22 @@ TEST(CanvasScalerTest, MatchKeepsTheReferenceWidthOrHeight) {
             << c.screen.x << "x" << c.screen.y << " match " << c.match;
 }
 
-TEST_F(UiTest, ScaledCanvasCoversTheScreenAndStretchedChildrenFollow) {
-    Screen::SetResolution(1080, 2340, false);
-    Canvas* canvas = MakeCanvas();
-    auto* scaler = canvas->gameObject()->AddComponent<CanvasScaler>();
-    scaler->matchWidthOrHeight = 0;
+// A bar 100 units tall across the top of a canvas.
+RectTransform* MakeTopBar(Canvas* canvas) {
     RectTransform* bar = MakeRect(canvas, "TopBar", {0, 0}, {0, 100});
     bar->set_anchorMin({0, 1});
     bar->set_anchorMax({1, 1});
     bar->set_pivot({0.5f, 1});
     bar->set_anchoredPosition({0, 0});
+    return bar;
+}
+
+TEST_F(UiTest, ScaledCanvasCoversTheScreenAndStretchedChildrenFollow) {
+    Screen::SetResolution(1080, 2340, false);
+    Canvas* canvas = MakeCanvas();
+    auto* scaler = canvas->gameObject()->AddComponent<CanvasScaler>();
+    scaler->matchWidthOrHeight = 0;
+    RectTransform* bar = MakeTopBar(canvas);
     Canvas::ForceUpdateCanvases();
 
     auto* root = canvas->GetComponent<RectTransform>();
@@ -74,11 +80,7 @@ TEST_F(UiTest, ACanvasFittingTheSafeAreaStaysClearOfTheNotch) {
     Canvas* canvas = MakeCanvas();
     auto* scaler = canvas->gameObject()->AddComponent<CanvasScaler>();
     scaler->fitSafeArea = true;
-    RectTransform* bar = MakeRect(canvas, "TopBar", {0, 0}, {0, 100});
-    bar->set_anchorMin({0, 1});
-    bar->set_anchorMax({1, 1});
-    bar->set_pivot({0.5f, 1});
-    bar->set_anchoredPosition({0, 0});
+    RectTransform* bar = MakeTopBar(canvas);
     Canvas::ForceUpdateCanvases();
     EXPECT_EQ(Screen::safeArea(), Rect(0, 60, 1080, 2220));
     Rect r = bar->GetScreenRect();
