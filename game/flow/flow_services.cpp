@@ -7,6 +7,7 @@ namespace sound {
 platform::AudioSource* PlaySingle(platform::AudioClip*, float, bool, float) {
     return nullptr;
 }
+void PlaySingleDelay(platform::AudioClip*, float, float, float, bool, float) {}
 void PlayMusic(platform::AudioClip*, bool) {}
 void FadeMusic(float, float, bool, float) {}
 void StopMusic() {}

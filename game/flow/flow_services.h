@@ -14,6 +14,9 @@ class ShopItemData;
 namespace sound {
 // The source playing the clip; none without a sound controller.
 platform::AudioSource* PlaySingle(platform::AudioClip* clip, float pitch, bool loop, float volume);
+// Plays the clip after `delay` seconds, from `startTime` into it.
+void PlaySingleDelay(platform::AudioClip* clip, float delay, float startTime, float pitch, bool loop,
+                     float volume);
 void PlayMusic(platform::AudioClip* clip, bool loop);
 void FadeMusic(float to, float duration, bool revertOrigin, float from);
 void StopMusic();

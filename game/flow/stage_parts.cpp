@@ -1,24 +1,59 @@
 #include "game/flow/stage_parts.h"
 
+#include "game/characters/character.h"
+#include "game/characters/crew_mate.h"
+#include "game/characters/imposter.h"
+
 namespace game::parts {
 
-// No character, loot, trap or manhole class exists yet: a placed part does nothing when called
-// and reports itself as none of these kinds.
+namespace {
 
-void SetUpCharacter(platform::GameObject&, State, CharacterAnimationState, float) {}
-void ResetStates(platform::GameObject&) {}
-void StartMoving(platform::GameObject&) {}
-void KeepMoving(platform::GameObject&) {}
-void GetCaught(platform::GameObject&) {}
-bool IsImposter(const platform::GameObject&) {
-    return false;
+Character* CharacterOn(const platform::GameObject& object) {
+    return object.GetComponent<Character>();
 }
-std::optional<State> CurrentState(const platform::GameObject&) {
+
+Imposter* ImposterOn(const platform::GameObject& object) {
+    return object.GetComponent<Imposter>();
+}
+
+}  // namespace
+
+void SetUpCharacter(platform::GameObject& character, State state, CharacterAnimationState anim,
+                    float direction) {
+    if (Character* c = CharacterOn(character)) c->SetUp({}, state, anim, direction);
+}
+void ResetStates(platform::GameObject& character) {
+    if (Character* c = CharacterOn(character)) c->ResetStates();
+}
+void KeepMoving(platform::GameObject& character) {
+    if (Character* c = CharacterOn(character)) c->KeepMoving();
+}
+void GetCaught(platform::GameObject& imposter) {
+    if (Imposter* i = ImposterOn(imposter)) i->GetCaught();
+}
+bool IsImposter(const platform::GameObject& object) {
+    return ImposterOn(object) != nullptr;
+}
+std::optional<State> CurrentState(const platform::GameObject& character) {
+    if (Character* c = CharacterOn(character)) return c->CurrentState;
     return std::nullopt;
 }
-void SetSkinOrWeapon(platform::GameObject&, const ShopItemData&) {}
-void HandleJoystick(platform::GameObject&, platform::Vector2) {}
-void OnRelease(platform::GameObject&) {}
+void SetSkinOrWeapon(platform::GameObject& imposter, const ShopItemData& item) {
+    if (Imposter* i = ImposterOn(imposter)) i->SetSkinOrWeapon(item);
+}
+void HandleJoystick(platform::GameObject& imposter, platform::Vector2 direction) {
+    if (Imposter* i = ImposterOn(imposter)) i->HandleJoystick(direction);
+}
+void OnRelease(platform::GameObject& imposter) {
+    if (Imposter* i = ImposterOn(imposter)) i->OnRelease();
+}
+
+void StartMoving(platform::GameObject& crewMate) {
+    if (CrewMate* c = crewMate.GetComponent<CrewMate>()) c->StartMoving();
+}
+
+// No loot, trap or manhole class exists yet: such a placed part does nothing when called and
+// reports itself as none of these kinds.
 
 void SetUpLoot(platform::GameObject&) {}
 void SelfReset(platform::GameObject&, const StageTransform&) {}
@@ -29,6 +64,7 @@ std::optional<int> CoinValue(const platform::GameObject&) {
     return std::nullopt;
 }
 void PlayCollection(platform::GameObject&) {}
+void Appear(platform::GameObject&, float) {}
 
 std::optional<int> TrapSwitchIndex(const platform::GameObject&) {
     return std::nullopt;

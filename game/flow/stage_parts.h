@@ -11,9 +11,9 @@ namespace game {
 
 class ShopItemData;
 
-// The stage's characters, loot, traps and manholes get their own classes in later work. Until
-// then a stage lists them as plain objects, and this is the one place the flow reaches them:
-// each call below becomes a call on the part's class when it arrives.
+// A stage lists its characters, loot, traps and manholes as plain objects; this is the one
+// place the flow reaches the classes on them. A part without its class does nothing when
+// called and reports no kind.
 namespace parts {
 
 // Characters.
@@ -39,6 +39,8 @@ bool IsLootBox(const platform::GameObject& loot);
 std::optional<int> CoinValue(const platform::GameObject& loot);
 // Plays a coin's collection (spin and fade).
 void PlayCollection(platform::GameObject& loot);
+// Pops a freshly dropped coin into view after `delay` seconds.
+void Appear(platform::GameObject& loot, float delay);
 
 // Traps and switches.
 std::optional<int> TrapSwitchIndex(const platform::GameObject& trap);

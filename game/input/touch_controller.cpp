@@ -32,6 +32,8 @@ platform::GameObject* FirstImposter() {
 }  // namespace
 
 void TouchController::Start() {
+    // The joystick lives in the UI template under this object; a scene may name another.
+    if (!joystick) joystick = GetComponentInChildren<platform::DynamicJoystick>(true);
     GlobalController* global = GlobalController::Instance();
     SetJoystickActive(global && global->IsUsingJoystick);
 }

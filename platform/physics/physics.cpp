@@ -111,6 +111,20 @@ void Physics::set_gravity2D(Vector2 g) {
     gravityFlat = g;
 }
 
+void RayFan::Aim(Vector3 origin, float radius, LayerMask layerMask) {
+    origin_ = origin;
+    radius_ = radius;
+    mask_ = layerMask;
+    version_ = PhysicsWorld::Get().GatherNear(origin, radius, layerMask, near_);
+}
+
+bool RayFan::Raycast(Vector3 direction, RaycastHit& hit, float maxDistance) const {
+    if (!(maxDistance <= radius_))
+        return Physics::Raycast(origin_, direction, hit, maxDistance, mask_);
+    return PhysicsWorld::Get().RaycastAmong(near_, version_, origin_, direction, maxDistance, mask_,
+                                            &hit);
+}
+
 bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
                       LayerMask layerMask) {
     return PhysicsWorld::Get().Raycast(origin, direction, maxDistance, layerMask, &hit);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,24 @@ struct RaycastHit {
     float distance = 0;
     // The body's transform when the collider has a body, otherwise the collider's own.
     Transform* transform() const;
+};
+
+// Many rays from one origin that reach no farther than a radius, such as a vision cone's fan:
+// the colliders near the origin are found once, and each ray is then tested against those
+// alone, several times cheaper than a Raycast each. A ray sees exactly what Raycast would
+// see; one that is longer, or cast after something moved since Aim, is handed to Raycast.
+class RayFan {
+public:
+    void Aim(Vector3 origin, float radius, LayerMask layerMask);
+    Vector3 origin() const { return origin_; }
+    bool Raycast(Vector3 direction, RaycastHit& hit, float maxDistance) const;
+
+private:
+    Vector3 origin_;
+    float radius_ = 0;
+    int mask_ = 0;
+    uint64_t version_ = ~0ull;
+    std::vector<uint32_t> near_;
 };
 
 // Scene queries and world settings. Height grows toward -Z, so gravity pulls toward +Z:

@@ -556,6 +556,27 @@ void PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction, float maxDistan
     for (const QueryIndex::Hit& h : queryHits_) out.push_back(MakeHit(h, origin, direction));
 }
 
+uint64_t PhysicsWorld::GatherNear(Vector3 centre, float radius, int mask,
+                                  std::vector<uint32_t>& out) {
+    out.clear();
+    if (!(radius >= 0) || !PrepareQuery(centre)) return ~0ull;
+    index_.GatherNear(ToBt(centre), std::min(radius, Physics::MaxRayDistance), mask, out);
+    return index_.version();
+}
+
+bool PhysicsWorld::RaycastAmong(const std::vector<uint32_t>& items, uint64_t version,
+                                Vector3 origin, Vector3 direction, float maxDistance, int mask,
+                                RaycastHit* hit) {
+    if (!PrepareRay(origin, direction, maxDistance)) return false;
+    // Something moved since the gathering: the indices may name other shapes now.
+    if (index_.version() != version) return Raycast(origin, direction, maxDistance, mask, hit);
+    QueryIndex::Hit found;
+    if (!index_.RaycastAmong(items, ToBt(origin), ToBt(direction), maxDistance, found))
+        return false;
+    if (hit) *hit = MakeHit(found, origin, direction);
+    return true;
+}
+
 RaycastHit PhysicsWorld::MakeHit(const QueryIndex::Hit& h, Vector3 origin, Vector3 direction) {
     RaycastHit out;
     out.collider = h.proxy->collider;

@@ -97,6 +97,7 @@ bool QueryIndex::MakeItem(const ColliderProxy& p, Item& out) {
 }
 
 void QueryIndex::Refresh(const std::vector<std::unique_ptr<ColliderProxy>>& colliders) {
+    if (changed_ || moved_) ++version_;
     if (changed_ || (moved_ && refits_ >= RefitsPerBuild)) {
         Build(colliders);
     } else if (moved_) {
@@ -567,13 +568,10 @@ void QueryIndex::RaycastAll(const btVector3& origin, const btVector3& direction,
               [](const Hit& a, const Hit& b) { return a.distance < b.distance; });
 }
 
-void QueryIndex::OverlapSphere(const btVector3& centre, float radius, int mask,
-                               std::vector<ColliderProxy*>& out) const {
-    out.clear();
+template <class Visit>
+void QueryIndex::WalkBox(const btVector3& lo, const btVector3& hi, uint32_t bits,
+                         Visit&& visit) const {
     if (nodes_.empty()) return;
-    btVector3 lo = centre - btVector3(radius, radius, radius);
-    btVector3 hi = centre + btVector3(radius, radius, radius);
-    auto bits = static_cast<uint32_t>(mask);
     uint32_t stack[MaxDepth + 1];
     int depth = 0;
     stack[depth++] = 0;
@@ -589,9 +587,48 @@ void QueryIndex::OverlapSphere(const btVector3& centre, float radius, int mask,
             continue;
         }
         for (uint32_t i = n.first; i < n.first + n.count; ++i)
-            if ((items_[i].layerBit & bits) && Touches(items_[i], centre, radius))
-                out.push_back(items_[i].proxy);
+            if (items_[i].layerBit & bits) visit(i);
     }
+}
+
+void QueryIndex::OverlapSphere(const btVector3& centre, float radius, int mask,
+                               std::vector<ColliderProxy*>& out) const {
+    out.clear();
+    btVector3 reach(radius, radius, radius);
+    WalkBox(centre - reach, centre + reach, static_cast<uint32_t>(mask), [&](uint32_t i) {
+        if (Touches(items_[i], centre, radius)) out.push_back(items_[i].proxy);
+    });
+}
+
+void QueryIndex::GatherNear(const btVector3& centre, float radius, int mask,
+                            std::vector<uint32_t>& out) const {
+    out.clear();
+    btVector3 lo = centre - btVector3(radius, radius, radius);
+    btVector3 hi = centre + btVector3(radius, radius, radius);
+    WalkBox(lo, hi, static_cast<uint32_t>(mask), [&](uint32_t i) {
+        const Item& item = items_[i];
+        if (item.lo.x() <= hi.x() && item.hi.x() >= lo.x() && item.lo.y() <= hi.y() &&
+            item.hi.y() >= lo.y() && item.lo.z() <= hi.z() && item.hi.z() >= lo.z())
+            out.push_back(i);
+    });
+}
+
+bool QueryIndex::RaycastAmong(const std::vector<uint32_t>& items, const btVector3& origin,
+                              const btVector3& direction, float length, Hit& hit) const {
+    Ray ray = MakeRay(origin, direction, length);
+    float limit = length;
+    bool found = false;
+    for (uint32_t i : items) {
+        const Item& item = items_[i];
+        float t;
+        btVector3 n;
+        if (!Enters(item.lo, item.hi, ray, limit, t) || !HitItem(item, ray, t, n) || t >= limit)
+            continue;
+        limit = t;
+        hit = {item.proxy, t, n};
+        found = true;
+    }
+    return found;
 }
 
 }  // namespace platform

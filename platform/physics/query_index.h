@@ -37,6 +37,15 @@ public:
     // Shapes touching or inside the sphere, in tree order.
     void OverlapSphere(const btVector3& centre, float radius, int mask,
                        std::vector<ColliderProxy*>& out) const;
+    // The shapes whose bounds meet the box around the sphere, as indices for RaycastAmong:
+    // every shape that a ray starting at the centre can hit within the radius.
+    void GatherNear(const btVector3& centre, float radius, int mask,
+                    std::vector<uint32_t>& out) const;
+    // Raycast against gathered shapes alone; right while `version` is unchanged.
+    bool RaycastAmong(const std::vector<uint32_t>& items, const btVector3& origin,
+                      const btVector3& direction, float length, Hit& hit) const;
+    // Changes whenever the shapes are built or refitted, so that gathered indices go stale.
+    uint64_t version() const { return version_; }
 
 private:
     enum class Kind : uint8_t { Box, Sphere, Capsule };
@@ -83,6 +92,9 @@ private:
     static bool Touches(const Item& item, const btVector3& centre, float radius);
     template <class Visit>
     void Walk(const Ray& ray, uint32_t bits, float& limit, Visit&& visit) const;
+    // Every item of the mask in a leaf whose box meets [lo, hi].
+    template <class Visit>
+    void WalkBox(const btVector3& lo, const btVector3& hi, uint32_t bits, Visit&& visit) const;
 
     void Build(const std::vector<std::unique_ptr<ColliderProxy>>& colliders);
     void Refit();
@@ -93,6 +105,7 @@ private:
     std::vector<Wide> wide_;
     bool changed_ = true, moved_ = false;
     int refits_ = 0;
+    uint64_t version_ = 0;
 };
 
 }  // namespace platform

@@ -1,0 +1,117 @@
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "app/type_setup.h"
+#include "game/characters/field_of_view.h"
+#include "platform/core/application.h"
+#include "platform/core/debug.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/layer_mask.h"
+#include "platform/physics/physics.h"
+#include "platform/render/mesh_renderer.h"
+
+using namespace platform;
+
+namespace {
+
+GameObject* Place(const char* name, const char* layer, Vector3 position, float turn = 0) {
+    GameObject* go = Scenes::Active().CreateObject(name);
+    go->layer = LayerMask::NameToLayer(layer);
+    go->transform()->set_position(position);
+    go->transform()->set_eulerAngles({0, 0, turn});
+    return go;
+}
+
+void AddBox(GameObject* go, Vector3 size) {
+    go->AddComponent<BoxCollider>()->size = size;
+}
+
+// A 30 x 50 stage: floor, outer walls, five inner walls with doorways and 40 crates at odd
+// turns, all on the obstacle layer but the floor.
+void BuildStage() {
+    Debug::SetQuiet(true);
+    Application::assetPath = SS_ASSET_DIR;
+    app::RegisterAllTypes();
+    AddBox(Place("Floor", "Ground", {15, 25, 0.1f}), {30, 50, 0.2f});
+    AddBox(Place("WallW", "Obstacle", {-0.5f, 25, -1}), {1, 52, 2});
+    AddBox(Place("WallE", "Obstacle", {30.5f, 25, -1}), {1, 52, 2});
+    AddBox(Place("WallS", "Obstacle", {15, -0.5f, -1}), {32, 1, 2});
+    AddBox(Place("WallN", "Obstacle", {15, 50.5f, -1}), {32, 1, 2});
+    for (int i = 0; i < 5; ++i) {
+        float y = 8.0f + 8.0f * static_cast<float>(i);
+        float gap = i % 2 ? 8.0f : 22.0f;
+        AddBox(Place("Inner", "Obstacle", {gap / 2 - 1, y, -1}), {gap - 2, 0.4f, 2});
+        AddBox(Place("Inner", "Obstacle", {(gap + 30) / 2 + 1, y, -1}), {30 - gap - 2, 0.4f, 2});
+    }
+    for (int i = 0; i < 40; ++i) {
+        Vector3 p{2.5f + static_cast<float>(i % 8) * 3.6f, 3.5f + static_cast<float>(i / 8) * 8,
+                  -0.6f};
+        AddBox(Place("Crate", "Obstacle", p, 17.0f * static_cast<float>(i)), {1.2f, 1.2f, 1.2f});
+    }
+}
+
+// 30 cones as the crewmate template sets them: radius 6, 80 degrees, a ray every 2.5 degrees.
+std::vector<game::FieldOfView*> MakeCones() {
+    std::vector<game::FieldOfView*> cones;
+    for (int i = 0; i < 30; ++i) {
+        Vector3 p{2.0f + static_cast<float>(i % 6) * 5.2f, 2.0f + static_cast<float>(i / 6) * 8, 0};
+        GameObject* crew = Place("CrewMate", "Ground", p, 47.0f * static_cast<float>(i));
+        GameObject* body = Place("body", "Default", p);
+        body->transform()->SetParent(crew->transform(), false);
+        body->transform()->set_localPosition({});
+        body->transform()->set_localEulerAngles({-90, 0, 0});
+        GameObject* cone = Place("FieldOfView", "Default", p);
+        cone->transform()->SetParent(body->transform(), false);
+        cone->transform()->set_localPosition({});
+        cone->transform()->set_localEulerAngles({});
+        auto* fov = cone->AddComponent<game::FieldOfView>();
+        fov->viewRadius = 6;
+        fov->viewAngle = 80;
+        fov->meshResolution = 0.4f;
+        fov->edgeResolveIterations = 4;
+        fov->edgeDstThreshold = 0.5f;
+        fov->targetMask = LayerMask::GetMask("Ground");
+        fov->obstacleMask = LayerMask::GetMask("Obstacle");
+        fov->viewMeshFilter = cone->AddComponent<MeshFilter>();
+        cone->AddComponent<MeshRenderer>();
+        cones.push_back(fov);
+    }
+    Engine::Frame(1.0f / 60);  // the cones start: meshes made, checks scheduled
+    return cones;
+}
+
+void TearDown() {
+    Scenes::ResetAll();
+    Engine::Reset();
+}
+
+// The fan of 30 cones rebuilt once, after their crewmates stepped and turned: rays, edge
+// search and mesh update.
+void BM_ConeMeshes30(benchmark::State& state) {
+    BuildStage();
+    std::vector<game::FieldOfView*> cones = MakeCones();
+    float sway = 0.05f;
+    size_t vertices = 0;
+    for (auto _ : state) {
+        sway = -sway;
+        for (game::FieldOfView* fov : cones) {
+            Transform* crew = fov->transform()->parent()->parent();
+            crew->Translate({sway, 0, 0});
+            crew->Rotate({0, 0, sway * 20});
+        }
+        Physics::SyncTransforms();
+        for (game::FieldOfView* fov : cones) fov->DrawFieldOfView();
+        vertices = 0;
+        for (game::FieldOfView* fov : cones) vertices += fov->ViewMesh()->vertices().size();
+        benchmark::DoNotOptimize(vertices);
+    }
+    state.counters["vertices/cone"] = static_cast<double>(vertices) / 30;
+    TearDown();
+}
+BENCHMARK(BM_ConeMeshes30)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

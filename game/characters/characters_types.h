@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+// Registers the character components with the scene files.
+void RegisterCharacterTypes();
+
+}  // namespace game

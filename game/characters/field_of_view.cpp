@@ -1,0 +1,179 @@
+#include "game/characters/field_of_view.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/flow/constants.h"
+#include "platform/core/game_object.h"
+#include "platform/core/transform.h"
+#include "platform/math/mathf.h"
+#include "platform/math/matrix4x4.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
+
+namespace game {
+
+using platform::Transform;
+using platform::Vector3;
+
+namespace {
+
+// Float noise in the angle of a target placed exactly on the border must not let it in.
+constexpr float kBorderTolerance = 1e-4f;
+
+bool IsCharacter(const platform::GameObject& object) {
+    return object.CompareTag(Constants::Tag::Imposter) ||
+           object.CompareTag(Constants::Tag::CrewMate);
+}
+
+}  // namespace
+
+void FieldOfView::Start() {
+    viewMesh = std::make_unique<platform::Mesh>("View Mesh");
+    if (viewMeshFilter) viewMeshFilter->set_mesh(viewMesh.get());
+    PaintCone(calmColor);
+    StartCoroutine("FindTargetsWithDelay", FindTargetsWithDelay(0.2f));
+}
+
+void FieldOfView::LateUpdate() {
+    DrawFieldOfView();
+}
+
+platform::Co FieldOfView::FindTargetsWithDelay(float delay) {
+    while (true) {
+        co_await platform::Wait(delay);
+        FindVisibleTargets();
+    }
+}
+
+void FieldOfView::FindVisibleTargets() {
+    visibleTargets.clear();
+    std::swap(reportedBefore, reportedNow);
+    reportedNow.clear();
+    if (targetMask == platform::LayerMask::GetMask("Nothing")) {
+        ShowAlert(false);
+        return;
+    }
+    const Vector3 origin = transform()->position();
+    const Vector3 forward = transform()->forward();
+    for (platform::Collider* collider :
+         platform::Physics::OverlapSphere(origin, viewRadius - safeRange, targetMask)) {
+        platform::GameObject& target = *collider->gameObject();
+        // Only characters are ever reported, so anything else is passed over before its ray.
+        if (!IsCharacter(target)) continue;
+        Transform* t = target.transform();
+        const Vector3 toTarget = t->position() - origin;
+        const Vector3 dir = toTarget.normalized();
+        if (!(Vector3::Angle(forward, dir) < viewAngle / 2 - kBorderTolerance)) continue;
+        if (platform::Physics::Raycast(origin, dir, toTarget.magnitude(), obstacleMask)) continue;
+        if (target.CompareTag(Constants::Tag::Imposter)) visibleTargets.emplace_back(t);
+        reportedNow.emplace_back(t);
+    }
+    ShowAlert(!visibleTargets.empty());
+    // Reported after the list is complete, so a handler that reacts sees this whole check.
+    if (!OnCharacterDetect) {
+        reportedNow.clear();  // nobody was told: the next listener hears it as new
+        return;
+    }
+    for (const platform::Ref<Transform>& t : std::vector(reportedNow))
+        if (t) OnCharacterDetect(*t);
+}
+
+bool FieldOfView::SeenByCheckBefore(const Transform* character) const {
+    return std::any_of(reportedBefore.begin(), reportedBefore.end(),
+                       [character](const auto& t) { return t.get() == character; });
+}
+
+void FieldOfView::ShowAlert(bool alert) {
+    if (alert == alertShown) return;
+    alertShown = alert;
+    PaintCone(alert ? alertColor : calmColor);
+}
+
+void FieldOfView::PaintCone(const platform::Color& color) {
+    if (!viewMeshFilter) return;
+    if (auto* renderer = viewMeshFilter->gameObject()->GetComponent<platform::MeshRenderer>())
+        renderer->material()->set_color(color);
+}
+
+float FieldOfView::Heading() const {
+    const Vector3 f = transform()->forward();
+    return std::atan2(-f.x, f.y) * platform::Mathf::Rad2Deg;
+}
+
+Vector3 FieldOfView::DirFromAngle(float angleInDegrees, bool) {
+    const float a = angleInDegrees * platform::Mathf::Deg2Rad;
+    return {-std::sin(a), std::cos(a), 0};
+}
+
+ViewCastInfo FieldOfView::ViewCast(float globalAngle) {
+    const Vector3 dir = DirFromAngle(globalAngle, true);
+    const Vector3 origin = transform()->position();
+    if (fan.origin() != origin) fan.Aim(origin, viewRadius, obstacleMask);
+    platform::RaycastHit hit;
+    if (fan.Raycast(dir, hit, viewRadius)) return {true, hit.point, hit.distance, globalAngle};
+    return {false, origin + dir * viewRadius, viewRadius, globalAngle};
+}
+
+EdgeInfo FieldOfView::FindEdge(const ViewCastInfo& minViewCast, const ViewCastInfo& maxViewCast) {
+    float minAngle = minViewCast.angle;
+    float maxAngle = maxViewCast.angle;
+    EdgeInfo edge;
+    for (int i = 0; i < edgeResolveIterations; ++i) {
+        const float angle = (minAngle + maxAngle) / 2;
+        const ViewCastInfo cast = ViewCast(angle);
+        const bool sameSide = cast.hit == minViewCast.hit &&
+                              std::fabs(minViewCast.dst - cast.dst) <= edgeDstThreshold;
+        if (sameSide) {
+            minAngle = angle;
+            edge.pointA = cast.point;
+        } else {
+            maxAngle = angle;
+            edge.pointB = cast.point;
+        }
+    }
+    return edge;
+}
+
+void FieldOfView::DrawFieldOfView() {
+    if (!viewMesh) return;
+    const int stepCount = std::max(1, platform::Mathf::RoundToInt(viewAngle * meshResolution));
+    const float stepAngle = viewAngle / static_cast<float>(stepCount);
+    const float firstAngle = Heading() - viewAngle / 2;
+    fan.Aim(transform()->position(), viewRadius, obstacleMask);
+    viewPoints.clear();
+    ViewCastInfo previous;
+    for (int i = 0; i <= stepCount; ++i) {
+        const ViewCastInfo cast = ViewCast(firstAngle + stepAngle * static_cast<float>(i));
+        if (i > 0) {
+            const bool thresholdExceeded = std::fabs(previous.dst - cast.dst) > edgeDstThreshold;
+            if (previous.hit != cast.hit || (previous.hit && cast.hit && thresholdExceeded)) {
+                const EdgeInfo edge = FindEdge(previous, cast);
+                if (edge.pointA != Vector3::zero()) viewPoints.push_back(edge.pointA);
+                if (edge.pointB != Vector3::zero()) viewPoints.push_back(edge.pointB);
+            }
+        }
+        viewPoints.push_back(cast.point);
+        previous = cast;
+    }
+
+    const size_t n = viewPoints.size();
+    const platform::Matrix4x4 toLocal = transform()->worldToLocalMatrix();
+    const Vector3 lift{0, maskCutawayDst, 0};
+    std::vector<Vector3> vertices(n + 1);
+    std::vector<int> triangles((n - 1) * 3);
+    for (size_t k = 0; k < n; ++k) {
+        vertices[k + 1] = platform::MultiplyPoint(toLocal, viewPoints[k]) + lift;
+        if (k + 1 < n) {
+            triangles[k * 3] = 0;
+            triangles[k * 3 + 1] = static_cast<int>(k + 1);
+            triangles[k * 3 + 2] = static_cast<int>(k + 2);
+        }
+    }
+    viewMesh->Clear();
+    viewMesh->SetVertices(std::move(vertices));
+    viewMesh->SetTriangles(std::move(triangles));
+    viewMesh->RecalculateNormals();
+}
+
+}  // namespace game

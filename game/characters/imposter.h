@@ -1,0 +1,123 @@
+#pragma once
+#include <string>
+
+#include "game/characters/character.h"
+#include "game/characters/crew_mate.h"
+#include "game/characters/field_of_view.h"
+#include "game/characters/skin_controller.h"
+#include "game/characters/weapon_controller.h"
+#include "platform/core/coroutine.h"
+#include "platform/math/vector2.h"
+#include "platform/physics/layer_mask.h"
+#include "platform/physics/physics.h"
+#include "platform/render/sprite_renderer.h"
+
+namespace game {
+
+class Bullet;
+class ShopItemData;
+
+// The player's character. Its navigation agent walks it: toward a point two joystick deltas
+// ahead in joystick mode, or to a tapped point or a tapped crewmate in tap mode. Every physics
+// step it looks ahead along `vision` as far as its weapon reaches and strikes the first living
+// crewmate there; the blow lands, the shot leaves and the attack ends on the animation's
+// events 0, 2 and 1.
+//
+// It overrides StartMoving (the smoothed-path form), OnFinishMoving, KeepMoving, SetUp,
+// ResetStates and Die, and adds Continue after Character's operations.
+class Imposter : public Character {
+public:
+    Imposter() { Type = CharacterType::Imposter; }
+
+    template <class V>
+    void Fields(V& v) {
+        Character::Fields(v);
+        v("pointerArrow", pointerArrow);
+        v("skinController", skinController);
+        v("weaponController", weaponController);
+        v("weapon", weapon);
+        v("rayMask", rayMask);
+        v("tapMask", tapMask);
+        v("vision", vision);
+        v("fov", fov);
+        v("nextMoveTargetRatio", nextMoveTargetRatio);
+    }
+
+    using MovingThing::StartMoving;
+    void StartMoving(const ComplexPath& path, float newSpeed) override;
+    void OnFinishMoving() override;
+    void KeepMoving() override;
+    void SetUp(CharacterMeshData data, State currentState, CharacterAnimationState animState,
+               float direction) override;
+    void ResetStates() override;
+    void Die() override;
+    // Ends an attack: back to the state before it.
+    virtual void Continue();
+
+    void SetSkinOrWeapon(const ShopItemData& data);
+    // The joystick's direction in screen axes while the finger drags, and its release.
+    void HandleJoystick(platform::Vector2 delta);
+    void OnRelease();
+    void GetCaught();
+    // Manhole travel: the jump trigger, and the manhole's call when the trip is over.
+    void Jump(const std::string& trigger);
+    void OnTransportFinish();
+    void StartRunningDelay(ComplexPath path, float runSpeed, float delay);
+    // Makes a living crewmate the one last tapped.
+    void HandleTapTarget(CrewMate* tapped);
+
+    void Attack(CrewMate* victim);
+    void OnAttackCallback(int state);
+    void OnBulletHitGround(Bullet* bullet);
+
+    WeaponController* Weapon();
+    CrewMate* KillTarget() const { return killTarget.get(); }
+    CrewMate* TapTarget() const { return tapTarget.get(); }
+    State LastState() const { return lastState; }
+
+    void Awake() override;
+    void Update() override;
+    void FixedUpdate() override;  // the attack ray
+    void OnTriggerEnter(platform::Collider& other) override;
+    void OnTriggerExit(platform::Collider& other) override;
+
+private:
+    platform::Ref<platform::SpriteRenderer> pointerArrow;
+    platform::Ref<SkinController> skinController;
+    platform::Ref<WeaponController> weaponController;
+    platform::Ref<platform::GameObject> weapon;  // the model in the hand during attacks
+    platform::LayerMask rayMask;
+    platform::LayerMask tapMask;
+    platform::Ref<platform::Transform> vision;
+    platform::Ref<FieldOfView> fov;  // its radius follows the weapon's reach
+    State lastState = State::Idle;
+    platform::Ref<CrewMate> target;
+    platform::Ref<CrewMate> tapTarget;
+    platform::Ref<CrewMate> killTarget;
+    platform::Vector3 lastTargetPos;
+    bool isPosUpdated = true;
+    bool isTransporting = false;
+    platform::RaycastHit raycastHit;
+    float nextMoveTargetRatio = 2;
+    platform::Vector2 moveDelta;
+    float agentSpeed = 0;
+    std::string hitTag;
+
+    bool StageOver() const;
+    void HandleTapOnTarget();
+    void HandleTap();
+    // The tap ray through the primary pointer when it went down this frame.
+    bool TapHit(platform::LayerMask mask, platform::RaycastHit& hit) const;
+    void ChaseTapped(const platform::RaycastHit& hit);
+    void WalkTo(platform::Vector3 point);
+    void CheckAgentState();
+    void HandleTapTarget();
+    void StartRunning();
+    void CastAttackRay();
+    void Shoot();
+    void HideArrow();
+    platform::Co CoRotate(float direction);
+    platform::Co CoStartRunning(ComplexPath path, float runSpeed, float delay);
+};
+
+}  // namespace game

@@ -1,0 +1,13 @@
+#include "game/characters/victims.h"
+
+#include "platform/core/event_log.h"
+
+namespace game {
+
+void Kill(CrewMate* crewMate, const std::string& by) {
+    if (!crewMate || crewMate->IsDead()) return;
+    platform::EventLog::Emit("kill", {{"victim", crewMate->gameObject()->name}, {"by", by}});
+    crewMate->Die();
+}
+
+}  // namespace game

@@ -1,0 +1,141 @@
+// Both ways of steering the imposter, played through the whole program headless with
+// scripted fingers: taps that walk it or send it after a crewmate, and the joystick.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <fstream>
+
+#include "app/game_app.h"
+#include "character_world.h"
+#include "game/flow/global_controller.h"
+#include "game/flow/level_controller.h"
+#include "game/input/touch_controller.h"
+#include "platform/core/application.h"
+#include "platform/core/time.h"
+
+using game::State;
+using platform::Vector3;
+
+namespace {
+
+// The imposter in the north facing south, one crewmate off its line of sight.
+const char* kStage = R"({ "objects": [
+  { "id": 1, "name": "Level_9", "components": [ { "type": "NavMeshSurface" },
+      { "type": "SingleStageController", "fields": {
+        "Imposters": [ { "ref": 3 } ], "CrewMates": [ { "ref": 4 } ] } } ] },
+  { "id": 2, "name": "Floor", "tag": "Ground", "layer": "Ground", "parent": 1,
+    "transform": { "position": [0, 0, 0.1], "scale": [12, 16, 0.2] },
+    "components": [ { "type": "BoxCollider" } ] },
+  { "id": 3, "name": "Imposter", "parent": 1, "prefab": "Characters/Imposter",
+    "overrides": { "transform": { "position": [0, 4, 0] } } },
+  { "id": 4, "name": "Pink", "parent": 1, "prefab": "Characters/CrewMate",
+    "overrides": { "transform": { "position": [3, -3, 0] } } } ] })";
+
+class ControlsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = std::filesystem::temp_directory_path() /
+                 ("ss_controls_" + std::to_string(getpid()) + "_" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        platform::Application::extraAssetPaths = {SS_TEST_DATA_DIR};
+        options.headless = true;
+        options.seed = 3;
+        options.dataDir = (folder / "data").string();
+        options.eventsFile = (folder / "events.jsonl").string();
+        options.scriptFile = (folder / "script.jsonl").string();
+        options.stageFile = (folder / "stage.json").string();
+        std::ofstream(options.stageFile) << kStage;
+    }
+    void TearDown() override {
+        platform::Application::extraAssetPaths.clear();
+        std::filesystem::remove_all(folder);
+    }
+
+    void Script(const std::string& lines) { std::ofstream(options.scriptFile) << lines; }
+
+    std::vector<std::string> Events(const std::string& name) const {
+        std::ifstream in(options.eventsFile);
+        std::vector<std::string> out;
+        for (std::string line; std::getline(in, line);)
+            if (line.find("{\"event\":\"" + name + "\"") == 0) out.push_back(line);
+        return out;
+    }
+
+    static game::Imposter* TheImposter() {
+        auto* levels = game::LevelController::Instance();
+        platform::GameObject* go =
+            levels && levels->Level ? levels->Level->FirstImposter() : nullptr;
+        return go ? go->GetComponent<game::Imposter>() : nullptr;
+    }
+
+    std::filesystem::path folder;
+    app::Options options;
+};
+
+// Home is up by 1.4 s; the first tap starts play.
+const char* kStart = "{\"at\": 2, \"tap\": [360, 300]}\n";
+
+TEST_F(ControlsTest, InTapModeATapWalksTheImposterThereAndATapOnACrewmateSendsItToTheKill) {
+    Script(std::string(kStart) + R"({"at": 2.5, "tap_world": [-3, 4]}
+{"at": 4.5, "tap_world": [3, -3]}
+)");
+    options.seconds = 9;
+    Vector3 at4;
+    State stateAt4 = State::Run;
+    bool sampled = false;
+    ASSERT_EQ(app::RunGame(options,
+                           [&] {
+                               game::Imposter* imposter = TheImposter();
+                               if (!imposter || sampled || platform::Time::time() < 4) return;
+                               sampled = true;
+                               at4 = imposter->transform()->position();
+                               stateAt4 = imposter->CurrentState;
+                           }),
+              0);
+    EXPECT_NEAR(at4.x, -3, 0.3f) << "walked to the tapped point";
+    EXPECT_NEAR(at4.y, 4, 0.3f);
+    EXPECT_EQ(stateAt4, State::Idle) << "and stopped there";
+
+    std::vector<std::string> kills = Events("kill");
+    ASSERT_EQ(kills.size(), 1u);
+    EXPECT_NE(kills[0].find(R"("victim":"Pink","by":"imposter")"), std::string::npos) << kills[0];
+    std::vector<std::string> ended = Events("level_ended");
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_NE(ended[0].find(R"("completed":true)"), std::string::npos) << ended[0];
+}
+
+TEST_F(ControlsTest, InJoystickModeADragSteersTheImposterAndTheReleaseStopsIt) {
+    // Drag down the screen from its middle: the imposter heads south while the finger holds.
+    Script(std::string(kStart) + R"({"at": 2.5, "down": [360, 640]}
+{"at": 2.6, "move": [360, 600]}
+{"at": 2.7, "move": [360, 500]}
+{"at": 3.7, "up": [360, 500]}
+)");
+    options.seconds = 4.5;
+    Vector3 start, atRelease, last;
+    State stateAtEnd = State::Run;
+    ASSERT_EQ(app::RunGame(options,
+                           [&] {
+                               if (auto* global = game::GlobalController::Instance())
+                                   global->IsUsingJoystick = true;
+                               game::Imposter* imposter = TheImposter();
+                               if (!imposter) return;
+                               const float now = platform::Time::time();
+                               const Vector3 p = imposter->transform()->position();
+                               if (now < 2.5f) start = p;
+                               if (now < 3.72f) atRelease = p;
+                               last = p;
+                               stateAtEnd = imposter->CurrentState;
+                           }),
+              0);
+    EXPECT_LT(atRelease.y, start.y - 2) << "south, with the finger";
+    EXPECT_NEAR(atRelease.x, start.x, 0.3f);
+    EXPECT_LT((last - atRelease).magnitude(), 0.5f) << "the release stops it";
+    EXPECT_EQ(stateAtEnd, State::Idle);
+    EXPECT_TRUE(Events("kill").empty());
+}
+
+}  // namespace

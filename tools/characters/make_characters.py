@@ -1,0 +1,354 @@
+#!/usr/bin/env python3
+"""Writes the character assets under assets/Characters: the animator controllers every
+character shares, the imposter template with its weapon models, and the bullet templates.
+
+Models are fixture-quality shapes from the engine's primitive meshes. A character's living
+model stands under its "body" child, authored +Y up and +Z forward. Weapon models sit in the
+hand by weapon item ID; a shooting weapon's first child is its muzzle, whose first child is
+the bullet template and second the muzzle flash.
+
+    python3 tools/characters/make_characters.py [assets folder]
+"""
+import json
+import os
+import sys
+
+ASSETS = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
+    os.path.dirname(__file__), "..", "..", "assets")
+OUT = os.path.join(ASSETS, "Characters")
+
+# Layers (assets/settings/physics.json) and the masks the imposter casts with.
+GROUND, OBSTACLE, TAPBOX = 8, 9, 15
+RAY_MASK = (1 << GROUND) | (1 << OBSTACLE) | (1 << TAPBOX)  # the attack ray, joystick taps
+TAP_MASK = (1 << GROUND) | (1 << TAPBOX)                     # tap-mode taps
+
+VARIANTS = {"idle": 3, "run": 2, "dance": 1, "fall": 1, "idleknife": 1, "idlesad": 1,
+            "walk": 1, "surprise": 1, "scare": 1, "attack": 1}
+STATE_ORDER = ["Idle", "Run", "Dance", "Fall", "IdleKnife", "IdleSad", "Walk", "Surprise",
+               "Scare", "Attack"]
+
+# Attack triggers: clip length, and the events (time, code): 0 the blow lands, 2 the shot
+# leaves the muzzle, 1 the attack is over.
+ATTACKS = {
+    "Slash": (0.6, [(0.25, 0), (0.5, 1)]),
+    "Chop": (0.7, [(0.35, 0), (0.6, 1)]),
+    "ShootLight": (0.55, [(0.15, 2), (0.45, 1)]),
+    "ShootHeavy": (0.7, [(0.2, 2), (0.6, 1)]),
+}
+
+
+def write(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        json.dump(data, f, indent=1)
+        f.write("\n")
+
+
+def curve(path, prop, times, values):
+    return {"path": path, "property": prop, "times": times, "values": values}
+
+
+def bob(height, period):
+    return curve("torso", "Position", [0, period / 2, period],
+                 [[0, 0.6, 0], [0, 0.6 + height, 0], [0, 0.6, 0]])
+
+
+def lean(path, degrees, period):
+    return curve(path, "Rotation", [0, period / 2, period],
+                 [[0, 0, -degrees], [0, 0, degrees], [0, 0, -degrees]])
+
+
+def pose(path, euler):
+    return curve(path, "Rotation", [0], [euler])
+
+
+def character_states():
+    """The living model's states: torso and hand poses, each variant a little different."""
+    clips = {
+        "idle": lambda k: [bob(0.03 * k, 1.2 + 0.2 * k), pose("torso", [0, 0, 0])],
+        "run": lambda k: [bob(0.08, 0.35), lean("torso", 8 + 4 * k, 0.35),
+                          pose("torso/hand", [-20, 0, 0])],
+        "dance": lambda k: [bob(0.15, 0.5), lean("torso", 20, 1.0)],
+        "fall": lambda k: [curve("torso", "Rotation", [0, 0.4], [[0, 0, 0], [80, 0, 0]])],
+        "idleknife": lambda k: [bob(0.04, 1.2), pose("torso/hand", [-60, 0, 0])],
+        "idlesad": lambda k: [pose("torso", [20, 0, 0]), pose("torso/hand", [30, 0, 0])],
+        "walk": lambda k: [bob(0.05, 0.6), lean("torso", 5, 0.6)],
+        "surprise": lambda k: [curve("torso", "Scale", [0, 0.15, 0.4],
+                                     [[1, 1, 1], [1.1, 1.2, 1.1], [1, 1, 1]])],
+        "scare": lambda k: [lean("torso", 12, 0.15), bob(0.05, 0.15)],
+        "attack": lambda k: [pose("torso/hand", [-90, 0, 0])],
+    }
+    looping = {"idle", "run", "dance", "idleknife", "idlesad", "walk", "scare"}
+    states = []
+    for stem, count in VARIANTS.items():
+        for k in range(1, count + 1):
+            states.append({"name": "%s%02d" % (stem, k), "loop": stem in looping,
+                           "clip": {"curves": clips[stem](k)}})
+    for trigger, (length, events) in ATTACKS.items():
+        swing = [0, length * 0.4, length * 0.8]
+        states.append({
+            "name": trigger.lower(),
+            "clip": {"length": length, "curves": [
+                curve("torso", "Rotation", swing, [[0, 0, 0], [0, -25, 0], [0, 0, 0]]),
+                curve("torso/hand", "Rotation", swing, [[-60, 0, 0], [-100, 40, 0], [-60, 0, 0]])]},
+            "events": [{"time": t, "value": v} for t, v in events]})
+    states.append({"name": "jumpdown", "clip": {"curves": [curve(
+        "torso", "Position", [0, 0.1, 0.2], [[0, 0.6, 0], [0, 1.0, 0], [0, -0.8, 0]])]}})
+    states.append({"name": "jumpup", "clip": {"curves": [curve(
+        "torso", "Position", [0, 0.15, 0.3], [[0, -0.8, 0], [0, 1.0, 0], [0, 0.6, 0]])]}})
+    transitions = [{"trigger": t, "to": t.lower()} for t in ATTACKS]
+    transitions += [{"from": t.lower(), "exitTime": 1, "to": "idleknife01", "duration": 0.1}
+                    for t in ATTACKS]
+    transitions += [{"trigger": "Jump Down", "to": "jumpdown"},
+                    {"trigger": "Jump Up", "to": "jumpup"},
+                    {"from": "jumpup", "exitTime": 1, "to": "idleknife01", "duration": 0.1}]
+    return {"defaultState": "idle01", "states": states, "transitions": transitions}
+
+
+def hand_states():
+    """The weapon in the hand: it rests, and swings or recoils on the attack triggers."""
+    states = [{"name": "rest", "loop": True,
+               "clip": {"curves": [pose("", [0, 0, 0])]}}]
+    for trigger, (length, _) in ATTACKS.items():
+        shooting = trigger.startswith("Shoot")
+        swing = [[0, 0, 0], [-30, 0, 0], [0, 0, 0]] if shooting else \
+            [[0, 0, 0], [0, 0, -120], [0, 0, 0]]
+        states.append({"name": trigger.lower(), "clip": {"length": length, "curves": [
+            curve("", "Rotation", [0, length * 0.3, length * 0.8], swing)]}})
+    transitions = [{"trigger": t, "to": t.lower()} for t in ATTACKS]
+    transitions += [{"from": t.lower(), "exitTime": 1, "to": "rest"} for t in ATTACKS]
+    return {"defaultState": "rest", "states": states, "transitions": transitions}
+
+
+def bubble_states():
+    return {"defaultState": "still", "states": [
+        {"name": "still", "loop": True, "clip": {"curves": [pose("", [0, 0, 0])]}},
+        {"name": "tremble", "loop": True, "clip": {"curves": [curve(
+            "", "Rotation", [0, 0.05, 0.1, 0.15, 0.2],
+            [[0, 0, 0], [0, 0, 8], [0, 0, 0], [0, 0, -8], [0, 0, 0]])]}}],
+        "transitions": [{"trigger": "Tremble", "to": "tremble"}]}
+
+
+class Template:
+    """Objects of one template file, with ids handed out in order."""
+
+    def __init__(self):
+        self.objects = []
+
+    def add(self, name, parent=None, pos=None, euler=None, scale=None, components=(), **keys):
+        oid = len(self.objects) + 1
+        o = {"id": oid, "name": name}
+        if parent:
+            o["parent"] = parent
+        o.update(keys)
+        t = {}
+        if pos:
+            t["position"] = pos
+        if euler:
+            t["euler"] = euler
+        if scale:
+            t["scale"] = scale
+        if t:
+            o["transform"] = t
+        if components:
+            o["components"] = list(components)
+        self.objects.append(o)
+        return oid
+
+    def nest(self, name, parent, prefab, **keys):
+        oid = len(self.objects) + 1
+        o = {"id": oid, "name": name, "parent": parent, "prefab": prefab}
+        o.update(keys)
+        self.objects.append(o)
+        return oid
+
+    def data(self):
+        return {"objects": self.objects}
+
+
+def comp(kind, **fields):
+    return {"type": kind, "fields": fields} if fields else {"type": kind}
+
+
+def shape(mesh, material, shadows=True):
+    return [comp("MeshFilter", mesh={"asset": "meshes/" + mesh}),
+            comp("MeshRenderer", materials=[{"asset": material}], castShadows=shadows)]
+
+
+def ref(oid, component=None):
+    return {"ref": oid, "component": component} if component else {"ref": oid}
+
+
+def burst(count, color, size, speed, lifetime, gravity=0.0, loop=False, rate=0):
+    return comp("ParticleSystem",
+                materials=[{"asset": "Characters/materials/Particle"}],
+                main={"duration": 1, "loop": loop, "startLifetime": lifetime,
+                      "startSpeed": speed, "startSize": size, "startColor": color,
+                      "gravityModifier": gravity, "playOnAwake": loop, "maxParticles": 200,
+                      "simulationSpace": "World"},
+                emission={"rateOverTime": rate,
+                          "bursts": [] if loop else [{"time": 0, "count": count}]},
+                shape={"shapeType": "Sphere", "radius": 0.2})
+
+
+MATERIALS = {
+    "Visor": [0.55, 0.85, 0.95, 1], "Metal": [0.72, 0.75, 0.8, 1], "Dark": [0.2, 0.22, 0.28, 1],
+    "Wood": [0.55, 0.36, 0.2, 1], "Blood": [0.6, 0.02, 0.05, 1], "Bone": [0.93, 0.9, 0.82, 1],
+    "Bullet": [1, 0.8, 0.25, 1], "Bubble": [1, 1, 1, 1],
+}
+
+# Weapon models by item ID (the catalogue's weapon IDs): parts of (mesh, material, pos, scale).
+BLADE = ("Cube", "Metal")
+WEAPONS = [
+    ("Default", [(BLADE, [0, 0, 0.25], [0.05, 0.1, 0.4])]),
+    ("Axe", [(("Cylinder", "Wood"), [0, 0, 0.3], [0.05, 0.3, 0.05], [90, 0, 0]),
+             (BLADE, [0, 0.1, 0.55], [0.04, 0.3, 0.2])]),
+    ("Sword", [(BLADE, [0, 0, 0.45], [0.05, 0.12, 0.8])]),
+    ("Screwdriver", [(("Cylinder", "Bullet"), [0, 0, 0.12], [0.08, 0.12, 0.08], [90, 0, 0]),
+                     (BLADE, [0, 0, 0.35], [0.03, 0.03, 0.3])]),
+    ("Blade", [(BLADE, [0, 0, 0.3], [0.03, 0.16, 0.5])]),
+    ("Saw", [(("Cylinder", "Metal"), [0, 0, 0.4], [0.4, 0.02, 0.4], [0, 0, 90])]),
+    ("Hammer", [(("Cylinder", "Wood"), [0, 0, 0.3], [0.05, 0.3, 0.05], [90, 0, 0]),
+                (("Cube", "Dark"), [0, 0, 0.6], [0.3, 0.15, 0.15])]),
+    ("Bazooka", [(("Cylinder", "Dark"), [0, 0.05, 0.2], [0.18, 0.45, 0.18], [90, 0, 0])]),
+    ("Revolver", [(("Cube", "Dark"), [0, 0, 0.15], [0.08, 0.1, 0.3])]),
+    ("Pistol", [(("Cube", "Dark"), [0, 0, 0.12], [0.07, 0.12, 0.25])]),
+]
+MUZZLES = {"Bazooka": ([0, 0.05, 0.7], "Characters/Bullets/BulletHeavy"),
+           "Revolver": ([0, 0.02, 0.35], "Characters/Bullets/BulletLight"),
+           "Pistol": ([0, 0.02, 0.3], "Characters/Bullets/BulletLight")}
+
+
+def imposter():
+    t = Template()
+    root = t.add("Imposter", tag="Imposter", layer="Ground")
+    body = t.add("body", root)
+    living = t.add("living", body)
+    torso = t.add("torso", living, pos=[0, 0.6, 0])
+    skin = t.add("skin", torso, scale=[0.8, 0.6, 0.8], components=shape("Capsule", "catalogue/materials/Red"))
+    t.add("visor", torso, pos=[0, 0.22, 0.3], scale=[0.55, 0.32, 0.32],
+          components=shape("Sphere", "Characters/materials/Visor"))
+    backpack = t.add("backpack", torso, pos=[0, 0.0, -0.4], scale=[0.5, 0.55, 0.25],
+                     components=shape("Cube", "catalogue/materials/Red"))
+    hand = t.add("hand", torso, pos=[0.42, -0.05, 0.2])
+    t.add("palm", hand, scale=[0.18, 0.18, 0.18], components=shape("Sphere", "catalogue/materials/Red"))
+    grip = t.add("grip", hand)
+    weapon_ids = []
+    for name, parts in WEAPONS:
+        w = t.add(name, grip, active=name == "Default")
+        weapon_ids.append(w)
+        if name in MUZZLES:  # the muzzle comes first among the model's children
+            at, bullet = MUZZLES[name]
+            muzzle = t.add("muzzle", w, pos=at)
+            t.nest("bullet", muzzle, bullet, active=False)
+            t.add("flash", muzzle, components=[burst(12, [1, 0.85, 0.4, 1], 0.25, 2, 0.15)])
+        for part in parts:
+            (mesh, material), pos, scale = part[0], part[1], part[2]
+            euler = part[3] if len(part) > 3 else None
+            t.add(name.lower() + "_part", w, pos=pos, scale=scale, euler=euler,
+                  components=shape(mesh, "Characters/materials/" + material))
+    vision = t.add("vision", body, pos=[0, 0.6, 0.25])
+    reach = t.add("FieldOfView", body, pos=[0, 0.05, 0], components=[
+        comp("MeshFilter"),
+        comp("MeshRenderer", materials=[{"asset": "Characters/materials/ImposterCone"}],
+             castShadows=False, receiveShadows=False),
+        comp("FieldOfView", viewRadius=2, safeRange=0, viewAngle=50,
+             targetMask={"value": 1 << GROUND}, obstacleMask={"value": 1 << OBSTACLE},
+             meshResolution=0.4, edgeResolveIterations=4, edgeDstThreshold=0.5,
+             maskCutawayDst=0.1, calmColor=[1, 0.3, 0.3, 0.25], alertColor=[1, 0.3, 0.3, 0.25])])
+    t.objects[reach - 1]["components"][2]["fields"]["viewMeshFilter"] = ref(reach, "MeshFilter")
+    hit_point = t.add("hitPoint", body, pos=[0, 0.7, 0])
+    corpse = t.add("corpse", body, active=False)
+    corpse_skin = t.add("corpse_body", corpse, pos=[0, 0.2, 0], euler=[90, 0, 0], scale=[0.8, 0.45, 0.5],
+                        components=shape("Capsule", "catalogue/materials/Red"))
+    t.add("bone", corpse, pos=[0, 0.25, 0.45], scale=[0.15, 0.15, 0.3],
+          components=shape("Capsule", "Characters/materials/Bone"))
+    blood = t.add("blood", body, pos=[0, 0.5, 0], components=[burst(40, [0.7, 0.02, 0.05, 1], 0.2, 3, 0.6, 1)])
+    dust = t.add("stepDust", body, active=False,
+                 components=[burst(0, [0.85, 0.85, 0.85, 0.6], 0.25, 0.3, 0.5, 0, True, 12)])
+    canvas = t.add("canvas", body, pos=[0, 1.7, 0])
+    dialogue = t.add("dialogue", canvas, active=False, scale=[0.5, 0.4, 0.1],
+                     components=shape("Sphere", "Characters/materials/Bubble", False) +
+                     [comp("Animator", controller={"asset": "Characters/Bubble"})])
+    dialogue_anim = dialogue
+    # The components, now that every object has its id.
+    living_obj = t.objects[living - 1]
+    living_obj["components"] = [
+        comp("Animator", controller={"asset": "Characters/Character"}),
+        comp("CharAnimController", anim=ref(living, "Animator"),
+             characterAnims=[{"Name": "State " + s, "NumAnims": VARIANTS[s.lower()]}
+                             for s in STATE_ORDER]),
+        comp("AnimationEventController")]
+    t.objects[grip - 1]["components"] = [comp("Animator", controller={"asset": "Characters/Hand"})]
+    t.objects[root - 1]["components"] = [
+        comp("Rigidbody", isKinematic=True, useGravity=False),
+        comp("CapsuleCollider", isTrigger=True, radius=0.4, height=1.6, direction=1, center=[0, 0.8, 0]),
+        comp("NavMeshAgent", speed=5, acceleration=40, angularSpeed=720, stoppingDistance=0.1,
+             radius=0.4),
+        comp("SkinController",
+             meshRendererMains=[ref(skin, "MeshRenderer"), ref(backpack, "MeshRenderer")],
+             meshRendererCorpses=[ref(corpse_skin, "MeshRenderer")],
+             skin="Red", originName="Imposter",
+             bloodMaterial={"asset": "Characters/materials/Blood"},
+             boneMaterial={"asset": "Characters/materials/Bone"}),
+        comp("WeaponController", weapons=[ref(w) for w in weapon_ids], Range=1.5),
+        comp("Imposter",
+             hitBox=ref(root, "CapsuleCollider"), rigid=ref(root, "Rigidbody"),
+             animEventControllers=[ref(living, "AnimationEventController")],
+             HitPoint=ref(hit_point), body=ref(body), eStepDust=ref(dust, "ParticleSystem"),
+             charAnim=ref(living, "CharAnimController"), agent=ref(root, "NavMeshAgent"),
+             anim=ref(living, "CharAnimController"), corpse=ref(corpse),
+             eBlood=ref(blood, "ParticleSystem"), canvas=ref(canvas), dialogue=ref(dialogue),
+             dialogueAnim=ref(dialogue_anim, "Animator"), handAnim=ref(grip, "Animator"),
+             Type="Imposter",
+             weaponController=ref(root, "WeaponController"),
+             skinController=ref(root, "SkinController"),
+             weapon=ref(grip), rayMask={"value": RAY_MASK}, tapMask={"value": TAP_MASK},
+             vision=ref(vision), fov=ref(reach, "FieldOfView")),
+    ]
+    return t.data()
+
+
+def bullet(heavy):
+    """A bullet at scale 1 (its launch grows it from 0 to 1); its looks sit on a child."""
+    t = Template()
+    root = t.add("BulletHeavy" if heavy else "BulletLight", layer="Bullet")
+    mesh = t.add("mesh", root, scale=[0.3, 0.3, 0.3] if heavy else [0.14, 0.14, 0.14],
+                 components=shape("Sphere", "Characters/materials/Bullet", False))
+    fields = dict(rigid=ref(root, "Rigidbody"), col=ref(root, "SphereCollider"),
+                  meshRenderer=ref(mesh, "MeshRenderer"), trail=ref(root, "TrailRenderer"),
+                  shootingAngle=60 if heavy else 1, velocity=4.1 if heavy else 16,
+                  selfDestroyTime=5, IsHeavy=heavy)
+    if heavy:
+        explosion = t.add("explosion", root, components=[
+            comp("SphereCollider", isTrigger=True, radius=1.8, enabled=False)])
+        fire = t.add("fire", root, components=[burst(60, [1, 0.5, 0.1, 1], 0.6, 4, 0.5)])
+        fields.update(explosionCol=ref(explosion, "SphereCollider"), explosionDuration=0.6,
+                      eHit=ref(fire, "ParticleSystem"))
+    t.objects[root - 1]["components"] = [
+        comp("Rigidbody", isKinematic=False, useGravity=heavy),
+        comp("SphereCollider", isTrigger=True, radius=0.15 if heavy else 0.08),
+        comp("TrailRenderer", time=0.15, minVertexDistance=0.05, startWidth=0.12, endWidth=0,
+             startColor=[1, 0.85, 0.4, 0.9], endColor=[1, 0.5, 0.1, 0]),
+        comp("Bullet", **fields)]
+    return t.data()
+
+
+def main():
+    for name, color in MATERIALS.items():
+        write(os.path.join(OUT, "materials", name + ".material.json"),
+              {"shader": "Lit", "colors": {"_Color": color}})
+    write(os.path.join(OUT, "materials", "ImposterCone.material.json"),
+          {"shader": "Transparent", "colors": {"_Color": [1, 1, 1, 1]}})
+    write(os.path.join(OUT, "materials", "Particle.material.json"),
+          {"shader": "Transparent", "colors": {"_Color": [1, 1, 1, 1]}})
+    write(os.path.join(OUT, "Character.controller.json"), character_states())
+    write(os.path.join(OUT, "Hand.controller.json"), hand_states())
+    write(os.path.join(OUT, "Bubble.controller.json"), bubble_states())
+    write(os.path.join(OUT, "Imposter.prefab.json"), imposter())
+    write(os.path.join(OUT, "Bullets", "BulletLight.prefab.json"), bullet(False))
+    write(os.path.join(OUT, "Bullets", "BulletHeavy.prefab.json"), bullet(True))
+
+
+if __name__ == "__main__":
+    main()

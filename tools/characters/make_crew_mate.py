@@ -1,0 +1,107 @@
+#!/usr/bin/env python3
+"""Writes the crewmate template, assets/Characters/CrewMate.prefab.json, and its cone's
+material. It wears the model parts and animator controllers that make_characters.py writes
+for every character.
+
+The hit box, tap box and cone hang under "body", whose world pose is the same whether the
+route walker turns the crewmate (body laid upright) or its agent does (body straight): the
+cone then looks along the facing and its local up points at the camera.
+
+    python3 tools/characters/make_crew_mate.py [assets folder]
+"""
+import os
+
+from make_characters import (GROUND, OBSTACLE, OUT, STATE_ORDER, TAPBOX, VARIANTS, Template,
+                             burst, comp, ref, shape, write)
+
+DEFAULT = 0  # where a dead crewmate's hit box goes: corpses stay in sight
+
+
+def crew_mate():
+    t = Template()
+    root = t.add("CrewMate", tag="CrewMate", layer="Ground")
+    body = t.add("body", root, euler=[-90, 0, 0], tag="CrewMate", layer="Ground")
+    living = t.add("living", body)
+    torso = t.add("torso", living, pos=[0, 0.6, 0])
+    skin = t.add("skin", torso, scale=[0.8, 0.6, 0.8],
+                 components=shape("Capsule", "catalogue/materials/Cyan"))
+    t.add("visor", torso, pos=[0, 0.25, 0.3], scale=[0.5, 0.28, 0.25],
+          components=shape("Sphere", "Characters/materials/Visor"))
+    backpack = t.add("backpack", torso, pos=[0, 0.0, -0.4], scale=[0.5, 0.55, 0.25],
+                     components=shape("Cube", "catalogue/materials/Cyan"))
+    hand = t.add("hand", torso, pos=[0.42, -0.05, 0.2])
+    t.add("palm", hand, scale=[0.18, 0.18, 0.18],
+          components=shape("Sphere", "catalogue/materials/Cyan"))
+    hit_point = t.add("hitPoint", body, pos=[0, 0.7, 0])
+    t.add("tapBox", body, tag="CrewMateTapBox", layer="TapBox", components=[
+        comp("SphereCollider", isTrigger=True, radius=0.8, center=[0, 0.6, 0])])
+    corpse = t.add("corpse", body, active=False)
+    corpse_skin = t.add("corpse_body", corpse, pos=[0, 0.2, 0], euler=[90, 0, 0],
+                        scale=[0.8, 0.45, 0.5],
+                        components=shape("Capsule", "catalogue/materials/Cyan"))
+    t.add("bone", corpse, pos=[0, 0.25, 0.45], scale=[0.15, 0.15, 0.3],
+          components=shape("Capsule", "Characters/materials/Bone"))
+    blood = t.add("blood", body, pos=[0, 0.5, 0],
+                  components=[burst(40, [0.7, 0.02, 0.05, 1], 0.2, 3, 0.6, 1)])
+    dust = t.add("stepDust", body, active=False,
+                 components=[burst(0, [0.85, 0.85, 0.85, 0.6], 0.25, 0.3, 0.5, 0, True, 12)])
+    # Near the floor, so the fan lies on it and its rays meet every wall and crate.
+    cone = t.add("FieldOfView", body, pos=[0, 0.05, 0], components=[
+        comp("MeshFilter"),
+        comp("MeshRenderer", materials=[{"asset": "Characters/materials/Cone"}],
+             castShadows=False, receiveShadows=False)])
+    sound = t.add("deathSound", body, layer="Sensor", components=[
+        comp("SphereCollider", isTrigger=True, radius=0, enabled=False)])
+    canvas = t.add("canvas", body, pos=[0, 1.7, 0])
+    dialogue = t.add("dialogue", canvas, active=False, scale=[0.5, 0.4, 0.1],
+                     components=shape("Sphere", "Characters/materials/Bubble", False) +
+                     [comp("Animator", controller={"asset": "Characters/Bubble"})])
+    bar = t.add("taskProgressBar", canvas, active=False, pos=[0, -0.35, 0],
+                scale=[0.9, 0.12, 0.05],
+                components=shape("Cube", "Characters/materials/Dark", False))
+    t.objects[cone - 1]["components"].append(comp(
+        "FieldOfView", viewRadius=6, safeRange=1, viewAngle=80,
+        targetMask={"value": (1 << GROUND) | (1 << DEFAULT)}, obstacleMask={"value": 1 << OBSTACLE},
+        meshResolution=0.4, edgeResolveIterations=4, edgeDstThreshold=0.5, maskCutawayDst=0.1,
+        viewMeshFilter=ref(cone, "MeshFilter"),
+        calmColor=[1, 0.95, 0.6, 0.3], alertColor=[1, 0.2, 0.15, 0.5]))
+    t.objects[living - 1]["components"] = [
+        comp("Animator", controller={"asset": "Characters/Character"}),
+        comp("CharAnimController", anim=ref(living, "Animator"),
+             characterAnims=[{"Name": "State " + s, "NumAnims": VARIANTS[s.lower()]}
+                             for s in STATE_ORDER])]
+    t.objects[body - 1]["components"] = [
+        comp("CapsuleCollider", isTrigger=True, radius=0.4, height=1.6, direction=1,
+             center=[0, 0.8, 0])]
+    t.objects[root - 1]["components"] = [
+        comp("Rigidbody", isKinematic=True, useGravity=False),
+        comp("NavMeshAgent", enabled=False, speed=4, acceleration=30, angularSpeed=540,
+             stoppingDistance=0.2, radius=0.4),
+        comp("SkinController",
+             meshRendererMains=[ref(skin, "MeshRenderer"), ref(backpack, "MeshRenderer")],
+             meshRendererCorpses=[ref(corpse_skin, "MeshRenderer")],
+             skin="Cyan", originName="CrewMate",
+             bloodMaterial={"asset": "Characters/materials/Blood"},
+             boneMaterial={"asset": "Characters/materials/Bone"}),
+        comp("CrewMate",
+             hitBox=ref(body, "CapsuleCollider"), rigid=ref(root, "Rigidbody"),
+             loopType="Reverse", moveType="Walk",
+             HitPoint=ref(hit_point), body=ref(body), eStepDust=ref(dust, "ParticleSystem"),
+             agent=ref(root, "NavMeshAgent"), anim=ref(living, "CharAnimController"),
+             corpse=ref(corpse), eBlood=ref(blood, "ParticleSystem"), canvas=ref(canvas),
+             dialogue=ref(dialogue), dialogueAnim=ref(dialogue, "Animator"), Type="CrewMate",
+             moveSpeed=2.5, coinDrop=5, taskDurations=[3], taskProgressBar=ref(bar),
+             fov=ref(cone, "FieldOfView"), skinController=ref(root, "SkinController"),
+             deathSoundSphere=ref(sound, "SphereCollider")),
+    ]
+    return t.data()
+
+
+def main():
+    write(os.path.join(OUT, "materials", "Cone.material.json"),
+          {"shader": "Transparent", "colors": {"_Color": [1, 0.95, 0.6, 0.3]}})
+    write(os.path.join(OUT, "CrewMate.prefab.json"), crew_mate())
+
+
+if __name__ == "__main__":
+    main()
