@@ -3,8 +3,8 @@
 #   build  the cross compiler and qemu-user, the arm64 sysroot, and the cross build with
 #          warnings as errors (executable, tests, benchmarks) in build-arm64/
 #   test   its tests under qemu
-#   play   a headless minute on both targets with the same seed and script (tools/arm64_play.jsonl):
-#          their event files must be equal
+#   play   headless minutes on both targets with the same seed and script, of the shipped
+#          levels and of a check stage (tools/arm64_play/): their event files must be equal
 # Usage: tools/arm64.sh [build|test|play]...   (none: all three; SS_JOBS limits the jobs)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -33,27 +33,36 @@ cross_test() {
   ctest --test-dir "$build" "${jobs[@]}" --output-on-failure
 }
 
-# run NAME PROGRAM...: a headless minute into $build/play/NAME.*
+# run NAME PROGRAM...: a headless minute on a fresh data folder into $build/play/NAME.*
 run() {
   local name="$1"
   shift
-  SDL_AUDIODRIVER=dummy "$@" --headless --seconds 60 --seed 7 --script tools/arm64_play.jsonl \
-    --data-dir "$build/play/$name.data" --events "$build/play/$name.events.jsonl"
+  SDL_AUDIODRIVER=dummy "$@" --headless --seconds 60 --seed 7 \
+    --script tools/arm64_play/script.jsonl --data-dir "$build/play/$name.data" \
+    --events "$build/play/$name.events.jsonl"
 }
 
+# The shipped levels, and the check stage with crewmates to strike, on both targets.
 play() {
   rm -rf "$build/play"
   mkdir -p "$build/play"
-  run native build/app/silent-station
-  run arm64 qemu-aarch64 -L "$build/sysroot" \
-    -E LD_LIBRARY_PATH=/lib/aarch64-linux-gnu:/usr/lib/aarch64-linux-gnu "$build/app/silent-station"
-  local events="$build/play/native.events.jsonl"
-  if ! cmp -s "$events" "$build/play/arm64.events.jsonl"; then
-    echo "arm64 events differ from the native ones:"
-    diff "$events" "$build/play/arm64.events.jsonl" | head -20
-    return 1
-  fi
-  echo "arm64 events equal the native ones ($(wc -l <"$events") events)"
+  local arm64=(qemu-aarch64 -L "$build/sysroot"
+    -E LD_LIBRARY_PATH=/lib/aarch64-linux-gnu:/usr/lib/aarch64-linux-gnu
+    "$build/app/silent-station")
+  local stage=(--stage tools/arm64_play/stage.json) name
+  run native-shipped build/app/silent-station
+  run arm64-shipped "${arm64[@]}"
+  run native-stage build/app/silent-station "${stage[@]}"
+  run arm64-stage "${arm64[@]}" "${stage[@]}"
+  for name in shipped stage; do
+    local events="$build/play/native-$name.events.jsonl"
+    if ! cmp -s "$events" "$build/play/arm64-$name.events.jsonl"; then
+      echo "arm64 events ($name) differ from the native ones:"
+      diff "$events" "$build/play/arm64-$name.events.jsonl" | head -20
+      return 1
+    fi
+    echo "arm64 events ($name) equal the native ones ($(wc -l <"$events") events)"
+  done
 }
 
 [ $# -gt 0 ] || set -- build test play
