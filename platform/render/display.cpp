@@ -68,6 +68,8 @@ bool Display::Open(const DisplayOptions& options) {
     Uint32 flags = SDL_WINDOW_OPENGL;
     if (options.offscreen) {
         flags |= SDL_WINDOW_HIDDEN;
+    } else if (options.fillScreen) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_ALLOW_HIGHDPI;
     } else {
         FitToDesktop(w, h);
         flags |= SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -89,7 +91,11 @@ bool Display::Open(const DisplayOptions& options) {
     if (!options.offscreen && SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) != 0)
         Debug::Log(std::string("vsync unavailable: ") + SDL_GetError());
     SDL_GL_GetDrawableSize(window, &windowWidth_, &windowHeight_);
-    Screen::SetResolution(options.width, options.height, false);
+    fillScreen_ = options.fillScreen;
+    if (fillScreen_)
+        Screen::SetResolution(windowWidth_, windowHeight_, true);
+    else
+        Screen::SetResolution(options.width, options.height, false);
     open_ = true;
     offscreen_ = options.offscreen;
     focused_ = true;
@@ -156,6 +162,8 @@ void Display::HandleWindowEvent(const SDL_Event& e) {
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             if (window) SDL_GL_GetDrawableSize(window, &windowWidth_, &windowHeight_);
+            // A phone turned or split: the canvases and cameras read the new surface.
+            if (fillScreen_) Screen::SetResolution(windowWidth_, windowHeight_, true);
             break;
         default:
             break;

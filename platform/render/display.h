@@ -11,6 +11,13 @@ struct DisplayOptions {
     int width = 720;  // the drawing surface; the window is scaled down to fit the desktop
     int height = 1280;
     bool offscreen = false;  // no window: screenshots, tests and benchmarks
+    // The window fills the display and the drawing surface takes the window's size as it
+    // changes, as on a phone; otherwise the surface is width × height, letterboxed.
+#ifdef __ANDROID__
+    bool fillScreen = true;
+#else
+    bool fillScreen = false;
+#endif
     bool vsync = true;
     std::string title = "Silent Station";
 };
@@ -72,6 +79,7 @@ private:
     static void HandleAppEvent(const SDL_Event& e);
     static inline bool open_ = false, offscreen_ = false, sdlVideo_ = false;
     static inline bool focused_ = true, minimized_ = false, inBackground_ = false;
+    static inline bool fillScreen_ = false;
     static inline uint32_t generation_ = 0;
     static inline int windowWidth_ = 0, windowHeight_ = 0;
     static inline std::string error_;
