@@ -30,19 +30,20 @@ Rect Screen::safeArea() {
                 static_cast<float>(height_ - bottom - top));
 }
 
-void Screen::SetSafeInsets(int left, int top, int right, int bottom) {
+bool Screen::SetSafeInsets(int left, int top, int right, int bottom) {
     if (left < 0 || top < 0 || right < 0 || bottom < 0 || left + right >= width_ ||
         top + bottom >= height_) {
         Debug::LogError("Screen: safe-area insets " + std::to_string(left) + ", " +
                         std::to_string(top) + ", " + std::to_string(right) + ", " +
                         std::to_string(bottom) + " leave no area on " + std::to_string(width_) +
                         " x " + std::to_string(height_) + "; kept the previous ones");
-        return;
+        return false;
     }
     insetLeft_ = left;
     insetTop_ = top;
     insetRight_ = right;
     insetBottom_ = bottom;
+    return true;
 }
 
 }  // namespace platform

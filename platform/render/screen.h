@@ -24,8 +24,8 @@ public:
     // the bottom-left; the whole surface unless the phone reports insets.
     static Rect safeArea();
     // Pixels covered at each edge, as the phone reports them; kept across resolution changes.
-    // Insets that are negative or leave no area are logged and change nothing.
-    static void SetSafeInsets(int left, int top, int right, int bottom);
+    // Insets that are negative or leave no area are logged and change nothing (false).
+    static bool SetSafeInsets(int left, int top, int right, int bottom);
 
 private:
     static inline int width_ = 720, height_ = 1280;

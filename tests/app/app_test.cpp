@@ -10,6 +10,7 @@
 #include "app_fixture.h"
 #include "platform/core/file_reader.h"
 #include "platform/core/type_registry.h"
+#include "platform/render/screen.h"
 
 namespace {
 
@@ -30,12 +31,18 @@ TEST(OptionsTest, UnderstoodAndRefusedLines) {
         {{"--seconds", "nan"}, "bad value for --seconds: 'nan'"},
         {{"--seed", "12x"}, "bad value for --seed: '12x'"},
         {{"--fly"}, "unknown option '--fly'"},
+        {{"--safe-area", "0,120,0,60"}, ""},
+        {{"--safe-area", "0,120,0"}, "bad value for --safe-area: '0,120,0'"},
+        {{"--safe-area", "0,-1,0,0"}, "bad value for --safe-area: '0,-1,0,0'"},
+        {{"--safe-area", "0,1,2,3,4"}, "bad value for --safe-area: '0,1,2,3,4'"},
     };
     for (const OptionCase& c : cases) EXPECT_EQ(Parse(c.args).error, c.error) << c.args.front();
     app::Options o = Parse({"--headless", "--seed", "7", "--seconds", "2.5"}).options;
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.seed, 7u);
     EXPECT_DOUBLE_EQ(*o.seconds, 2.5);
+    EXPECT_EQ(Parse({"--safe-area", "1,2,3,4"}).options.safeInsets,
+              (std::array<int, 4>{1, 2, 3, 4}));
 }
 
 // The app calls each folder's registration function that the build found.
@@ -97,6 +104,14 @@ TEST_F(RunTest, WithoutADataFolderTheRunUsesSdlsPreferenceFolder) {
     std::filesystem::path pref = folder / "SilentStation" / "SilentStation";
     EXPECT_TRUE(std::filesystem::exists(pref / "prefs.sqlite"));
     EXPECT_TRUE(std::filesystem::exists(pref / "log.txt"));
+}
+
+TEST_F(RunTest, ASafeAreaThatLeavesNothingOfTheSurfaceStopsTheRun) {
+    options.safeInsets = {0, 700, 0, 700};
+    EXPECT_EQ(app::RunGame(options), 2);
+    options.safeInsets = {0, 120, 0, 60};
+    EXPECT_EQ(app::RunGame(options), 0);
+    EXPECT_EQ(platform::Screen::safeArea(), platform::Screen::area()) << "put back after the run";
 }
 
 TEST_F(RunTest, AStageFileThatDoesNotLoadOrHoldsNoStageStopsTheRun) {
