@@ -26,6 +26,8 @@
 #include "platform/scene/resources.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/services/links.h"
+#include "platform/services/services.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/ui_renderer.h"
 
@@ -97,6 +99,16 @@ int WatchScenes(std::optional<int> startLevel) {
         });
 }
 
+// The services' settings files: the shipped ones unless the command line names others, which
+// are read from the working folder.
+platform::ServiceSettings ServiceSettingsOf(const Options& o) {
+    platform::ServiceSettings settings;
+    auto full = [](const std::string& file) { return std::filesystem::absolute(file).string(); };
+    if (!o.adsFile.empty()) settings.adsFile = full(o.adsFile);
+    if (!o.remoteConfigFile.empty()) settings.remoteConfigFile = full(o.remoteConfigFile);
+    return settings;
+}
+
 bool Done(const Options& o, long frames) {
     if (platform::Engine::quitRequested()) return true;
     if (o.frames && frames >= *o.frames) return true;
@@ -116,6 +128,8 @@ public:
         game::LevelController::StageOverride = nullptr;
         platform::Scenes::ResetAll();
         platform::Resources::UnloadAll();
+        platform::Services::Reset();  // waits for the service clients' worker threads
+        platform::Application::urlOpener = nullptr;
         platform::AudioSystem::Shutdown();
         platform::Prefs::Close();
         platform::EventLog::Close();
@@ -171,6 +185,9 @@ int RunGame(const Options& options, const std::function<void()>& afterFrame) {
     platform::Prefs::Open(folder);
     platform::EventSystem::Install();  // input first, then the UI's pointer events
     platform::AudioSystem::Install();
+    platform::Services::Install(ServiceSettingsOf(options));
+    if (!options.headless)
+        platform::Application::urlOpener = [](const std::string& url) { platform::OpenLink(url); };
     scope.watcher = WatchScenes(options.level);
     platform::SceneManager::LoadScene("Splash");
 

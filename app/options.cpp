@@ -59,6 +59,10 @@ std::string Usage() {
            "  --stage FILE        play this stage template at every level\n"
            "  --level N           start at level N (the saved level becomes N)\n"
            "  --script FILE       timed taps, drags and keys, one JSON object per line\n"
+           "  --ads FILE          house ad settings (fill, delays, failures) instead of\n"
+           "                      assets/settings/ads.json\n"
+           "  --remote-config FILE  remote configuration settings instead of\n"
+           "                      assets/settings/remote_config.json\n"
            "  --window WxH        drawing size in pixels (default 720x1280), scaled to fit\n"
            "  --safe-area L,T,R,B pixels a phone's notch and bars cover at each edge\n"
            "  --screenshot FILE   write the frame at --at SECONDS of game time as a PNG, then\n"
@@ -78,6 +82,9 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
         {"--events", [&](const std::string& v) { return !(o.eventsFile = v).empty(); }},
         {"--stage", [&](const std::string& v) { return !(o.stageFile = v).empty(); }},
         {"--script", [&](const std::string& v) { return !(o.scriptFile = v).empty(); }},
+        {"--ads", [&](const std::string& v) { return !(o.adsFile = v).empty(); }},
+        {"--remote-config",
+         [&](const std::string& v) { return !(o.remoteConfigFile = v).empty(); }},
         {"--level",
          [&](const std::string& v) { return ParseNumber(v, o.level.emplace()) && *o.level >= 1; }},
         {"--seed", [&](const std::string& v) { return ParseNumber(v, o.seed.emplace()); }},

@@ -16,6 +16,10 @@ struct Options {
     std::string stageFile;
     std::optional<int> level;  // start at this level: the saved level is set to it
     std::string scriptFile;
+    // Settings of the local advertising and remote-configuration services, instead of the
+    // shipped assets/settings/ads.json and remote_config.json.
+    std::string adsFile;
+    std::string remoteConfigFile;
     // The drawing surface (and screenshot) size; the window is scaled to fit the desktop.
     int windowWidth = 720, windowHeight = 1280;
     // Pixels a notched phone's cutout and bars cover at the left, top, right and bottom.

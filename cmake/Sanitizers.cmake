@@ -7,8 +7,10 @@ if(SS_SANITIZE)
                         -fno-omit-frame-pointer)
   add_compile_options(${SS_SANITIZE_FLAGS})
   add_link_options(${SS_SANITIZE_FLAGS})
-  # What the tests run under. The software GL driver is unloaded before the leak check, which
-  # then cannot name its frames; preloaded, it stays, and its own leaks are suppressed by name.
+  # What the tests run under. Mesa unloads its software driver before the leak check, so what the
+  # driver keeps for the process's life shows as leaks from a nameless module. Preloaded, the
+  # driver stays: its memory stays reachable, and tools/lsan.supp can name it should a version
+  # of it drop some.
   find_file(SS_GL_DRIVER swrast_dri.so
             PATHS /usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}/dri /usr/lib64/dri /usr/lib/dri
             NO_DEFAULT_PATH)

@@ -1,8 +1,10 @@
 #include <benchmark/benchmark.h>
 
+#include <string>
 #include <vector>
 
 #include "app/type_setup.h"
+#include "game/characters/crew_mate.h"
 #include "game/characters/field_of_view.h"
 #include "platform/core/application.h"
 #include "platform/core/debug.h"
@@ -13,6 +15,8 @@
 #include "platform/physics/layer_mask.h"
 #include "platform/physics/physics.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/scene/scene_loader.h"
+#include "platform/tween/tweens.h"
 
 using namespace platform;
 
@@ -113,5 +117,56 @@ void BM_ConeMeshes30(benchmark::State& state) {
     TearDown();
 }
 BENCHMARK(BM_ConeMeshes30)->Unit(benchmark::kMicrosecond);
+
+// Stands in for the stage flow's physics step, the one driver of route walking.
+class RouteDriver : public Behaviour {
+public:
+    std::vector<game::CrewMate*> crew;
+    void FixedUpdate() override {
+        for (game::CrewMate* c : crew) c->KeepMoving();
+    }
+};
+
+// One frame of a stage with 30 crewmates from the shipped template walking routes back and
+// forth past the crates, their cones checking five times a second and redrawn every frame:
+// the whole frame loop (fixed steps, physics, animators, the cones' late pass), headless.
+void BM_StageFrame30CrewOnRoutes(benchmark::State& state) {
+    BuildStage();
+    Tweens::Init(2000);
+    auto* driver = Scenes::Active().CreateObject("Driver")->AddComponent<RouteDriver>();
+    std::string text = R"({ "objects": [)";
+    for (int i = 0; i < 30; ++i) {
+        const float x = 1.5f + static_cast<float>(i % 6) * 5.2f;
+        const float y = 2.0f + static_cast<float>(i / 6) * 8;
+        auto number = [](float v) { return std::to_string(v); };
+        text += (i ? "," : "") + std::string(R"({ "id": )") + std::to_string(2 * i + 1) +
+                R"(, "name": "Route", "components": [ { "type": "PathMakerController",
+                  "fields": { "WayPoints": [[)" +
+                number(x) + "," + number(y) + ", -0.1], [" + number(x + 4) + "," + number(y + 2) +
+                R"(, -0.1]] } } ] },
+                { "id": )" +
+                std::to_string(2 * i + 2) +
+                R"(, "name": "CrewMate", "prefab": "Characters/CrewMate", "overrides": {
+                  "transform": { "position": [)" +
+                number(x) + "," + number(y) +
+                R"(, 0] }, "CrewMate": { "pathMakerController": { "ref": )" +
+                std::to_string(2 * i + 1) + R"(, "component": "PathMakerController" } } } })";
+    }
+    text += "] }";
+    LoadResult loaded = SceneLoader::LoadText(text, "crew_bench.json", Scenes::Active());
+    if (!loaded.ok()) state.SkipWithError(loaded.error.c_str());
+    for (GameObject* root : loaded.roots)
+        if (auto* crew = root->GetComponent<game::CrewMate>()) {
+            crew->SetUp({}, game::State::Idle, game::CharacterAnimationState::Idle, 1);
+            crew->StartMoving();
+            driver->crew.push_back(crew);
+        }
+    for (int i = 0; i < 30; ++i) Engine::Frame(1.0f / 60);
+    for (auto _ : state) Engine::Frame(1.0f / 60);
+    state.counters["crewmates"] = static_cast<double>(driver->crew.size());
+    TearDown();
+    Tweens::Reset();
+}
+BENCHMARK(BM_StageFrame30CrewOnRoutes)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "app/game_app.h"
@@ -14,6 +16,7 @@
 #include "platform/core/event_log.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
+#include "platform/core/time.h"
 #include "platform/nav/nav_mesh.h"
 #include "platform/physics/physics.h"
 #include "platform/prefs/prefs.h"
@@ -138,5 +141,55 @@ void BM_GameSceneLoadOnly(benchmark::State& state) {
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_GameSceneLoadOnly)->Unit(benchmark::kMillisecond);
+
+// A won level's end to its result screen, headless: from the last goal through the sweep of
+// ten coins left on the floor, the credit and its save, to the result screen taking touches.
+// Manual time is the wall time of that stretch alone; "game_s" is the game time it spans.
+void BM_EndSequenceToResult(benchmark::State& state) {
+    Debug::SetQuiet(true);
+    std::string folder = TempFolder();
+    std::ofstream(folder + "/stage.json") << R"({ "objects": [
+      { "id": 1, "name": "Level_9", "components": [ { "type": "SingleStageController" } ] },
+      { "id": 2, "name": "Floor", "parent": 1, "transform": { "scale": [8, 8, 0.2] },
+        "components": [ { "type": "MeshRenderer" } ] } ] })";
+    double gameSeconds = 0;
+    for (auto _ : state) {
+        std::filesystem::remove_all(folder + "/data");
+        app::Options o;
+        o.headless = true;
+        o.dataDir = folder + "/data";
+        o.stageFile = folder + "/stage.json";
+        o.seed = 1;
+        o.seconds = 10;
+        using Clock = std::chrono::steady_clock;
+        Clock::time_point endedAt;
+        double wall = 0;
+        float endedGameTime = 0;
+        int code = app::RunGame(o, [&] {
+            game::StageController3D* stage = game::StageController3D::Instance();
+            game::GameUIController* ui = game::GameUIController::Instance();
+            if (!stage || !ui) return;
+            if (stage->CurrentStage == game::StageScreen::Home && !stage->IsOver &&
+                HomeInteractive()) {
+                stage->StartLevel();
+                stage->numCoin = 25;
+                for (int i = 0; i < 10; ++i)
+                    stage->ListCoinsOnStage.push_back(Scenes::Active().CreateObject("Coin"));
+                endedGameTime = Time::time();
+                endedAt = Clock::now();
+                stage->End();  // no goals on this stage: the level is won
+            } else if (stage->IsOver && ui->resultCanvas && ui->resultCanvas->blocksRaycasts) {
+                wall = std::chrono::duration<double>(Clock::now() - endedAt).count();
+                gameSeconds = Time::time() - endedGameTime;
+                Engine::Quit();
+            }
+        });
+        if (code != 0 || wall == 0) state.SkipWithError("no result screen");
+        state.SetIterationTime(wall);
+    }
+    state.counters["game_s"] = gameSeconds;
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_EndSequenceToResult)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -54,7 +54,9 @@ Vector3 Bullet::GetTempForce(Vector3 startPos, Vector3 target) const {
 void Bullet::FixedUpdate() {
     if (!isActive || !rigid) return;
     const Vector3 v = rigid->velocity();
-    if (v.sqrMagnitude() > 0) transform()->set_rotation(platform::Quaternion::LookRotation(v));
+    // Up is away from the ground, so a shot along the ground turns about a well-defined axis.
+    if (v.sqrMagnitude() > 0)
+        transform()->set_rotation(platform::Quaternion::LookRotation(v, Vector3(0, 0, -1)));
 }
 
 void Bullet::OnTriggerEnter(platform::Collider& other) {

@@ -110,10 +110,9 @@ void CrewMate::MoveToTask() {
     Transform* point = taskPoints[static_cast<size_t>(currentTask)].get();
     if (!point || !agent) return;
     agent->SetDestination(point->position());
-    if (!taskSprites.empty()) {
-        HideProgressBar();
-        ShowTaskIcon();
-    }
+    // Hidden also without task icons: a full bar must not ride along to the next place.
+    HideProgressBar();
+    ShowTaskIcon();
     SetStepDustActive(true);
     if (CurrentState != State::Run) {
         CurrentState = State::Run;

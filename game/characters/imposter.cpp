@@ -346,8 +346,12 @@ void Imposter::Shoot() {
         aim = copy->IsHeavy || !victim->HitPoint ? victim->transform()->position()
                                                  : victim->HitPoint->position();
     }
+    // The shell may land after its shooter is gone.
+    platform::Ref<Imposter> self = this;
     platform::Ref<Bullet> shot = copy;
-    copy->Activate(aim, [this, shot] { OnBulletHitGround(shot.get()); });
+    copy->Activate(aim, [self, shot] {
+        if (self) self->OnBulletHitGround(shot.get());
+    });
 }
 
 void Imposter::OnBulletHitGround(Bullet* bullet) {

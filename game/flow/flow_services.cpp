@@ -1,35 +1,61 @@
 #include "game/flow/flow_services.h"
 
+#include "game/services/firebase_analytics_controller.h"
+#include "game/services/sound_controller.h"
+
 namespace game {
 
-// No sound controller yet: nothing plays and no source is handed back.
+// Without a sound controller nothing plays and no source is handed back.
 namespace sound {
-platform::AudioSource* PlaySingle(platform::AudioClip*, float, bool, float) {
-    return nullptr;
+platform::AudioSource* PlaySingle(platform::AudioClip* clip, float pitch, bool loop, float volume) {
+    SoundController* sound = SoundController::Instance();
+    return sound ? sound->PlaySingle(clip, pitch, loop, volume) : nullptr;
 }
-void PlaySingleDelay(platform::AudioClip*, float, float, float, bool, float) {}
-void PlayMusic(platform::AudioClip*, bool) {}
-void FadeMusic(float, float, bool, float) {}
-void StopMusic() {}
-void StopAllSounds() {}
+void PlayMusic(platform::AudioClip* clip, bool loop) {
+    if (SoundController* sound = SoundController::Instance()) sound->PlayMusic(clip, loop);
+}
+void FadeMusic(float to, float duration, bool revertOrigin, float from) {
+    if (SoundController* sound = SoundController::Instance())
+        sound->FadeMusic(to, duration, revertOrigin, from);
+}
+void StopMusic() {
+    if (SoundController* sound = SoundController::Instance()) sound->StopMusic();
+}
+void StopAllSounds() {
+    if (SoundController* sound = SoundController::Instance()) sound->StopAllSounds();
+}
+void PlaySingleDelay(platform::AudioClip* clip, float delay, float startTime, float pitch,
+                     bool loop, float volume) {
+    if (SoundController* sound = SoundController::Instance())
+        sound->PlaySingleDelay(clip, delay, startTime, pitch, loop, volume);
+}
 }  // namespace sound
 
-// No analytics client yet: level events go nowhere.
+// Without the analytics controller level events go nowhere.
 namespace analytics {
-void LogLevel(int) {}
-void LogLevelComplete(int) {}
-void LogLevelFail(int, int) {}
-void LogLevelSkip(int) {}
-void LogPlayTime(int, int) {}
-}  // namespace analytics
-
-// No result screen yet: nothing is shown, and a count-up that would end in a callback ends
-// at once.
-namespace result_screen {
-void ShowLevelComplete(int, int, int, bool, const ShopItemData*) {}
-void ShowClaimX4Coin(int, std::function<void()> callback) {
-    if (callback) callback();
+namespace {
+FirebaseAnalyticsController* Client() {
+    return FirebaseAnalyticsController::Instance();
 }
-}  // namespace result_screen
+}  // namespace
+void LogLevel(int level) {
+    if (auto* client = Client()) client->LogLevel(level);
+}
+void LogLevelComplete(int level) {
+    if (auto* client = Client()) client->LogLevelComplete(level);
+}
+void LogLevelFail(int level, int failTimes) {
+    if (auto* client = Client()) client->LogLevelFail(level, failTimes);
+}
+void LogLevelSkip(int level) {
+    if (auto* client = Client()) client->LogLevelSkip(level);
+}
+void LogPlayTime(int level, int seconds) {
+    if (auto* client = Client()) client->LogPlayTime(level, seconds);
+}
+void LogClickShopCoin() {
+    if (auto* client = Client()) client->LogClickShopCoin();
+}
+}  // namespace analytics
 
 }  // namespace game

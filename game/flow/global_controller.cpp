@@ -4,11 +4,13 @@
 #include "game/economy/pref_keys.h"
 #include "game/flow/constants.h"
 #include "game/flow/screen_controller.h"
+#include "game/services/ads_controller.h"
 #include "platform/core/application.h"
 #include "platform/core/debug.h"
 #include "platform/math/checked_cast.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/screen.h"
+#include "platform/services/services.h"
 #include "platform/tween/tweens.h"
 
 namespace game {
@@ -17,11 +19,16 @@ namespace {
 
 constexpr int kTweenCapacity = 2000;
 
-// The advertising controller is the door's far side; until it exists no advertisement can be
-// shown, so an interstitial is skipped and a rewarded video earns nothing.
-void RequestInterstitial() {}
-void RequestRewardedVideo(const SuccessEvent&) {
-    platform::Debug::Log("Rewarded video is not available");
+// The advertising controller is the door's far side; without it (a scene without the
+// persistent object) an interstitial is skipped and a rewarded video earns nothing.
+void RequestInterstitial() {
+    if (AdsController* ads = AdsController::Instance()) ads->ShowInterstitial(0);
+}
+void RequestRewardedVideo(SuccessEvent reward) {
+    if (AdsController* ads = AdsController::Instance())
+        ads->ShowRewardAd(std::move(reward));
+    else
+        platform::Debug::Log("Rewarded video is not available");
 }
 
 }  // namespace
@@ -35,7 +42,7 @@ void GlobalController::Awake() {
     ScreenRatio = ScreenAspect();
     platform::Tweens::Init(kTweenCapacity);
     platform::Application::targetFrameRate = 60;
-    // Haptics need no set-up here: the game plays no haptic effect, only keeps the setting.
+    platform::Services::haptics().Initialize();
     if (fixedScreenResolution.x * fixedScreenResolution.y != 0)
         platform::Screen::SetResolution(platform::SaturatingCast<int>(fixedScreenResolution.x),
                                         platform::SaturatingCast<int>(fixedScreenResolution.y),
@@ -53,7 +60,7 @@ void GlobalController::ShowRewardedVideo(SuccessEvent reward) {
         reward.Invoke();
         return;
     }
-    RequestRewardedVideo(reward);
+    RequestRewardedVideo(std::move(reward));
 }
 
 void GlobalController::RateGame() {
@@ -66,8 +73,10 @@ void GlobalController::MoreGames() {
     platform::Application::OpenURL(Constants::StoreURL);
 }
 
-// The local build has no platform leaderboard: its user is never signed in.
-void GlobalController::ShowLeaderboard() {}
+void GlobalController::ShowLeaderboard() {
+    platform::Social& social = platform::Services::social();
+    if (social.IsSignedIn()) social.ShowLeaderboardUI();
+}
 
 void GlobalController::LikePageInstagram(const MissionSuccessEvent* e) {
     if (e) e->Invoke(0);

@@ -3,6 +3,7 @@
 #include "game/economy/data_controller.h"
 #include "game/economy/pref_keys.h"
 #include "platform/prefs/prefs.h"
+#include "platform/services/services.h"
 
 namespace game {
 

@@ -7,8 +7,8 @@ namespace game {
 
 class GameData;
 
-// Sign-in to the platform's leaderboard service. This build has no such service, so a sign-in
-// is answered with a failure, which is silent.
+// Sign-in to the platform's leaderboard service (the social service; the desktop has none, so
+// its answer is always a silent failure).
 class LeaderboardController : public platform::Behaviour {
 public:
     static LeaderboardController* Instance() { return instance.get(); }

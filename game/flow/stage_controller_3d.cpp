@@ -9,6 +9,7 @@
 #include "game/flow/global_controller.h"
 #include "game/flow/stage_parts.h"
 #include "game/ui/game_ui_controller.h"
+#include "game/ui/shop_item.h"
 #include "platform/core/debug.h"
 #include "platform/core/event_log.h"
 #include "platform/core/game_object.h"
@@ -278,8 +279,9 @@ Co StageController3D::CoShowEndStage(bool isCompleted) {
     int characters = stage ? stage->TotalCharactersCount() : 0;
     float share =
         characters > 0 ? static_cast<float>(numKills) / static_cast<float>(characters) : 0;
-    result_screen::ShowLevelComplete(currentLevel, numCoin, GetCurrentProgressStars(share),
-                                     isCompleted, nextItem);
+    if (gameUI)
+        gameUI->ShowLevelComplete(currentLevel, numCoin, GetCurrentProgressStars(share),
+                                  isCompleted, nextItem);
     if (!isCompleted) {
         CurrentStage = StageScreen::Complete;
         co_return;
@@ -318,8 +320,10 @@ int StageController3D::GetCurrentProgressStars(float amount) const {
     return 1;
 }
 
+// The one place the game dresses the imposters in a newly chosen item (shop and claim).
 void StageController3D::SetCharacterSkinOrWeapon(const ShopItemData& data) {
     if (SingleStageController* stage = Stage()) stage->SetCharacterSkin(data);
+    Emit("equip", {{"item", ShopItemName(data)}});
 }
 
 void StageController3D::SetStageActive() {
@@ -327,6 +331,7 @@ void StageController3D::SetStageActive() {
 }
 
 void StageController3D::MoveOn() {
+    movingOn = true;
     StopCoroutine("CoStartBgm");
     sound::StopMusic();
     sound::StopAllSounds();
@@ -356,26 +361,36 @@ void StageController3D::ReloadScene() {
     platform::SceneManager::LoadSceneAsync(platform::SceneManager::GetActiveScene().name);
 }
 
-void StageController3D::AskForReward(void (StageController3D::*reward)()) {
+void StageController3D::AskForReward(const char* kind, void (StageController3D::*reward)()) {
     GlobalController* global = GlobalController::Instance();
     if (!global) return;
     platform::Ref<StageController3D> self = this;
     SuccessEvent paid;
-    paid.AddListener([self, reward] {
-        if (StageController3D* stage = self.get()) (stage->*reward)();
+    paid.AddListener([self, kind, reward] {
+        StageController3D* stage = self.get();
+        // One reward per result screen, and none once the level is moving on.
+        bool pays = stage && !stage->rewardPaid && !stage->movingOn;
+        Emit("reward", {{"kind", kind}, {"paid", pays}});
+        if (!pays) return;
+        stage->rewardPaid = true;
+        (stage->*reward)();
     });
     global->ShowRewardedVideo(paid);
 }
 
 void StageController3D::OnWatchVideoRewardX4() {
-    AskForReward(&StageController3D::OnRewardX4Success);
+    AskForReward("x4", &StageController3D::OnRewardX4Success);
 }
 
 void StageController3D::OnRewardX4Success() {
     platform::Ref<StageController3D> self = this;
-    result_screen::ShowClaimX4Coin(numCoin, [self] {
+    auto moveOn = [self] {
         if (self) self->NextLevel();
-    });
+    };
+    if (gameUI)
+        gameUI->ShowClaimX4Coin(numCoin, moveOn);
+    else
+        moveOn();
     if (DataController* data = DataController::Instance()) {
         data->Data.Coin += 3 * numCoin;
         data->SaveData();
@@ -383,7 +398,7 @@ void StageController3D::OnRewardX4Success() {
 }
 
 void StageController3D::OnWatchVideoClaimItem() {
-    AskForReward(&StageController3D::OnRewardClaimSuccess);
+    AskForReward("claim", &StageController3D::OnRewardClaimSuccess);
 }
 
 void StageController3D::OnRewardClaimSuccess() {
@@ -403,7 +418,7 @@ void StageController3D::OnRewardClaimSuccess() {
 }
 
 void StageController3D::OnLevelSkip() {
-    AskForReward(&StageController3D::SkipLevel);
+    AskForReward("skip", &StageController3D::SkipLevel);
 }
 
 void StageController3D::SkipLevel() {

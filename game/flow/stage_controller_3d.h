@@ -129,8 +129,8 @@ private:
     platform::Co CoCollectCoinsLeft();
     void ResetCounters();
     void MoveOn();
-    // Asks for a rewarded video whose reward is this operation.
-    void AskForReward(void (StageController3D::*reward)());
+    // Asks for a rewarded video whose reward is this operation; `kind` names it in events.
+    void AskForReward(const char* kind, void (StageController3D::*reward)());
     // The level-unlock track's next item to offer, if any; moves the track's pointer past
     // items already unlocked.
     const ShopItemData* NextUnlockItem();
@@ -144,6 +144,8 @@ private:
     int bgIndex = 0;
     bool forcedChangeLevel = false;
     bool isLevelCompleted = false;
+    bool rewardPaid = false;  // a result screen pays one reward
+    bool movingOn = false;    // the cover is coming in: the level is left
     float playTime = 0;
     float tutHandPosZ = 0;
 };

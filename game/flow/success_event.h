@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace game {
@@ -23,5 +24,16 @@ private:
 using SuccessEvent = BasicSuccessEvent<>;
 // Carries the number of the social mission that succeeded.
 using MissionSuccessEvent = BasicSuccessEvent<int>;
+
+// A reward handler that pays on its first call only: an advertisement that reports success
+// twice, or a copy of its event invoked again, pays nothing more.
+inline std::function<void()> PayOnce(std::function<void()> reward) {
+    auto paid = std::make_shared<bool>(false);
+    return [paid, reward = std::move(reward)] {
+        if (*paid) return;
+        *paid = true;
+        reward();
+    };
+}
 
 }  // namespace game

@@ -4,6 +4,8 @@
 #include "game/ui/count_up.h"
 #include "game/ui/group_fade.h"
 #include "game/ui/pop_up.h"
+#include "game/ui/shop.h"
+#include "game/ui/ui_helpers.h"
 #include "game/ui/ui_services.h"
 #include "platform/core/event_log.h"
 #include "platform/core/transform.h"
@@ -16,34 +18,14 @@ namespace game {
 
 using namespace platform;
 
-namespace {
-
-void SetActive(GameObject* go, bool active) {
-    if (go) go->SetActive(active);
-}
-
-void SetBlocksInput(CanvasGroup* group, bool blocks) {
-    if (group) group->blocksRaycasts = blocks;
-}
-
-void SetReceivesTouches(Image* image, bool receives) {
-    if (image) image->raycastTarget = receives;
-}
-
-Tween FadeImage(Image* image, float alpha, float duration) {
-    if (!image) return {};
-    return Tween::Alpha(image, alpha, duration).SetEase(Ease::Linear);
-}
-
-void ShowScreen(const char* name) {
-    EventLog::Emit("screen", {{"name", name}});
-}
-
-}  // namespace
-
 void GameUIController::Update() {
-    // SDL gives Android's back button as AC_BACK, which the input reads as Escape.
-    if (Input::GetKeyDown(KeyCode::Escape)) PopUp::CloseLatest();
+    // SDL gives Android's back button as AC_BACK, which the input reads as Escape. A pop-up
+    // sits above the shop, so it goes first; in play the key does nothing.
+    if (!Input::GetKeyDown(KeyCode::Escape) || PopUp::CloseLatest()) return;
+    Shop* screen = shop.get();
+    if (!screen || !screen->IsShown()) return;
+    EventLog::Emit("back", {{"closed", "shop"}});
+    screen->Hide();
 }
 
 void GameUIController::Awake() {
@@ -80,7 +62,7 @@ void GameUIController::ShowHomeUI(int level, std::function<void()> callback) {
         SetBlocksInput(ui->content.get(), true);
         SetReceivesTouches(ui->touchPad.get(), true);
         SetBlocksInput(ui->homeUI.get(), true);
-        ShowScreen("home");  // from here on the player can start
+        EmitScreen("home");  // from here on the player can start
         if (callback) callback();
     };
     if (cover) {
@@ -116,7 +98,7 @@ void GameUIController::ShowInGameUI(int) {
     } else {
         shown();
     }
-    ShowScreen("in_game");
+    EmitScreen("in_game");
 }
 
 void GameUIController::ShowTutAt(Vector3 pos) {
@@ -189,7 +171,7 @@ void GameUIController::ShowNewLevelUI(std::function<void()> callback) {
     SetBlocksInput(resultCanvas.get(), false);
     FadeGroup(ingameUI.get(), 0, 0.2f);
     FadeGroup(resultCanvas.get(), 0, 0.2f);
-    ShowScreen("cover");
+    EmitScreen("cover");
     if (!cover) {
         if (callback) callback();
         return;
@@ -234,6 +216,28 @@ void GameUIController::OnButtonFacebook() {
 
 void GameUIController::OnButtonRestorePurchase() {
     UiServices::RestorePurchase();
+}
+
+void GameUIController::ShowShop() {
+    UiServices::LogClickShopCoin();
+    SetReceivesTouches(touchPad.get(), false);
+    if (Shop* screen = shop.get()) {
+        screen->SetUp();
+        screen->Show();
+    }
+    if (content) {
+        content->alpha = 0;
+        content->blocksRaycasts = false;
+    }
+    SetBlocksInput(resultCanvas.get(), false);
+}
+
+void GameUIController::ShowContent() {
+    SetReceivesTouches(touchPad.get(), true);
+    if (content) {
+        content->alpha = 1;
+        content->blocksRaycasts = true;
+    }
 }
 
 }  // namespace game

@@ -2,10 +2,13 @@
 #include <functional>
 #include <vector>
 
+#include "game/economy/shop_item_data.h"
 #include "game/ui/ui_level_progress.h"
 #include "game/ui/ui_toggle_sprite_swap.h"
+#include "game/ui/unlock_progress.h"
 #include "platform/core/game_object.h"
 #include "platform/math/vector3.h"
+#include "platform/render/particle_system.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/canvas_scaler.h"
@@ -14,8 +17,11 @@
 
 namespace game {
 
-// The one screen controller of the game scene: home screen, in-game overlay, the cover between
-// levels, coin counter, shop badge, tutorial hints and the sound and haptic toggles. It keeps no
+class Shop;
+
+// The one screen controller of the game scene: home screen, in-game overlay, result screen,
+// the cover between levels, coin counter, shop badge, tutorial hints and the sound and haptic
+// toggles. It keeps no
 // state machine: the stage flow calls it at each step of a level, and the scene binds the
 // button handlers.
 class GameUIController : public platform::Behaviour {
@@ -42,6 +48,28 @@ public:
     platform::Ref<platform::GameObject> alarm;
     platform::Ref<platform::Image> alarmFill;
     float touchPadAlpha = 0;
+    platform::Ref<Shop> shop;
+    // The result screen.
+    platform::Ref<platform::Text> txtLevelComplete;
+    platform::Ref<platform::Text> txtCoinCollected;
+    platform::Ref<platform::Text> txtCoinCollectedX4;
+    platform::Ref<platform::GameObject> resultBanner;
+    platform::Ref<platform::GameObject> bannerResultCompleted;
+    platform::Ref<platform::GameObject> bannerResultFailed;
+    platform::Ref<platform::GameObject> lootField;
+    platform::Ref<platform::GameObject> btnClaimX4;
+    platform::Ref<platform::CanvasGroup> btnCoinLoseIt;
+    platform::Ref<platform::GameObject> btnEndGameReplay;
+    platform::Ref<platform::GameObject> btnSkip;
+    platform::Ref<platform::Image> unlockItemBg;
+    platform::Ref<platform::Image> unlockItemAva;
+    platform::Ref<platform::Text> txtUnlockProgress;
+    platform::Ref<platform::CanvasGroup> newItemUnlock;
+    platform::Ref<platform::Text> txtNewItemUnlock;
+    platform::Ref<platform::GameObject> itemUnlockField;
+    platform::Ref<platform::CanvasGroup> btnClaimItem;
+    platform::Ref<platform::CanvasGroup> btnItemLoseIt;
+    platform::Ref<platform::ParticleSystem> eUnlockItem;
     std::vector<platform::Ref<platform::CanvasScaler>> canvasScalers;
     // The in-game overlay canvas; crewmates put their off-screen indicators under it.
     platform::Ref<platform::Canvas> Canvas;
@@ -69,12 +97,34 @@ public:
         v("alarm", alarm);
         v("alarmFill", alarmFill);
         v("touchPadAlpha", touchPadAlpha);
+        v("shop", shop);
+        v("txtLevelComplete", txtLevelComplete);
+        v("txtCoinCollected", txtCoinCollected);
+        v("txtCoinCollectedX4", txtCoinCollectedX4);
+        v("resultBanner", resultBanner);
+        v("bannerResultCompleted", bannerResultCompleted);
+        v("bannerResultFailed", bannerResultFailed);
+        v("lootField", lootField);
+        v("btnClaimX4", btnClaimX4);
+        v("btnCoinLoseIt", btnCoinLoseIt);
+        v("btnEndGameReplay", btnEndGameReplay);
+        v("btnSkip", btnSkip);
+        v("unlockItemBg", unlockItemBg);
+        v("unlockItemAva", unlockItemAva);
+        v("txtUnlockProgress", txtUnlockProgress);
+        v("newItemUnlock", newItemUnlock);
+        v("txtNewItemUnlock", txtNewItemUnlock);
+        v("itemUnlockField", itemUnlockField);
+        v("btnClaimItem", btnClaimItem);
+        v("btnItemLoseIt", btnItemLoseIt);
+        v("eUnlockItem", eUnlockItem);
         v("canvasScalers", canvasScalers);
         v("Canvas", Canvas);
     }
 
     void Awake() override;
-    // The phone's back button closes the pop-up on top and is otherwise ignored.
+    // The phone's back button closes the pop-up on top, else the shop, and is otherwise
+    // ignored.
     void Update() override;
 
     // True when the screen is narrower than the stage's fixed resolution.
@@ -94,6 +144,15 @@ public:
     // Fades the cover in, then calls back (the caller reloads or resets the stage).
     void ShowNewLevelUI(std::function<void()> callback);
     void ShowRateUsPopup();
+    // The result screen; `rating` is not shown, `nextUnlockItem` may be none. Reaching the
+    // offered item moves the track's pointer onto it (in memory; the caller saves).
+    void ShowLevelComplete(int level, int coinCollected, int rating, bool isCompleted,
+                           const ShopItemData* nextUnlockItem);
+    // Counts the balance up by three times `collectedAmount` over 1 s, then calls back.
+    void ShowClaimX4Coin(int collectedAmount, std::function<void()> callback);
+    void ShowShop();
+    // The main content again, after the shop.
+    void ShowContent();
 
     // Button handlers bound in the scene.
     void OnButtonSound(bool isOn);
@@ -108,6 +167,9 @@ public:
 
 private:
     static inline platform::Ref<GameUIController> instance;
+
+    void PlayUnlockProgress(const UnlockProgress& progress);
+    void PlayUnlockFlourish();
 };
 
 }  // namespace game

@@ -8,6 +8,8 @@
 #include "game/ui/level_selector_ui.h"
 #include "game/ui/pause_ui.h"
 #include "game/ui/pop_up.h"
+#include "game/ui/shop.h"
+#include "game/ui/shop_item.h"
 #include "game/ui/ui_button.h"
 #include "game/ui/ui_event.h"
 #include "game/ui/ui_level_progress.h"
@@ -39,6 +41,7 @@ void RegisterGameUiTypes() {
 
     RegisterComponent<GameUIController>("GameUIController");
     RegisterMethod<GameUIController>("HideTut", &GameUIController::HideTut);
+    RegisterMethod<GameUIController>("ShowShop", &GameUIController::ShowShop);
     RegisterMethod<GameUIController>("OnButtonNoAds", &GameUIController::OnButtonNoAds);
     RegisterMethod<GameUIController>("OnButtonRateUs", &GameUIController::OnButtonRateUs);
     RegisterMethod<GameUIController>("OnButtonFacebook", &GameUIController::OnButtonFacebook);
@@ -56,6 +59,16 @@ void RegisterGameUiTypes() {
     RegisterPopUp<PauseUI>("PauseUI");
     RegisterPopUp<GameOverUI>("GameOverUI");
     RegisterMethod<GameOverUI>("OnShown", &GameOverUI::OnShown);
+
+    RegisterComponent<Shop>("Shop");
+    RegisterMethod<Shop>("Hide", &Shop::Hide);
+    RegisterMethod<Shop>("OnSkinTab", &Shop::OnSkinTab);
+    RegisterMethod<Shop>("OnWeaponTab", &Shop::OnWeaponTab);
+    RegisterComponent<ShopItem>("ShopItem");
+    RegisterMethod<ShopItem>("OnSelect", &ShopItem::OnSelect);
+    RegisterMethod<ShopItem>("OnUse", &ShopItem::OnUse);
+    RegisterMethod<ShopItem>("OnPurchase", &ShopItem::OnPurchase);
+    RegisterMethod<ShopItem>("WatchAds", &ShopItem::WatchAds);
 
     RegisterComponent<UILevelProgress>("UILevelProgress");
     RegisterComponent<UIRate>("UIRate");

@@ -5,9 +5,11 @@
 
 #include "game/economy/asset_controller.h"
 #include "game/economy/data_controller.h"
+#include "game/flow/flow_services.h"
 #include "game/flow/global_controller.h"
 #include "game/flow/stage_controller_3d.h"
 #include "game/flow/success_event.h"
+#include "game/services/sound_controller.h"
 
 namespace game {
 
@@ -23,8 +25,8 @@ bool AnyUnownedUnlocked(const std::vector<ShopItemData>& items, const std::vecto
 }  // namespace
 
 // Without a controller the UI behaves as the game does without it: no stage controller gives no
-// stars, no global controller no joystick mode and no store or link. The sound controller is not
-// in the game yet, so the buttons' click and the sound toggle's mute do nothing until it is.
+// stars, no global controller no joystick mode and no store or link, no sound controller no
+// click and nothing to mute.
 
 bool UiServices::IsUsingJoystick() {
     GlobalController* global = GlobalController::Instance();
@@ -54,9 +56,15 @@ bool UiServices::HasUnownedUnlockedItem() {
            AnyUnownedUnlocked(assets->ListWeaponItemData, data->Data.WeaponIDs);
 }
 
-void UiServices::PlayButtonSound(platform::AudioClip*) {}
+void UiServices::PlayButtonSound(platform::AudioClip* clip) {
+    SoundController* sound = SoundController::Instance();
+    if (!sound) return;
+    sound->PlaySingle(clip ? clip : sound->SfxButton.get(), 1, false, 1);
+}
 
-void UiServices::SetSoundOn(bool) {}
+void UiServices::SetSoundOn(bool on) {
+    if (SoundController* sound = SoundController::Instance()) sound->SetSoundOn(on);
+}
 
 void UiServices::ShowBanner() {
     if (GlobalController* global = GlobalController::Instance()) global->ShowBanner();
@@ -91,6 +99,23 @@ void UiServices::LikePageFacebook() {
 
 void UiServices::RestorePurchase() {
     if (GlobalController* global = GlobalController::Instance()) global->RestorePurchase({});
+}
+
+void UiServices::ShowRewardedVideo(std::function<void()> reward) {
+    GlobalController* global = GlobalController::Instance();
+    if (!global) return;
+    SuccessEvent earned;
+    earned.AddListener(PayOnce(std::move(reward)));
+    global->ShowRewardedVideo(std::move(earned));
+}
+
+void UiServices::EquipOnImposters(const ShopItemData& item) {
+    if (StageController3D* stage = StageController3D::Instance())
+        stage->SetCharacterSkinOrWeapon(item);
+}
+
+void UiServices::LogClickShopCoin() {
+    analytics::LogClickShopCoin();
 }
 
 }  // namespace game

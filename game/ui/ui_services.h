@@ -5,6 +5,10 @@
 #include "platform/audio/audio_clip.h"
 
 namespace game {
+class ShopItemData;
+}
+
+namespace game {
 
 // What the UI asks of the rest of the game: saved data, the catalogue, sound, the global
 // controller and analytics. Every such call goes through here, so the UI reads as its own and
@@ -29,6 +33,11 @@ public:
     static void RateGame();
     static void LikePageFacebook();
     static void RestorePurchase();
+    // Asks for a rewarded video; `reward` runs once, and only when the player has earned it.
+    static void ShowRewardedVideo(std::function<void()> reward);
+    // Puts the item on the imposters of the loaded stage.
+    static void EquipOnImposters(const ShopItemData& item);
+    static void LogClickShopCoin();
 };
 
 }  // namespace game

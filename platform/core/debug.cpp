@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <mutex>
 
 namespace platform {
 
@@ -11,6 +12,8 @@ struct LogState {
     std::ofstream file;
     Debug::Listener listener;
     bool quiet = false;
+    // Service clients log from their worker threads; a listener may log in turn.
+    std::recursive_mutex mutex;
 };
 LogState& State() {
     static LogState state;
@@ -18,6 +21,7 @@ LogState& State() {
 }
 void Write(bool isError, const std::string& message) {
     auto& s = State();
+    std::lock_guard lock(s.mutex);
     const char* prefix = isError ? "[error] " : "";
     if (!s.quiet) std::cerr << prefix << message << '\n';
     if (s.file.is_open()) s.file << prefix << message << '\n' << std::flush;
@@ -33,6 +37,7 @@ void Debug::LogError(const std::string& message) {
 }
 
 void Debug::SetLogFile(const std::string& path) {
+    std::lock_guard lock(State().mutex);
     auto& f = State().file;
     if (f.is_open()) f.close();
     f.open(path, std::ios::app);
@@ -40,9 +45,11 @@ void Debug::SetLogFile(const std::string& path) {
 }
 
 void Debug::SetListener(Listener listener) {
+    std::lock_guard lock(State().mutex);
     State().listener = std::move(listener);
 }
 void Debug::SetQuiet(bool quiet) {
+    std::lock_guard lock(State().mutex);
     State().quiet = quiet;
 }
 

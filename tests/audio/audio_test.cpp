@@ -1,7 +1,10 @@
 #include <SDL2/SDL_mixer.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -460,4 +463,26 @@ TEST_F(AudioTest, ADeviceThatCannotOpenSaysSoOnceAndTheGameRunsSilent) {
                                 return l.find("the game runs silent") != std::string::npos;
                             }),
               1);
+}
+
+TEST_F(AudioTest, TheSystemDriverFailingToOpenPrintsOnlyTheGamesLine) {
+    // Without a sound card the desktop's driver fails to open; with one it opens. Either way
+    // the terminal shows nothing but the game's own lines.
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    Application::isHeadless = false;
+    std::string captured = folder + "/stderr.txt";
+    std::fflush(stderr);
+    int terminal = dup(2);
+    int file = open(captured.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(file, 2);
+    close(file);
+    AudioSystem::Install();
+    AudioSystem::WaitForDevice();
+    std::fflush(stderr);
+    dup2(terminal, 2);
+    close(terminal);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::ifstream in(captured);
+    for (std::string line; std::getline(in, line);)
+        EXPECT_EQ(line.rfind("[error] Audio: ", 0), 0u) << line;
 }

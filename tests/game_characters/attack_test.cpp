@@ -48,6 +48,8 @@ TEST_F(AttackTest, ACrewmateAheadWithinReachDiesOnTheLandingBlowAndTheImposterGo
     Seconds(1);
     EXPECT_EQ(imposter->CurrentState, State::Idle);
     EXPECT_EQ(EventLines("kill").size(), 1u);
+    EXPECT_TRUE(errors.empty()) << "the templates load and their animators find every node: "
+                                << errors.front();
 }
 
 TEST_F(AttackTest, ACrewmateThatDiesBeforeTheBlowLandsIsNotKilledTwice) {

@@ -79,6 +79,9 @@ protected:
 const char* kStart = "{\"at\": 2, \"tap\": [360, 300]}\n";
 
 TEST_F(ControlsTest, InTapModeATapWalksTheImposterThereAndATapOnACrewmateSendsItToTheKill) {
+    // Tap mode lasts only while no remote configuration has been applied: the fetch fails.
+    options.remoteConfigFile = (folder / "remote.json").string();
+    std::ofstream(options.remoteConfigFile) << R"({"values": "no-such-values.json"})";
     Script(std::string(kStart) + R"({"at": 2.5, "tap_world": [-3, 4]}
 {"at": 4.5, "tap_world": [3, -3]}
 )");
@@ -88,6 +91,9 @@ TEST_F(ControlsTest, InTapModeATapWalksTheImposterThereAndATapOnACrewmateSendsIt
     bool sampled = false;
     ASSERT_EQ(app::RunGame(options,
                            [&] {
+                               // The applied remote configuration turns the joystick on.
+                               if (auto* global = game::GlobalController::Instance())
+                                   global->IsUsingJoystick = false;
                                game::Imposter* imposter = TheImposter();
                                if (!imposter || sampled || platform::Time::time() < 4) return;
                                sampled = true;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/characters/crew_mate.h"
+#include "game/flow/global_controller.h"
 #include "game/flow/level_controller.h"
 #include "game/flow/stage_controller_3d.h"
 #include "platform/core/engine.h"
@@ -18,15 +19,18 @@ class CrewWorldTest : public GameWorldTest {
 protected:
     void SetUp() override {
         GameWorldTest::SetUp();
+        game::GlobalController::StartSceneName = "Splash";  // as if the run began there
         eventsFile = (dataFolder / "events.jsonl").string();
         ASSERT_TRUE(platform::EventLog::Open(eventsFile));
     }
     void TearDown() override {
         game::LevelController::StageOverride = nullptr;
+        game::GlobalController::StartSceneName = "Game3D";
         GameWorldTest::TearDown();
     }
 
-    // Plays `stage` (a template's text whose root is the stage) up to the home screen.
+    // Plays `stage` (a template's text whose root is the stage) up to the home screen. The
+    // level controller's coin template is a plain object named "Coin".
     game::StageController3D* StartStage(const std::string& stage, float alarmDuration = 3) {
         platform::GameObject* holder = platform::Scenes::Templates().CreateObject("Holder");
         holder->SetActive(false);
@@ -36,7 +40,9 @@ protected:
         if (!r.ok()) return nullptr;
         game::LevelController::StageOverride = r.roots.at(0);
         const std::string scene = R"({ "objects": [
-          { "id": 1, "name": "LevelController", "components": [ { "type": "LevelController" } ] },
+          { "id": 1, "name": "LevelController", "components": [ { "type": "LevelController",
+            "fields": { "LootPrefabs": [ { "ref": 4 } ] } } ] },
+          { "id": 4, "name": "Coin", "transform": { "position": [0, 0, -50] } },
           { "id": 3, "name": "GameUI", "components": [ { "type": "GameUIController" } ] },
           { "id": 2, "name": "Stage", "components": [ { "type": "StageController3D",
             "fields": { "levelController": { "ref": 1, "component": "LevelController" },
@@ -76,7 +82,7 @@ inline std::string CrewMateAt(int id, const std::string& name, float x, float y,
            R"(", "parent": 1, "prefab": "Characters/CrewMate", "overrides": {
              "transform": { "position": [)" +
            std::to_string(x) + ", " + std::to_string(y) + R"(, 0], "euler": [0, 0, )" +
-           std::to_string(heading) + R"(] }, "CrewMate": { "coinDrop": 0 )" + crewFields + " } } }";
+           std::to_string(heading) + R"(] }, "CrewMate": { "Type": "CrewMate" )" + crewFields + " } } }";
 }
 
 // A stage root with a floor and a navigation surface, listing the crewmates by id.

@@ -61,13 +61,39 @@ TEST_F(SpineTest, AFreshPlayerWinsLevelOneAndTheGameMovesOnToLevelTwo) {
         std::string name = e["event"];
         if (name == "screen") name += ":" + e["name"].get<std::string>();
         if (name == "level_loaded") name += ":" + std::to_string(e["level"].get<int>());
+        if (name == "ad")
+            name += ":" + e["kind"].get<std::string>() + ":" + e["outcome"].get<std::string>();
+        if (name == "analytics" || name == "sound" || name == "music")
+            name += ":" + e[name == "analytics" ? "name" : "clip"].get<std::string>();
         order.push_back(name);
     }
-    EXPECT_EQ(order,
-              (std::vector<std::string>{
-                  "scene_loaded", "scene_loaded", "level_loaded:1", "screen:home", "screen:in_game",
-                  "play_started", "goal", "goal", "level_ended", "saved", "saved", "saved",
-                  "screen:cover", "scene_loaded", "level_loaded:2", "screen:home"}))
+    // The interstitial between the levels is too soon: the remote interval of 30 s counts from
+    // the start of the run.
+    EXPECT_EQ(order, (std::vector<std::string>{"scene_loaded",
+                                               "scene_loaded",
+                                               "level_loaded:1",
+                                               "ad:rewarded:loaded",
+                                               "ad:interstitial:loaded",
+                                               "screen:home",
+                                               "screen:in_game",
+                                               "music:MusicStealth",
+                                               "play_started",
+                                               "goal",
+                                               "goal",
+                                               "analytics:level_complete_001",
+                                               "analytics:playtime",
+                                               "level_ended",
+                                               "saved",
+                                               "saved",
+                                               "screen:result",
+                                               "result",
+                                               "sound:Win",
+                                               "saved",
+                                               "screen:cover",
+                                               "ad:interstitial:too_soon",
+                                               "scene_loaded",
+                                               "level_loaded:2",
+                                               "screen:home"}))
         << ::testing::PrintToString(lines);
     std::vector<std::string> ended = EventsNamed(lines, "level_ended");
     ASSERT_EQ(ended.size(), 1u);

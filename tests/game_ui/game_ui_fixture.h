@@ -1,12 +1,17 @@
 #pragma once
 #include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 
+#include "game/economy/asset_controller.h"
+#include "game/economy/data_controller.h"
 #include "game/flow/global_controller.h"
 #include "game/ui/game_ui_controller.h"
 #include "game/ui/game_ui_types.h"
 #include "game/ui/pop_up.h"
 #include "platform/audio/audio_types.h"
+#include "platform/core/event_log.h"
 #include "platform/core/transform.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/render_types.h"
@@ -57,6 +62,19 @@ protected:
         return game::GameUIController::Instance();
     }
 
+    // The run-wide controllers of the splash scene: global settings, the shipped catalogue and a
+    // fresh data store.
+    static game::DataController* StartEconomy() {
+        platform::GameObject* go = platform::Scenes::Active().CreateObject("DontDestroy");
+        go->SetActive(false);
+        go->AddComponent<game::GlobalController>();
+        go->AddComponent<game::AssetController>();
+        auto* data = go->AddComponent<game::DataController>();
+        go->SetActive(true);
+        return data;
+    }
+    static game::AssetController& Assets() { return *game::AssetController::Instance(); }
+
     // The object at a path below the template's root ("MainCanvas/HomeUI").
     platform::GameObject* Find(const std::string& path) const {
         platform::Transform* t = root->transform()->Find(path);
@@ -75,4 +93,35 @@ protected:
 
     std::filesystem::path folder;
     platform::GameObject* root = nullptr;
+};
+
+// The UI over the run-wide controllers (the shipped catalogue, a fresh data store), with the
+// event stream written to the test's folder.
+class EconomyUiTest : public GameUiTest {
+protected:
+    void SetUp() override {
+        GameUiTest::SetUp();
+        events = folder / "events.jsonl";
+        ASSERT_TRUE(platform::EventLog::Open(events.string()));
+        data = StartEconomy();
+        ui = LoadUi();
+        ASSERT_NE(ui, nullptr);
+    }
+    void TearDown() override {
+        platform::EventLog::Close();
+        GameUiTest::TearDown();
+    }
+    std::vector<nlohmann::json> Events(const std::string& name) const {
+        std::ifstream in(events);
+        std::vector<nlohmann::json> out;
+        for (std::string line; std::getline(in, line);) {
+            nlohmann::json e = nlohmann::json::parse(line);
+            if (e["event"] == name) out.push_back(e);
+        }
+        return out;
+    }
+
+    std::filesystem::path events;
+    game::DataController* data = nullptr;
+    game::GameUIController* ui = nullptr;
 };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/flow/global_controller.h"
+#include "game/ui/shop.h"
 #include "game_ui_fixture.h"
 #include "platform/render/camera.h"
 #include "platform/render/display.h"
@@ -87,7 +88,7 @@ TEST_P(ScreenLayoutTest, ScalersMatchTheScreenAndNoMainControlsOverlap) {
         auto* camera = Scenes::Active().CreateObject("Main Camera")->AddComponent<Camera>();
         camera->backgroundColor = {0.35f, 0.38f, 0.45f, 1};
     }
-    ASSERT_EQ(ui->canvasScalers.size(), 3u);
+    ASSERT_EQ(ui->canvasScalers.size(), 5u);  // indicators, main, coins, shop, cover
     for (auto& scaler : ui->canvasScalers) EXPECT_EQ(scaler->matchWidthOrHeight, size.match);
 
     ui->ShowHomeUI(12, nullptr);
@@ -95,7 +96,7 @@ TEST_P(ScreenLayoutTest, ScalersMatchTheScreenAndNoMainControlsOverlap) {
     Seconds(1);
     Canvas::ForceUpdateCanvases();
     const std::string home = "MainCanvas/HomeUI/";
-    ExpectApart({{"coins", R("MainCanvas/CoinField")},
+    ExpectApart({{"coins", R("CoinCanvas/CoinField")},
                  {"sound", R(home + "TgSfx")},
                  {"haptic", R(home + "TgHaptic")},
                  {"level", R(home + "TxtLevel")},
@@ -116,7 +117,7 @@ TEST_P(ScreenLayoutTest, ScalersMatchTheScreenAndNoMainControlsOverlap) {
     Seconds(1);
     Canvas::ForceUpdateCanvases();
     const std::string game = "MainCanvas/IngameUI/";
-    ExpectApart({{"coins", R("MainCanvas/CoinField")},
+    ExpectApart({{"coins", R("CoinCanvas/CoinField")},
                  {"progress", R(game + "ProgressPanel")},
                  {"alarm", R(game + "Alarm")},
                  {"move hint", R(game + "MoveTut")}},
@@ -126,6 +127,84 @@ TEST_P(ScreenLayoutTest, ScalersMatchTheScreenAndNoMainControlsOverlap) {
     Find("MainCanvas/no_ads")->GetComponent<game::PopUp>()->Show();
     Seconds(0.5f);
     Shot("no_ads");
+}
+
+TEST_P(ScreenLayoutTest, ResultScreensAndTheShopFitEveryScreen) {
+    const ScreenSize& size = GetParam();
+    game::DataController* data = StartEconomy();
+    GlobalController::ScreenRatio =
+        static_cast<float>(size.width) / static_cast<float>(size.height);
+    game::GameUIController* ui = LoadUi(size.width, size.height);
+    ASSERT_NE(ui, nullptr);
+    if (!shots.empty()) {
+        auto* camera = Scenes::Active().CreateObject("Main Camera")->AddComponent<Camera>();
+        camera->backgroundColor = {0.35f, 0.38f, 0.45f, 1};
+    }
+    const std::string result = "MainCanvas/ResultCanvas/";
+    auto showResult = [&](int savedLevel, int coins, bool completed) {
+        data->Data.Level = savedLevel;
+        data->Data.LastUnlockItemByLevel = -1;
+        ui->ShowHomeUI(savedLevel - 1, nullptr);
+        Seconds(0.7f);
+        ui->ShowInGameUI(savedLevel - 1);
+        Seconds(0.5f);
+        ui->ShowLevelComplete(savedLevel - 1, coins, 3, completed,
+                              completed ? Assets().ListItemsToUnlock.front() : nullptr);
+        Seconds(4);
+        Canvas::ForceUpdateCanvases();
+    };
+
+    data->Data.Coin = 1250;
+    showResult(4, 25, true);  // three quarters of the way to the first item
+    ExpectApart({{"coins", R("CoinCanvas/CoinField")},
+                 {"banner", R(result + "ResultBanner")},
+                 {"item", R(result + "UnlockItemBg")},
+                 {"progress", R(result + "UnlockItemBg/TxtUnlockProgress")},
+                 {"x4", R(result + "LootField/BtnClaimX4")},
+                 {"next", R(result + "BtnCoinLoseIt")}},
+                size);
+    Shot("result");
+
+    showResult(5, 25, true);  // the item is reached
+    ExpectApart({{"banner", R(result + "ResultBanner")},
+                 {"item", R(result + "UnlockItemBg")},
+                 {"caption", R(result + "UnlockItemBg/NewItemUnlock")},
+                 {"claim", R(result + "ItemUnlockField/BtnClaimItem")},
+                 {"no thanks", R(result + "ItemUnlockField/BtnItemLoseIt")}},
+                size);
+    Shot("result_unlocked");
+
+    root->transform()->gameObject()->SetActive(false);
+    Destroy(root);
+    Frame();
+    ui = LoadUi(size.width, size.height);
+    showResult(4, 0, false);
+    ExpectApart({{"banner", R(result + "ResultBanner")},
+                 {"replay", R(result + "BtnEndGameReplay")},
+                 {"skip", R(result + "BtnSkip")}},
+                size);
+    Shot("result_failed");
+
+    ui->ShowShop();
+    Seconds(1);
+    Canvas::ForceUpdateCanvases();
+    const std::string shop = "ShopCanvas/Shop/";
+    std::vector<std::pair<std::string, RectTransform*>> controls = {
+        {"coins", R("CoinCanvas/CoinField")},
+        {"title", R(shop + "TxtTitle")},
+        {"close", R(shop + "BtnClose")},
+        {"skins", R(shop + "TabSkins")},
+        {"weapons", R(shop + "TabWeapons")}};
+    Transform* grid = root->transform()->Find(shop + "PageSkins/Grid");
+    ASSERT_GE(grid->childCount(), 3);
+    for (int i = 0; i < 3; ++i)
+        controls.emplace_back("cell " + std::to_string(i),
+                              grid->GetChild(i)->gameObject()->GetComponent<RectTransform>());
+    ExpectApart(controls, size);
+    Shot("shop");
+    ui->shop->OnTabSelect(1);
+    Seconds(1);
+    Shot("shop_weapons");
 }
 
 INSTANTIATE_TEST_SUITE_P(PhonesAndTablet, ScreenLayoutTest, ::testing::ValuesIn(kSizes),

@@ -15,6 +15,7 @@
 #include "platform/prefs/prefs.h"
 #include "platform/scene/resources.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/services/services.h"
 #include "platform/tween/tweens.h"
 #include "platform/ui/event_system.h"
 #include "tests/support/test_folder.h"
@@ -46,6 +47,7 @@ void GameWorldTest::SetUp() {
     Tweens::Init(kTweenCapacity);
     EventSystem::Install();
     AudioSystem::Install();
+    Services::Install();
 
     dataFolder = FreshTestFolder("ss_world_");
     Application::persistentDataPath = dataFolder.string();
@@ -71,6 +73,7 @@ void GameWorldTest::Frames(int n, float dt) {
 // Objects go first, while the systems their OnDestroy reaches still stand.
 void GameWorldTest::ResetGlobals() {
     Scenes::ResetAll();
+    Services::Reset();
     ObjectPool::Clear();
     Resources::UnloadAll();
     SceneManager::Reset();

@@ -6,10 +6,11 @@
 #include <vector>
 
 // A whole game world for a test, as the program sets it up: every component type registered,
-// input, pointer events, tweens and the sound model hooked into the frame, the preference store
-// in a fresh data folder and a seeded random source. Every global (engine and time, random,
-// tweens, physics, navigation, input, prefs, resources, scenes, pools, the event stream) is put
-// back to its start before and after each test. Errors logged meanwhile are kept in `errors`.
+// input, pointer events, tweens, the sound model and the services hooked into the frame, the
+// preference store in a fresh data folder and a seeded random source. Every global (engine and
+// time, random, tweens, physics, navigation, input, prefs, resources, scenes, pools, the event
+// stream) is put back to its start before and after each test. Errors logged meanwhile are kept in
+// `errors`.
 class GameWorldTest : public ::testing::Test {
 public:
     static constexpr unsigned kSeed = 1;

@@ -200,7 +200,7 @@ MATERIALS = {
 # Weapon models by item ID (the catalogue's weapon IDs): parts of (mesh, material, pos, scale).
 BLADE = ("Cube", "Metal")
 WEAPONS = [
-    ("Default", [(BLADE, [0, 0, 0.25], [0.05, 0.1, 0.4])]),
+    ("Default", [(BLADE, [0, 0, 0.35], [0.06, 0.16, 0.6])]),
     ("Axe", [(("Cylinder", "Wood"), [0, 0, 0.3], [0.05, 0.3, 0.05], [90, 0, 0]),
              (BLADE, [0, 0.1, 0.55], [0.04, 0.3, 0.2])]),
     ("Sword", [(BLADE, [0, 0, 0.45], [0.05, 0.12, 0.8])]),
@@ -223,6 +223,10 @@ def imposter():
     t = Template()
     root = t.add("Imposter", tag="Imposter", layer="Ground")
     body = t.add("body", root)
+    # The marker under the idle imposter lies on the ground: turned flat in the upright frame.
+    arrow = t.add("pointerArrow", root, pos=[0, 0.02, 0], euler=[90, 0, 0], components=[
+        comp("SpriteRenderer", sprite={"asset": "UI/Sprites/button_round"},
+             color=[1, 1, 1, 1])])
     living = t.add("living", body)
     torso = t.add("torso", living, pos=[0, 0.6, 0])
     skin = t.add("skin", torso, scale=[0.8, 0.6, 0.8], components=shape("Capsule", "catalogue/materials/Red"))
@@ -267,7 +271,7 @@ def imposter():
     dust = t.add("stepDust", body, active=False,
                  components=[burst(0, [0.85, 0.85, 0.85, 0.6], 0.25, 0.3, 0.5, 0, True, 12)])
     canvas = t.add("canvas", body, pos=[0, 1.7, 0])
-    dialogue = t.add("dialogue", canvas, active=False, scale=[0.5, 0.4, 0.1],
+    dialogue = t.add("dialogue", canvas, active=False, scale=[0.55, 0.45, 0.45],
                      components=shape("Sphere", "Characters/materials/Bubble", False) +
                      [comp("Animator", controller={"asset": "Characters/Bubble"})])
     dialogue_anim = dialogue
@@ -304,7 +308,8 @@ def imposter():
              weaponController=ref(root, "WeaponController"),
              skinController=ref(root, "SkinController"),
              weapon=ref(grip), rayMask={"value": RAY_MASK}, tapMask={"value": TAP_MASK},
-             vision=ref(vision), fov=ref(reach, "FieldOfView")),
+             vision=ref(vision), fov=ref(reach, "FieldOfView"),
+             pointerArrow=ref(arrow, "SpriteRenderer")),
     ]
     return t.data()
 

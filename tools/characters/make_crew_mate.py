@@ -52,15 +52,26 @@ def crew_mate():
              castShadows=False, receiveShadows=False)])
     sound = t.add("deathSound", body, layer="Sensor", components=[
         comp("SphereCollider", isTrigger=True, radius=0, enabled=False)])
-    canvas = t.add("canvas", body, pos=[0, 1.7, 0])
+    canvas = t.add("canvas", body, pos=[0, 1.7, 0], components=[comp("LookingAtCamera")])
     dialogue = t.add("dialogue", canvas, active=False, scale=[0.5, 0.4, 0.1],
                      components=shape("Sphere", "Characters/materials/Bubble", False) +
                      [comp("Animator", controller={"asset": "Characters/Bubble"})])
-    bar = t.add("taskProgressBar", canvas, active=False, pos=[0, -0.35, 0],
-                scale=[0.9, 0.12, 0.05],
-                components=shape("Cube", "Characters/materials/Dark", False))
+    # The bar is a small world-space canvas. The character's canvas turns to the camera, which
+    # leaves its local X pointing to screen left, so the fill grows from its right end.
+    bar = t.add("taskProgressBar", canvas, active=False, components=[
+        comp("RectTransform", sizeDelta=[1.4, 0.24]),
+        comp("Canvas", renderMode="WorldSpace")])
+    t.add("back", bar, components=[
+        comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0]),
+        comp("Image", color=[0.1, 0.12, 0.2, 0.9], raycastTarget=False,
+             sprite={"asset": "UI/Sprites/bar"})])
+    fill = t.add("fill", bar, components=[
+        comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[-0.08, -0.08]),
+        comp("Image", color=[0.25, 0.8, 0.45, 1], raycastTarget=False,
+             sprite={"asset": "UI/Sprites/bar"}, type="Filled", fillMethod="Horizontal",
+             fillOrigin=1, fillAmount=0)])
     t.objects[cone - 1]["components"].append(comp(
-        "FieldOfView", viewRadius=6, safeRange=1, viewAngle=80,
+        "FieldOfView", viewRadius=5, safeRange=1, viewAngle=80,
         targetMask={"value": (1 << GROUND) | (1 << DEFAULT)}, obstacleMask={"value": 1 << OBSTACLE},
         meshResolution=0.4, edgeResolveIterations=4, edgeDstThreshold=0.5, maskCutawayDst=0.1,
         viewMeshFilter=ref(cone, "MeshFilter"),
@@ -90,7 +101,7 @@ def crew_mate():
              agent=ref(root, "NavMeshAgent"), anim=ref(living, "CharAnimController"),
              corpse=ref(corpse), eBlood=ref(blood, "ParticleSystem"), canvas=ref(canvas),
              dialogue=ref(dialogue), dialogueAnim=ref(dialogue, "Animator"), Type="CrewMate",
-             moveSpeed=2.5, coinDrop=5, taskDurations=[3], taskProgressBar=ref(bar),
+             moveSpeed=2.5, coinDrop=5, taskDurations=[3], taskProgressBar=ref(bar), taskProgressFill=ref(fill, "Image"),
              fov=ref(cone, "FieldOfView"), skinController=ref(root, "SkinController"),
              deathSoundSphere=ref(sound, "SphereCollider")),
     ]

@@ -216,6 +216,32 @@ def siren():
     return union(dome, foot, *rays)
 
 
+def video():
+    screen = box(54, 64, 40, 30, 10)
+    lens = polygon([(98, 64), (122, 44), (122, 84)])
+    play = polygon([(44, 48), (44, 80), (70, 64)])
+    return subtract(union(screen, lens), play)
+
+
+def check():
+    return union(segment(30, 66, 54, 90, 16), segment(54, 90, 100, 40, 16))
+
+
+def cross():
+    return union(segment(34, 34, 94, 94, 16), segment(94, 34, 34, 94, 16))
+
+
+def replay():
+    arc = subtract(ring(circle(64, 66, 36), 14), polygon([(64, 66), (64, 0), (128, 0), (128, 40)]))
+    head = polygon([(60, 10), (60, 50), (92, 30)])
+    return union(arc, head)
+
+
+def skip():
+    return union(polygon([(22, 34), (22, 94), (62, 64)]), polygon([(62, 34), (62, 94), (102, 64)]),
+                 box(108, 64, 6, 30, 2))
+
+
 def sprites():
     star = grow(polygon(star_points(64, 68, 58, 26)), 0)
     return {
@@ -243,6 +269,16 @@ def sprites():
         "hand": (128, 128, [(OUTLINE, grow(hand(), 6)), (WHITE, hand())]),
         "joystick_hint": (128, 128, [(OUTLINE, grow(joystick(), 5)), (WHITE, joystick())]),
         "siren": (128, 128, [(WHITE, siren())]),
+        "icon_video": (128, 128, [(WHITE, video())]),
+        "icon_check": (128, 128, [(WHITE, check())]),
+        "icon_close": (128, 128, [(WHITE, cross())]),
+        "icon_replay": (128, 128, [(WHITE, replay())]),
+        "icon_skip": (128, 128, [(WHITE, skip())]),
+        "frame": (256, 256, [(WHITE, ring(box(128, 128, 124, 124, 40), 8))]),
+        "ribbon": (512, 160, [(SHADE, polygon([(0, 40), (60, 40), (60, 150), (0, 150), (24, 95)])),
+                              (SHADE, polygon([(512, 40), (452, 40), (452, 150), (512, 150),
+                                               (488, 95)])),
+                              (WHITE, box(256, 80, 226, 72, 18))]),
         "badge": (64, 64, [(WHITE, circle(32, 32, 31)), (RED, circle(32, 32, 26)),
                            (WHITE, union(segment(32, 16, 32, 36, 8), circle(32, 46, 4.5)))]),
     }

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+// Registers the advertising, analytics and sound controllers with the scene files.
+void RegisterGameServicesTypes();
+
+}  // namespace game

@@ -1,0 +1,78 @@
+// The imposter's own states: taps in tap mode, the joystick's destination, being caught and
+// dying.
+#include <gtest/gtest.h>
+
+#include "character_world.h"
+#include "game/flow/global_controller.h"
+#include "game/scenery/camera_controller.h"
+#include "platform/input/input.h"
+#include "platform/nav/nav_mesh_agent.h"
+
+using game::State;
+using platform::Vector3;
+
+namespace {
+
+using ImposterTest = CharacterWorldTest;
+
+void TapAt(Vector3 ground) {
+    const Vector3 screen = game::CameraController::Instance()->CamMain->WorldToScreenPoint(ground);
+    platform::Input::InjectPointerDown(0, {screen.x, screen.y});
+    platform::Input::InjectPointerUp(0, {screen.x, screen.y});
+}
+
+TEST_F(ImposterTest, ATapOnACorpseWalksTheImposterThereWithoutChoosingItAsTarget) {
+    game::Imposter* imposter = PlaceImposter({0, 4, 0});
+    game::CrewMate* corpse = PlaceCrewMate({4, 4, 0}, "Corpse");
+    corpse->Die();
+    Frames(3);
+    TapAt({4, 4, 0});
+    Frames(1);
+    EXPECT_EQ(imposter->TapTarget(), corpse);
+    EXPECT_EQ(imposter->CurrentState, State::Run);
+    Seconds(2);
+    EXPECT_EQ(imposter->CurrentState, State::Idle) << "it stops at the corpse";
+    EXPECT_LT((imposter->transform()->position() - Vector3(4, 4, 0)).magnitude(), 1.3f);
+    EXPECT_TRUE(EventLines("kill").empty());
+}
+
+TEST_F(ImposterTest, AJoystickNudgeWithinTheStoppingDistanceSetsNoDestination) {
+    platform::Scenes::Active()
+        .CreateObject("Global")
+        ->AddComponent<game::GlobalController>()
+        ->IsUsingJoystick = true;
+    game::Imposter* imposter = PlaceImposter({0, 4, 0});
+    Frames(3);
+    auto* agent = imposter->GetComponent<platform::NavMeshAgent>();
+    // Doubled, 0.04 is inside the 0.1 stopping distance; (0, -1) is two units south.
+    imposter->HandleJoystick({0, -0.02f});
+    Seconds(0.5f);
+    EXPECT_EQ(imposter->CurrentState, State::Idle);
+    imposter->HandleJoystick({0, -1});
+    EXPECT_FLOAT_EQ(agent->speed, 5);
+    Frames(1);
+    EXPECT_EQ(imposter->CurrentState, State::Run);
+    EXPECT_LT(agent->destination().y, 4);
+    imposter->OnRelease();
+    EXPECT_EQ(imposter->CurrentState, State::Idle);
+}
+
+TEST_F(ImposterTest, ACaughtImposterIsNotKilledAfterwardsAndADeadOneDiesOnce) {
+    game::Imposter* caught = PlaceImposter({-4, 4, 0});
+    game::Imposter* killed = PlaceImposter({4, 4, 0});
+    Frames(3);
+    caught->GetCaught();
+    caught->GetCaught();
+    caught->Die();
+    EXPECT_EQ(caught->CurrentState, State::Die);
+    EXPECT_FALSE(caught->transform()->Find("body/corpse")->gameObject()->activeSelf())
+        << "it stays standing";
+    killed->Die();
+    killed->Die();
+    EXPECT_TRUE(killed->transform()->Find("body/corpse")->gameObject()->activeSelf());
+    EXPECT_FALSE(killed->GetComponent<platform::NavMeshAgent>()->enabled());
+    EXPECT_EQ(EventLines("caught").size(), 1u);
+    EXPECT_EQ(EventLines("imposter_died").size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include "game/ui/unlock_progress.h"
+#include "game_ui_fixture.h"
+
+using namespace platform;
+using game::ComputeUnlockProgress;
+using game::PercentText;
+
+TEST(UnlockProgressTest, StepsFromThePreviousItemToTheNext) {
+    struct Case {
+        int level, previous, next;
+        const char *from, *to;
+        bool reached;
+    };
+    const Case cases[] = {
+        // A first item at level 3: a third per level, reached as the counter gets to 4.
+        {1, 0, 3, "0%", "0%", false},     {2, 0, 3, "0%", "33%", false},
+        {3, 0, 3, "33%", "66%", false},   {4, 0, 3, "66%", "100%", true},
+        {9, 4, 6, "150%", "200%", false},  // past the item without reaching it exactly
+        {5, 10, 20, "0%", "100%", true},   // a negative share counts as reached
+        {7, 6, 6, "0%", "100%", true},     // two items at one level: the second comes along
+    };
+    for (const Case& c : cases) {
+        game::UnlockProgress p = ComputeUnlockProgress(c.level, c.previous, c.next);
+        EXPECT_EQ(PercentText(p.from), c.from) << c.level << " " << c.previous << " " << c.next;
+        EXPECT_EQ(PercentText(p.to), c.to) << c.level << " " << c.previous << " " << c.next;
+        EXPECT_EQ(p.Reached(), c.reached) << c.level << " " << c.previous << " " << c.next;
+    }
+}
+
+class ResultScreenTest : public EconomyUiTest {
+protected:
+    bool Shown(const std::string& path) const { return Find(path)->activeInHierarchy(); }
+    nlohmann::json LastResult() const { return Events("result").back(); }
+    const game::ShopItemData* FirstTrackItem() { return Assets().ListItemsToUnlock.front(); }
+
+    const std::string result = "MainCanvas/ResultCanvas/";
+};
+
+TEST_F(ResultScreenTest, ReachingTheOfferedItemOffersItsClaimAndMovesTheTrackOn) {
+    data->Data.Level = 5;  // the first item needs level 4
+    ui->ShowLevelComplete(4, 25, 3, true, FirstTrackItem());
+    EXPECT_EQ(ui->txtLevelComplete->text, "LEVEL 4\n<size=80>COMPLETED</size>");
+    EXPECT_EQ(ui->txtCoinCollectedX4->text, "100");
+    EXPECT_EQ(ui->txtNewItemUnlock->text, "NEW SKIN UNLOCKED!");
+    EXPECT_EQ(data->Data.LastUnlockItemByLevel, 0);
+    EXPECT_TRUE(Shown(result + "ItemUnlockField"));
+    EXPECT_FALSE(Shown(result + "LootField")) << "the claim takes the coin reward's place";
+    EXPECT_FALSE(Shown(result + "BtnCoinLoseIt"));
+    EXPECT_TRUE(ui->btnClaimItem->blocksRaycasts);
+    EXPECT_EQ(LastResult()["unlock_progress"], 100);
+
+    Seconds(1.1f);  // the bar has filled: the flourish
+    EXPECT_FALSE(Shown(result + "UnlockItemBg/TxtUnlockProgress"));
+    EXPECT_EQ(ui->newItemUnlock->alpha, 1);
+    Seconds(2.1f);  // declining comes only after 3 s, once faded in
+    EXPECT_FALSE(ui->btnItemLoseIt->blocksRaycasts);
+    Seconds(0.5f);
+    EXPECT_FLOAT_EQ(ui->btnItemLoseIt->alpha, 0.6f);
+    EXPECT_TRUE(ui->btnItemLoseIt->blocksRaycasts);
+}
+
+TEST_F(ResultScreenTest, TheProgressBarFillsFromTheOldShareToTheNew) {
+    data->Data.Level = 3;  // two of four levels toward the first item
+    ui->ShowLevelComplete(2, 10, 3, true, FirstTrackItem());
+    EXPECT_EQ(ui->txtUnlockProgress->text, "25%");
+    EXPECT_FLOAT_EQ(ui->unlockItemAva->fillAmount(), 0.25f);
+    Seconds(1.1f);
+    EXPECT_EQ(ui->txtUnlockProgress->text, "50%");
+    EXPECT_EQ(data->Data.LastUnlockItemByLevel, -1);
+    EXPECT_TRUE(Shown(result + "LootField"));
+    EXPECT_TRUE(Shown(result + "BtnCoinLoseIt"));
+    EXPECT_FALSE(Shown(result + "ItemUnlockField"));
+}
+
+TEST_F(ResultScreenTest, AFailedLevelOffersOnlyReplayAndSkip) {
+    ui->ShowLevelComplete(3, 10, 1, false, nullptr);
+    EXPECT_EQ(ui->txtLevelComplete->text, "LEVEL 3\n<size=80>FAILED</size>");
+    EXPECT_TRUE(Shown(result + "BtnEndGameReplay"));
+    EXPECT_TRUE(Shown(result + "BtnSkip"));
+    for (const char* hidden : {"LootField", "UnlockItemBg", "ItemUnlockField", "BtnCoinLoseIt"})
+        EXPECT_FALSE(Shown(result + hidden)) << hidden;
+    nlohmann::json e = LastResult();
+    EXPECT_EQ(e["completed"], false);
+    EXPECT_TRUE(e["unlock_progress"].is_null());
+}
+
+TEST_F(ResultScreenTest, ALevelWithoutCoinsOrItemStillLeadsOn) {
+    ui->ShowLevelComplete(30, 0, 2, true, nullptr);
+    EXPECT_FALSE(Shown(result + "LootField"));
+    EXPECT_FALSE(Shown(result + "UnlockItemBg"));
+    EXPECT_TRUE(Shown(result + "BtnCoinLoseIt"));
+}
+
+TEST_F(ResultScreenTest, TheTimesFourCountEndsOnTheStoredBalanceThenMovesOn) {
+    data->Data.Coin = 125;  // the level's 25 already credited
+    ui->ShowLevelComplete(4, 25, 3, true, nullptr);
+    int movedOn = 0;
+    ui->ShowClaimX4Coin(25, [&] { ++movedOn; });
+    EXPECT_FALSE(Shown(result + "LootField/BtnClaimX4"));
+    EXPECT_FALSE(Shown(result + "BtnCoinLoseIt"));
+    Seconds(0.5f);
+    EXPECT_EQ(movedOn, 0);
+    Seconds(0.6f);
+    EXPECT_EQ(movedOn, 1);
+    EXPECT_EQ(ui->txtCoin->text, "200");
+}
