@@ -7,6 +7,7 @@
 #include "game/characters/field_of_view.h"
 #include "game/characters/imposter.h"
 #include "game/characters/moving_thing.h"
+#include "game/characters/route_drawing.h"
 #include "game/characters/skin_controller.h"
 #include "game/characters/weapon_controller.h"
 #include "platform/scene/component_registry.h"
@@ -23,6 +24,7 @@ void RegisterCharacterTypes() {
     platform::RegisterComponent<Bullet>("Bullet");
     platform::RegisterMethod<Bullet>("SelfDestruct", &Bullet::SelfDestruct);
     platform::RegisterComponent<FieldOfView>("FieldOfView");
+    platform::RegisterComponent<RouteDrawing>("RouteDrawing");
     platform::RegisterComponent<CrewMate>("CrewMate");
 }
 

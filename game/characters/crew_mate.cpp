@@ -81,6 +81,7 @@ void CrewMate::SetUp(CharacterMeshData data, State currentState, CharacterAnimat
     if (std::fmod(std::fabs(facing), 180.0f) == 0) facing += 1;
     transform()->set_localEulerAngles({0, 0, facing});
     isOnAlarm = false;
+    SetUpIndicator();
 }
 
 bool CrewMate::HasRoute() const {
@@ -272,12 +273,23 @@ void CrewMate::SetAttackSignActive(bool) {}
 void CrewMate::Die() {
     if (IsDead()) return;
     Character::Die();
+    if (osi) osi->gameObject()->SetActive(false);
     CancelTaskTween();
     if (fov) fov->gameObject()->SetActive(false);
     DropCoins();
     if (isOnAlarm && Stage()) Stage()->MuteAlarm();
     if (Stage()) Stage()->UpdateKills();
     SoundDeath();
+}
+
+void CrewMate::SetUpIndicator() {
+    const auto colour = static_cast<size_t>(skinController ? skinController->skin : Skin::Red);
+    platform::Sprite* icon =
+        colour < indicatorSprites.size() ? indicatorSprites[colour].get() : nullptr;
+    if (osi)
+        osi->SetUp(transform(), icon);
+    else
+        osi = OffScreenIndicator::Create(indicatorTemplate.get(), transform(), icon);
 }
 
 void CrewMate::DropCoins() {

@@ -4,6 +4,7 @@
 #include "game/characters/character.h"
 #include "game/characters/field_of_view.h"
 #include "game/characters/skin_controller.h"
+#include "game/scenery/off_screen_indicator.h"
 #include "platform/physics/sphere_collider.h"
 #include "platform/render/sprite.h"
 #include "platform/ui/image.h"
@@ -23,12 +24,14 @@ public:
     std::vector<platform::Ref<platform::Transform>> taskPoints;
     std::vector<float> taskDurations;  // seconds; 0 reuses the one before
     std::vector<platform::Ref<platform::Sprite>> taskSprites;
+    std::vector<platform::Ref<platform::Sprite>> indicatorSprites;  // by `Skin` value
     platform::Ref<platform::Sprite> freakSprite;
     platform::Ref<platform::GameObject> taskProgressBar;
     platform::Ref<platform::Image> taskProgressFill;
     int currentTask = 0;
     platform::Ref<FieldOfView> fov;
     platform::Ref<SkinController> skinController;
+    platform::Ref<OffScreenIndicator> indicatorTemplate;
     platform::Ref<platform::SphereCollider> deathSoundSphere;
 
     template <class V>
@@ -39,12 +42,14 @@ public:
         v("taskPoints", taskPoints);
         v("taskDurations", taskDurations);
         v("taskSprites", taskSprites);
+        v("indicatorSprites", indicatorSprites);
         v("freakSprite", freakSprite);
         v("taskProgressBar", taskProgressBar);
         v("taskProgressFill", taskProgressFill);
         v("currentTask", currentTask);
         v("fov", fov);
         v("skinController", skinController);
+        v("indicatorTemplate", indicatorTemplate);
         v("deathSoundSphere", deathSoundSphere);
     }
 
@@ -74,6 +79,7 @@ public:
     bool IsScared() const { return CurrentState == State::Scare; }
     bool IsOnAlarm() const { return isOnAlarm; }
     bool IsWaitingTask() const { return isWaitingTask; }
+    OffScreenIndicator* Indicator() const { return osi.get(); }
     // Seconds spent at task `k`: its own entry when positive, else the one before.
     float TaskDuration(int k) const;
 
@@ -86,11 +92,13 @@ private:
     void CancelTaskTween();
     void DropCoins();
     void SoundDeath();
+    void SetUpIndicator();
 
     int taskFillTweenID = 0;
     bool isWaitingTask = true;
     platform::Ref<platform::Transform> alarmTarget;
     bool isOnAlarm = false;
+    platform::Ref<OffScreenIndicator> osi;  // its mark at the screen's edge
 };
 
 // The crewmate a collider belongs to (its own object or a parent); none for anyone else.

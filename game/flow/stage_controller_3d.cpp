@@ -142,7 +142,7 @@ Co StageController3D::CoStartBgm() {
         platform::AudioClip* track = tracks[static_cast<size_t>(
             platform::Random::Range(0, static_cast<int>(tracks.size())))];
         sound::PlayMusic(track, true);
-        if (GlobalController::IsSoundOn) sound::FadeMusic(1, 0.5f, false, -1);
+        if (GlobalController::IsSoundOn) sound::FadeMusic(1, 0.5f, false, 0);  // fades in
         co_await Wait(std::max(0.0f, track->length() - 0.5f));
         sound::FadeMusic(0, 0.5f, true, -1);
         co_await Wait(0.5f);

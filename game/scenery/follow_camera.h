@@ -12,7 +12,7 @@ public:
     platform::Ref<platform::Transform> Follow;
     platform::Ref<platform::Transform> LookAt;
     platform::Vector3 offset{0, -17.75f, -35.5f};  // world offset from the followed target
-    float damping = 0.25f;                  // seconds to close most of the gap; 0 snaps
+    float damping = 0.25f;                         // seconds to close most of the gap; 0 snaps
     float lookDamping = 0.15f;
 
     template <class V>

@@ -3,6 +3,9 @@
 #include "game/scenery/camera_controller.h"
 #include "game/scenery/facing_view_transform.h"
 #include "game/scenery/follow_camera.h"
+#include "game/scenery/off_screen_indicator.h"
+#include "game/scenery/plane_background.h"
+#include "game/scenery/scrolling_bg.h"
 #include "game/scenery/transform_follow.h"
 #include "platform/scene/component_registry.h"
 
@@ -14,6 +17,11 @@ void RegisterSceneryTypes() {
     platform::RegisterComponent<TransformFollow>("TransformFollow");
     platform::RegisterComponent<FacingViewTransform>("FacingViewTransform");
     platform::RegisterComponent<LookingAtCamera>("LookingAtCamera");
+    platform::RegisterComponent<OffScreenIndicator>("OffScreenIndicator");
+    platform::RegisterComponent<ScrollingBg>("ScrollingBg");
+    platform::RegisterComponent<ScrollingMesh>("ScrollingMesh");
+    platform::RegisterComponent<PlaneBackground>("PlaneBackground");
+    platform::RegisterComponent<GradientBackground>("GradientBackground");
 }
 
 }  // namespace game

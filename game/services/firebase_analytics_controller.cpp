@@ -26,6 +26,7 @@ std::string LevelDigits(int level) {
 
 void FirebaseAnalyticsController::Start() {
     if (Instance() != this) return;  // a duplicate on its way out
+    Services::remoteConfig();        // made here, so the worker never makes a client
     Services::analytics().CheckAndFixDependenciesAsync([this](platform::DependencyStatus status) {
         // On a worker thread: only logs, further client calls and the flag.
         dependencyStatus_ = status;

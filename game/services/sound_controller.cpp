@@ -51,8 +51,9 @@ bool SoundController::RefusesLoop(const Source* source, const Clip* clip, bool l
     return loop && source->clip.get() == clip;
 }
 
-SoundController::Source* SoundController::Start(Source* source, Clip* clip, float pitch, bool loop,
-                                                float volume, float time, float delay) {
+SoundController::Source* SoundController::StartOn(Source* source, Clip* clip, float pitch,
+                                                  bool loop, float volume, float time,
+                                                  float delay) {
     if (!source) return nullptr;  // a source the scene left out
     source->clip = clip;          // a source taken over ends what it played
     source->volume = volume;
@@ -72,8 +73,8 @@ SoundController::Source* SoundController::PlaySingle(Clip* clip, float pitch, bo
     if (!MayPlay(clip)) return nullptr;
     std::array<Source*, 9> pool = Pool();
     for (size_t i = 0; i + 1 < pool.size(); ++i)
-        if (pool[i] && !pool[i]->isPlaying()) return Start(pool[i], clip, pitch, loop, volume);
-    return Start(pool.back(), clip, pitch, loop, volume);
+        if (pool[i] && !pool[i]->isPlaying()) return StartOn(pool[i], clip, pitch, loop, volume);
+    return StartOn(pool.back(), clip, pitch, loop, volume);
 }
 
 SoundController::Source* SoundController::PlaySingleExclusive(Clip* clip, float pitch, bool loop,
@@ -85,7 +86,7 @@ SoundController::Source* SoundController::PlaySingleExclusive(Clip* clip, float 
         if (!source) continue;
         if (RefusesLoop(source, clip, loop)) return nullptr;
         if (!source->isPlaying() || i + 1 == chain.size())
-            return Start(source, clip, pitch, loop, volume);
+            return StartOn(source, clip, pitch, loop, volume);
     }
     return nullptr;
 }
@@ -99,7 +100,7 @@ SoundController::Source* SoundController::PlaySingleDelay(Clip* clip, float dela
                                                           float pitch, bool loop, float volume) {
     Source* source = ExclusiveSource4.get();
     if (!MayPlay(clip) || !source || RefusesLoop(source, clip, loop)) return nullptr;
-    return Start(source, clip, pitch, loop, volume, time, delay);
+    return StartOn(source, clip, pitch, loop, volume, time, delay);
 }
 
 void SoundController::StopLoopSound(Clip* clip) {

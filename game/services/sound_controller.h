@@ -93,8 +93,8 @@ private:
     // A looping clip is never started again on a source that holds it.
     static bool RefusesLoop(const Source* source, const Clip* clip, bool loop);
     // Sets the source up and starts it, from `time` into the clip, after `delay`.
-    Source* Start(Source* source, Clip* clip, float pitch, bool loop, float volume, float time = 0,
-                  float delay = 0);
+    Source* StartOn(Source* source, Clip* clip, float pitch, bool loop, float volume,
+                    float time = 0, float delay = 0);
 
     static inline platform::Ref<SoundController> instance;
     int fadeId = 0;

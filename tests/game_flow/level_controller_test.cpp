@@ -45,7 +45,7 @@ TEST_F(LevelLoadTest, ALevelAboveTheReleasedOnesShowsItsNumberOnAnEarlierTemplat
     EXPECT_EQ(loader->CurrentLevel, 60);
     ASSERT_TRUE(loader->Level);
     EXPECT_EQ(loader->Level->gameObject()->name, "Level_" + std::to_string(played));
-    EXPECT_EQ(loader->GetLevelsCount(), 3);
+    EXPECT_EQ(loader->GetLevelsCount(), 4) << "the shipped templates";
 }
 
 TEST_F(LevelLoadTest, AMissingTemplateIsNamedAndLevelOnesPlays) {

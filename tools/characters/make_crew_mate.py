@@ -103,9 +103,15 @@ def crew_mate():
              dialogue=ref(dialogue), dialogueAnim=ref(dialogue, "Animator"), Type="CrewMate",
              moveSpeed=2.5, coinDrop=5, taskDurations=[3], taskProgressBar=ref(bar), taskProgressFill=ref(fill, "Image"),
              fov=ref(cone, "FieldOfView"), skinController=ref(root, "SkinController"),
+             indicatorSprites=[{"asset": "catalogue/avatars/Skin" + colour} for colour in SKINS],
+             indicatorTemplate={"asset": "UI/OffScreenIndicator", "component": "OffScreenIndicator"},
              deathSoundSphere=ref(sound, "SphereCollider")),
     ]
     return t.data()
+
+
+# Skin colours in the order of their values: the indicator icon of each.
+SKINS = ["Red", "Green", "Yellow", "Blue", "Cyan", "Orange", "Black", "Pink"]
 
 
 def main():

@@ -281,6 +281,18 @@ def sprites():
                               (WHITE, box(256, 80, 226, 72, 18))]),
         "badge": (64, 64, [(WHITE, circle(32, 32, 31)), (RED, circle(32, 32, 26)),
                            (WHITE, union(segment(32, 16, 32, 36, 8), circle(32, 46, 4.5)))]),
+        # Off-screen indicator: an arrow pointing right (turned by the game), a ring round the icon.
+        "indicator_arrow": (64, 64, [(OUTLINE, grow(polygon([(14, 10), (58, 32), (14, 54),
+                                                              (24, 32)]), 3)),
+                                     (WHITE, polygon([(14, 10), (58, 32), (14, 54), (24, 32)]))]),
+        "indicator_ring": (128, 128, [(WHITE, ring(circle(64, 64, 60), 10))]),
+        # The backdrop behind the stage: faint dots on white, tinted by its materials.
+        "backdrop_dots": (64, 64, [(WHITE, box(32, 32, 32, 32)),
+                                   ((205, 212, 230, 255), circle(16, 16, 3)),
+                                   ((205, 212, 230, 255), circle(48, 48, 2))]),
+        # A drawn route's line: chevrons along it, one per line width, scrolled by the game.
+        "route_chevron": (64, 64, [(WHITE, polygon([(10, 8), (34, 8), (58, 32), (34, 56),
+                                                    (10, 56), (34, 32)]))]),
     }
 
 
