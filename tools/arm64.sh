@@ -46,9 +46,7 @@ run() {
 play() {
   rm -rf "$build/play"
   mkdir -p "$build/play"
-  local arm64=(qemu-aarch64 -L "$build/sysroot"
-    -E LD_LIBRARY_PATH=/lib/aarch64-linux-gnu:/usr/lib/aarch64-linux-gnu
-    "$build/app/silent-station")
+  local arm64=(tools/arm64_run.sh "$build/app/silent-station")
   local stage=(--stage tools/arm64_play/stage.json) name
   run native-shipped build/app/silent-station
   run arm64-shipped "${arm64[@]}"
