@@ -13,8 +13,12 @@ namespace {
 constexpr float kHiddenScale = 1 / 1.1f;
 }
 
-void PopUp::Show() {
+void PopUp::ForgetShown() {
     std::erase_if(shown, [this](const Ref<PopUp>& p) { return !p || p.get() == this; });
+}
+
+void PopUp::Show() {
+    ForgetShown();
     shown.push_back(this);
     if (UIButton* button = callButton.get()) button->set_enabled(false);
     if (Image* dimmer = bg.get()) {
@@ -38,7 +42,7 @@ void PopUp::Show() {
 }
 
 void PopUp::Hide() {
-    std::erase_if(shown, [this](const Ref<PopUp>& p) { return !p || p.get() == this; });
+    ForgetShown();
     Ref<PopUp> self = this;
     auto hidden = [self] {
         PopUp* p = self.get();

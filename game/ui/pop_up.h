@@ -44,6 +44,8 @@ public:
     static bool CloseLatest();
 
 private:
+    // Takes this pop-up (and any destroyed one) off the list of those shown.
+    void ForgetShown();
     std::function<void()> onYesCallback;
     // Pop-ups shown and not yet hidden, in the order they were shown.
     static inline std::vector<platform::Ref<PopUp>> shown;

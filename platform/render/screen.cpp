@@ -1,6 +1,7 @@
 #include "platform/render/screen.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "platform/core/debug.h"
@@ -31,8 +32,9 @@ Rect Screen::safeArea() {
 }
 
 bool Screen::SetSafeInsets(int left, int top, int right, int bottom) {
-    if (left < 0 || top < 0 || right < 0 || bottom < 0 || left + right >= width_ ||
-        top + bottom >= height_) {
+    // Summed wide: the insets come from the phone and may be anything.
+    if (left < 0 || top < 0 || right < 0 || bottom < 0 || int64_t{left} + right >= width_ ||
+        int64_t{top} + bottom >= height_) {
         Debug::LogError("Screen: safe-area insets " + std::to_string(left) + ", " +
                         std::to_string(top) + ", " + std::to_string(right) + ", " +
                         std::to_string(bottom) + " leave no area on " + std::to_string(width_) +

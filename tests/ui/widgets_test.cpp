@@ -76,7 +76,7 @@ TEST_F(UiTest, ScaledCanvasCoversTheScreenAndStretchedChildrenFollow) {
 // bottom clear of the gesture bar, scaled for the area's width; one that does not covers all.
 TEST_F(UiTest, ACanvasFittingTheSafeAreaStaysClearOfTheNotch) {
     Screen::SetResolution(1080, 2400, false);
-    Screen::SetSafeInsets(0, 120, 0, 60);
+    ASSERT_TRUE(Screen::SetSafeInsets(0, 120, 0, 60));
     Canvas* canvas = MakeCanvas();
     auto* scaler = canvas->gameObject()->AddComponent<CanvasScaler>();
     scaler->fitSafeArea = true;
@@ -94,7 +94,9 @@ TEST_F(UiTest, ACanvasFittingTheSafeAreaStaysClearOfTheNotch) {
     EXPECT_NEAR(bar->GetScreenRect().yMax(), 2400, 1e-3f);
 
     // Insets that leave nothing are refused; a smaller screen holds the kept ones inside it.
-    Screen::SetSafeInsets(0, 2000, 0, 400);
+    EXPECT_FALSE(Screen::SetSafeInsets(0, 2000, 0, 400));
+    constexpr int kHuge = std::numeric_limits<int>::max();
+    EXPECT_FALSE(Screen::SetSafeInsets(kHuge, 0, kHuge, 0));
     EXPECT_EQ(Screen::safeArea(), Rect(0, 60, 1080, 2220));
     Screen::SetResolution(100, 100, false);
     EXPECT_EQ(Screen::safeArea(), Rect(0, 60, 100, 1));
