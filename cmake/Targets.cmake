@@ -17,6 +17,9 @@ function(ss_library name)
     return()
   endif()
   add_library(${name} STATIC ${sources})
+  # The game's folders call each other in a cycle; the linker reads such archives in order, so
+  # the cycle is listed often enough for every object pulled in late to find what it needs.
+  set_property(TARGET ${name} PROPERTY LINK_INTERFACE_MULTIPLICITY 4)
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   target_compile_definitions(${name} PRIVATE SS_ASSET_DIR="${SS_ASSET_DIR}")
