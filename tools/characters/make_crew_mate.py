@@ -53,9 +53,15 @@ def crew_mate():
     sound = t.add("deathSound", body, layer="Sensor", components=[
         comp("SphereCollider", isTrigger=True, radius=0, enabled=False)])
     canvas = t.add("canvas", body, pos=[0, 1.7, 0], components=[comp("LookingAtCamera")])
-    dialogue = t.add("dialogue", canvas, active=False, scale=[0.5, 0.4, 0.1],
+    dialogue = t.add("dialogue", canvas, active=False, scale=[0.7, 0.55, 0.1],
                      components=shape("Sphere", "Characters/materials/Bubble", False) +
                      [comp("Animator", controller={"asset": "Characters/Bubble"})])
+    # The bubble's icon: a world-space canvas just in front of the (flattened) bubble, sized
+    # against its scale.
+    icon = t.add("icon", dialogue, pos=[0, 0, 0.8], components=[
+        comp("RectTransform", sizeDelta=[0.64, 0.82]),
+        comp("Canvas", renderMode="WorldSpace"),
+        comp("Image", color=[1, 0.3, 0.37, 1], raycastTarget=False, preserveAspect=True)])
     # The bar is a small world-space canvas. The character's canvas turns to the camera, which
     # leaves its local X pointing to screen left, so the fill grows from its right end.
     bar = t.add("taskProgressBar", canvas, active=False, components=[
@@ -100,7 +106,8 @@ def crew_mate():
              HitPoint=ref(hit_point), body=ref(body), eStepDust=ref(dust, "ParticleSystem"),
              agent=ref(root, "NavMeshAgent"), anim=ref(living, "CharAnimController"),
              corpse=ref(corpse), eBlood=ref(blood, "ParticleSystem"), canvas=ref(canvas),
-             dialogue=ref(dialogue), dialogueAnim=ref(dialogue, "Animator"), Type="CrewMate",
+             dialogue=ref(dialogue), dialogueIcon=ref(icon, "Image"),
+             dialogueAnim=ref(dialogue, "Animator"), freakSprite={"asset": "UI/Sprites/siren"}, Type="CrewMate",
              moveSpeed=2.5, coinDrop=5, taskDurations=[3], taskProgressBar=ref(bar), taskProgressFill=ref(fill, "Image"),
              fov=ref(cone, "FieldOfView"), skinController=ref(root, "SkinController"),
              indicatorSprites=[{"asset": "catalogue/avatars/Skin" + colour} for colour in SKINS],
