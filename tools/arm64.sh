@@ -25,7 +25,10 @@ cross_build() {
       --no-install-recommends "${missing[@]}"
   fi
   bash tools/arm64_sysroot.sh "$build/sysroot"
-  cmake -S . -B "$build" -G Ninja -DSS_WERROR=ON --toolchain cmake/arm64-linux-gnu.cmake >/dev/null
+  # The native build's optimisation (-O2) without its debug information, which would make this
+  # folder three times the size.
+  cmake -S . -B "$build" -G Ninja -DSS_WERROR=ON --toolchain cmake/arm64-linux-gnu.cmake \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" >/dev/null
   cmake --build "$build" "${jobs[@]}"
   file "$build/app/silent-station"
 }
