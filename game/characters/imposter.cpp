@@ -220,6 +220,7 @@ void Imposter::StartRunning() {
 }
 
 void Imposter::OnFinishMoving() {
+    GivePoseBackToAgent();
     CurrentState = State::Idle;
     lastState = State::Idle;
     PlayAnim(CharacterAnimationState::IdleKnife, 1);
@@ -239,6 +240,7 @@ void Imposter::HandleJoystick(Vector2 delta) {
 }
 
 void Imposter::OnRelease() {
+    if (routeHoldsPose) return;  // the drag never reached it either
     if (CurrentState == State::Run && agent && agent->enabled()) {
         moveDelta = {0, 0};
         agent->SetDestination(transform()->position());
@@ -255,7 +257,7 @@ void Imposter::OnRelease() {
 void Imposter::KeepMoving() {
     MovingThing::KeepMoving();
     if (platform::ParticleSystem::MainModule* dust = eStepDustMain()) {
-        const float heading = transform()->eulerAngles().z * -platform::Mathf::Deg2Rad;
+        const float heading = Facing() * -platform::Mathf::Deg2Rad;
         dust->startRotation = heading + platform::Random::Range(-0.1f, 0.1f);
     }
 }
@@ -277,7 +279,8 @@ void Imposter::CastAttackRay() {
             if (victim && !victim->IsDead() && CurrentState != State::Attack) Attack(victim);
         }
     }
-    lastPos = vision->position();
+    // lastPos stays the route step's own: the vision point sits ahead of the feet, and a turn
+    // taken from it would swing a route walker's facing to and fro.
 }
 
 // The attack.
@@ -360,6 +363,7 @@ void Imposter::OnBulletHitGround(Bullet* bullet) {
 
 void Imposter::Continue() {
     CurrentState = lastState;
+    if (CurrentState != State::MoveByPath) GivePoseBackToAgent();
     if (lastState == State::Idle) PlayAnim(CharacterAnimationState::Idle, 1);
     if (lastState == State::Run) PlayAnim(CharacterAnimationState::Run, kRunAnimSpeed);
     if (agent) agent->speed = speed;
@@ -398,8 +402,37 @@ void Imposter::StartMoving(const ComplexPath& path, float newSpeed) {
         MovingThing::StartMoving(run, newSpeed);
     else
         MovingThing::StartMoving(run.tempArray, newSpeed);
+    HoldPoseForRoute();
     SetStepDustActive(true);
     PlayAnim(CharacterAnimationState::Run, kRunAnimSpeed);
+}
+
+float Imposter::Facing() const {
+    return platform::NavMeshAgent::HeadingOf(transform()->rotation());
+}
+
+// An enabled agent writes its own upright pose over every turn the route makes, so the route
+// takes the pose over: the agent leaves, the root turns by Euler (0, 0, h) from the heading it
+// had, and the model stands up under it. The arrow, flat under an upright root, is hidden.
+void Imposter::HoldPoseForRoute() {
+    if (routeHoldsPose) return;
+    const float heading = platform::NavMeshAgent::HeadingOf(transform()->localRotation());
+    if (agent) agent->set_enabled(false);
+    transform()->set_localEulerAngles({0, 0, heading});
+    if (body) body->set_localEulerAngles({-90, 0, 0});
+    HideArrow();
+    routeHoldsPose = true;
+}
+
+// Off the route the agent stands the imposter up again, facing where the route left it.
+void Imposter::GivePoseBackToAgent() {
+    if (!routeHoldsPose) return;
+    routeHoldsPose = false;
+    if (body) body->set_localEulerAngles({0, 0, 0});
+    if (agent && !IsDead()) {
+        agent->set_enabled(true);
+        agent->SetDestination(transform()->position());
+    }
 }
 
 void Imposter::Jump(const std::string& trigger) {
