@@ -183,6 +183,8 @@ void Imposter::HandleTapTarget(CrewMate* tapped) {
 void Imposter::CheckAgentState() {
     if (!agent || !agent->enabled()) return;
     if (CurrentState == State::Run && agent->remainingDistance() <= agent->stoppingDistance) {
+        // Reached: the point calls the imposter back no more when something moves it off.
+        isPosUpdated = true;
         OnFinishMoving();
         return;
     }
