@@ -509,6 +509,7 @@ void Imposter::Die() {
     if (IsDead()) return;  // caught, or killed already
     Character::Die();
     HideArrow();
+    if (fov) fov->gameObject()->SetActive(false);  // a corpse reaches nobody
     platform::EventLog::Emit("imposter_died", {{"name", gameObject()->name}});
     if (StageController3D* stage = StageController3D::Instance()) stage->End();
 }

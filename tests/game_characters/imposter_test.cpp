@@ -86,6 +86,8 @@ TEST_F(ImposterTest, ACaughtImposterIsNotKilledAfterwardsAndADeadOneDiesOnce) {
     killed->Die();
     EXPECT_TRUE(killed->transform()->Find("body/corpse")->gameObject()->activeSelf());
     EXPECT_FALSE(killed->GetComponent<platform::NavMeshAgent>()->enabled());
+    EXPECT_FALSE(killed->transform()->Find("body/FieldOfView")->gameObject()->activeSelf())
+        << "its reach cone goes with it";
     EXPECT_EQ(EventLines("caught").size(), 1u);
     EXPECT_EQ(EventLines("imposter_died").size(), 1u);
 }
