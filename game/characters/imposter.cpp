@@ -390,7 +390,9 @@ void Imposter::Continue() {
     CurrentState = lastState;
     if (CurrentState != State::MoveByPath) GivePoseBackToAgent();
     if (lastState == State::Idle) PlayAnim(CharacterAnimationState::Idle, 1);
-    if (lastState == State::Run) PlayAnim(CharacterAnimationState::Run, kRunAnimSpeed);
+    // Back on a route it runs too: the attack's clip falls back to standing with the knife.
+    if (lastState == State::Run || lastState == State::MoveByPath)
+        PlayAnim(CharacterAnimationState::Run, kRunAnimSpeed);
     if (agent) agent->speed = speed;
     if (tapTarget && tapTarget == killTarget) {
         lastTargetPos = transform()->position();

@@ -7,6 +7,7 @@
 
 #include "character_world.h"
 #include "game/path/curve_line_smoother.h"
+#include "platform/anim/animator.h"
 #include "platform/core/component.h"
 #include "platform/math/mathf.h"
 #include "platform/nav/nav_mesh_agent.h"
@@ -65,9 +66,14 @@ TEST_F(RouteRunTest, TheAttackRayLooksAlongTheRouteAndStrikesTheCrewmateOnIt) {
     EXPECT_LT(vision->position().z, -0.3f) << "standing, not lying on the floor";
 
     imposter->OnRelease();  // a drag elsewhere ends: the route runs on
-    Seconds(2);
+    Seconds(1);
     EXPECT_TRUE(victim->IsDead());
     ASSERT_EQ(EventLines("kill").size(), 1u);
+    EXPECT_EQ(imposter->CurrentState, State::MoveByPath) << "on along the route after the kill";
+    auto* model = imposter->transform()->Find("body/living")->gameObject();
+    EXPECT_EQ(model->GetComponent<platform::Animator>()->currentStateName().rfind("run", 0), 0u)
+        << "running, not gliding: "
+        << model->GetComponent<platform::Animator>()->currentStateName();
 
     Seconds(2);
     EXPECT_EQ(imposter->CurrentState, State::Idle) << "at the route's end";
