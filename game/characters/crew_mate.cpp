@@ -2,11 +2,13 @@
 
 #include <cmath>
 
+#include "game/characters/victims.h"
 #include "game/flow/constants.h"
 #include "game/flow/level_controller.h"
 #include "game/flow/stage_controller_3d.h"
 #include "game/flow/stage_parts.h"
 #include "game/scenery/camera_controller.h"
+#include "game/stage_objects/trap.h"
 #include "game/util/utility.h"
 #include "platform/core/event_log.h"
 #include "platform/core/random.h"
@@ -202,6 +204,11 @@ void CrewMate::OnCharacterDetect(Transform& t) {
 }
 
 void CrewMate::OnTriggerEnter(platform::Collider& other) {
+    if (!IsDead() && other.gameObject()->CompareTag(Constants::Tag::Trap)) {
+        Trap* trap = TrapIn(other);
+        if (trap && trap->Type == TrapType::Saw) Kill(this, "trap");
+        return;
+    }
     // The growing sound sphere of a dead crewmate frightens the living ones it reaches.
     if (!IsDead() || !other.gameObject()->CompareTag(Constants::Tag::CrewMate)) return;
     CrewMate* neighbour = CrewMateIn(other);

@@ -15,6 +15,9 @@
 namespace game {
 
 class Bullet;
+class Loot;
+class LootBox;
+class Manhole;
 class ShopItemData;
 
 // The player's character. Its navigation agent walks it: toward a point two joystick deltas
@@ -67,6 +70,10 @@ public:
     void HandleTapTarget(CrewMate* tapped);
 
     void Attack(CrewMate* victim);
+    void Attack(LootBox* box);
+    // Drops into a manhole and comes out at a linked one; ignored while busy or travelling.
+    void Transport(Manhole* manhole);
+    bool IsTransporting() const { return isTransporting; }
     void OnAttackCallback(int state);
     void OnBulletHitGround(Bullet* bullet);
 
@@ -94,6 +101,7 @@ private:
     platform::Ref<CrewMate> target;
     platform::Ref<CrewMate> tapTarget;
     platform::Ref<CrewMate> killTarget;
+    platform::Ref<LootBox> lootBox;
     platform::Vector3 lastTargetPos;
     bool isPosUpdated = true;
     bool isTransporting = false;
@@ -115,6 +123,9 @@ private:
     void StartRunning();
     void CastAttackRay();
     void Shoot();
+    // What both attacks share: the agent held, the animation, the turn, the swing's sound.
+    void StartAttack(platform::Vector3 facing);
+    void TouchLoot(Loot& loot);
     void HideArrow();
     platform::Co CoRotate(float direction);
     platform::Co CoStartRunning(ComplexPath path, float runSpeed, float delay);

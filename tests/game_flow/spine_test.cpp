@@ -1,32 +1,18 @@
 #include <nlohmann/json.hpp>
 
 #include "app/game_app.h"
-#include "flow_fixture.h"
 #include "game/economy/pref_keys.h"
 #include "platform/core/time.h"
 #include "platform/prefs/prefs.h"
+#include "whole_game_fixture.h"
 
 using namespace game;
 
 namespace {
 
-// The whole program, headless, as the command line runs it.
-class SpineTest : public ::testing::Test {
+// Whole runs through the level flow, from the home screen on.
+class SpineTest : public WholeGameTest {
 protected:
-    void SetUp() override {
-        folder = FreshFlowFolder();
-        options.headless = true;
-        options.seed = 11;
-        options.dataDir = (folder / "data").string();
-        options.eventsFile = (folder / "events.jsonl").string();
-        options.scriptFile = (folder / "script.jsonl").string();
-        options.stageFile = (folder / "stage.json").string();
-        std::ofstream(options.stageFile) << kTwoCrewStage;
-        // The home screen is up by 1.4 s; the tap lands on the touch surface.
-        std::ofstream(options.scriptFile) << "{\"at\": 2, \"tap\": [360, 300]}\n";
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
-
     // Plays as the crewmates' deaths will once they can die: every half second in game one
     // goal is counted through the stage flow; on the result screen the player goes on.
     static std::function<void()> Player() {
@@ -44,9 +30,6 @@ protected:
             }
         };
     }
-
-    std::filesystem::path folder;
-    app::Options options;
 };
 
 }  // namespace
