@@ -6,7 +6,6 @@
 #include "game/characters/skin_controller.h"
 #include "game/economy/asset_controller.h"
 #include "game/economy/pref_keys.h"
-#include "game/flow/level_controller.h"
 #include "game/services/sound_controller.h"
 #include "platform/audio/audio_source.h"
 #include "platform/prefs/prefs.h"
@@ -18,7 +17,7 @@ namespace {
 
 // The game as a player meets it: the whole program, headless, played only by scripted fingers
 // on the 720 × 1280 screen, on a room where a walk south strikes two crewmates from behind,
-// each dropping five coins.
+// each dropping five coins. The shipped house ads and remote values hold.
 class AcceptanceTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -76,12 +75,7 @@ bool InOrder(const std::vector<std::string>& story, const std::vector<std::strin
 TEST_F(AcceptanceTest, AWonLevelPaysItsCoinsOnceMovesOnAndTheNextRunGoesOnFromThere) {
     Script("", R"({"at": 8.5, "tap": [360, 210]})"
                "\n");  // NEXT LEVEL on the result screen
-    bool coinsDrop = false;
-    auto watch = [&coinsDrop] {
-        if (LevelController* level = LevelController::Instance())
-            coinsDrop = coinsDrop || !level->LootPrefabs.empty();
-    };
-    ASSERT_EQ(app::RunGame(options, watch), 0);
+    ASSERT_EQ(app::RunGame(options), 0);
     std::vector<std::string> story = Story();
     EXPECT_TRUE(InOrder(story, {"level_loaded:1", "screen:home", "screen:in_game", "play_started",
                                 "kill", "kill", "level_ended", "screen:result", "result",
@@ -91,8 +85,9 @@ TEST_F(AcceptanceTest, AWonLevelPaysItsCoinsOnceMovesOnAndTheNextRunGoesOnFromTh
     EXPECT_EQ(Events("level_ended")[0]["completed"], true);
     // The imposter walks over the first crewmate's coins and stands on the second's when the
     // level ends; each coin counts once.
-    const int coins = coinsDrop ? 10 : 0;
+    const int coins = 10;
     EXPECT_EQ(Events("result").at(0)["coins"], coins);
+    EXPECT_EQ(Events("loot").size(), size_t(coins)) << "each coin is picked up once";
     EXPECT_EQ(SavedData()["Coin"], coins);
     EXPECT_EQ(SavedData()["Level"], 2);
     std::vector<std::string> analytics = ReadLines(folder / "data" / "analytics.jsonl");
@@ -106,6 +101,26 @@ TEST_F(AcceptanceTest, AWonLevelPaysItsCoinsOnceMovesOnAndTheNextRunGoesOnFromTh
     ASSERT_EQ(app::RunGame(options), 0);
     EXPECT_TRUE(InOrder(Story(), {"level_loaded:2", "screen:home"}));
     EXPECT_EQ(Events("level_loaded").size(), 1u);
+}
+
+TEST_F(AcceptanceTest, TimesFourOnTheResultScreenPaysThreeTimesTheCoinsOnceOnlyForAWatchedAd) {
+    struct Case {
+        const char* ads;  // the house ads' settings
+        int coins;
+    };
+    const Case cases[] = {{"{}", 40}, {R"({"rewarded": {"failToShow": true}})", 10}};
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(options.dataDir);
+        options.adsFile = (folder / "ads.json").string();
+        std::ofstream(options.adsFile) << c.ads;
+        Script("", R"({"at": 8.5, "tap": [360, 412]})"
+                   "\n");  // ×4, under the level's coins
+        options.seconds = 16;
+        ASSERT_EQ(app::RunGame(options), 0);
+        EXPECT_EQ(Events("result").at(0)["coins"], 10);
+        EXPECT_EQ(SavedData()["Coin"], c.coins) << c.ads;
+        EXPECT_EQ(Events("reward").size(), c.coins == 40 ? 1u : 0u) << c.ads;
+    }
 }
 
 TEST_F(AcceptanceTest, TheSoundSwitchSilencesTheGameAndStaysOffAfterARestart) {
