@@ -153,13 +153,17 @@ TEST_F(AcceptanceTest, AnItemBoughtForAllTheCoinsIsWornOnceChosenAndAfterARestar
     platform::Prefs::SetInt(PrefKeys::LevelCapMigration, 0);
     platform::Prefs::SetString(PrefKeys::DataName, R"({"Coin":500,"Level":1})");
     platform::Prefs::Close();
-    // Shop; the green skin's price (500); the green skin itself, to wear it.
+    // Shop; the green skin's price (500); the green skin itself, to wear it; close; play.
     std::ofstream(options.scriptFile) << R"({"at": 1.7, "tap": [118, 240]}
 {"at": 2.5, "tap": [580, 792]}
 {"at": 3.2, "tap": [580, 900]}
+{"at": 3.9, "tap": [648, 1208]}
+{"at": 4.5, "tap": [360, 300]}
 )";
-    options.seconds = 4;
+    options.seconds = 5;
     ASSERT_EQ(app::RunGame(options), 0);
+    EXPECT_TRUE(InOrder(Story(), {"screen:home", "screen:shop", "screen:home", "play_started"}))
+        << ::testing::PrintToString(Story());
     std::vector<nlohmann::json> purchase = Events("purchase");
     ASSERT_EQ(purchase.size(), 1u);
     EXPECT_EQ(purchase[0]["item"], "skin:1");
