@@ -9,6 +9,7 @@
 #include "app/display_loop.h"
 #include "app/script.h"
 #include "app/type_setup.h"
+#include "game/bot/auto_player.h"
 #include "game/economy/data_controller.h"
 #include "game/flow/level_controller.h"
 #include "platform/audio/audio_system.h"
@@ -191,11 +192,14 @@ int RunGame(const Options& options, const std::function<void()>& afterFrame) {
     scope.watcher = WatchScenes(options.level);
     platform::SceneManager::LoadScene("Splash");
 
+    std::optional<game::AutoPlayer> bot;
+    if (options.bot) bot.emplace();
     long frames = 0;
     float dt = 0;
     while (!Done(options, frames) && !display.finished()) {
         if (!display.BeginFrame(dt)) continue;  // paused
         if (script) script->InjectDue(platform::Time::timeAsDouble() + dt);
+        if (bot) bot->BeforeFrame(platform::Time::timeAsDouble() + dt);
         platform::Engine::Frame(dt);
         ++frames;
         if (afterFrame) afterFrame();

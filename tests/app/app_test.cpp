@@ -35,6 +35,7 @@ TEST(OptionsTest, UnderstoodAndRefusedLines) {
         {{"--safe-area", "0,120,0"}, "bad value for --safe-area: '0,120,0'"},
         {{"--safe-area", "0,-1,0,0"}, "bad value for --safe-area: '0,-1,0,0'"},
         {{"--safe-area", "0,1,2,3,4"}, "bad value for --safe-area: '0,1,2,3,4'"},
+        {{"--bot", "--script", "t.jsonl"}, "--bot and --script both want the finger"},
     };
     for (const OptionCase& c : cases) EXPECT_EQ(Parse(c.args).error, c.error) << c.args.front();
     app::Options o = Parse({"--headless", "--seed", "7", "--seconds", "2.5"}).options;

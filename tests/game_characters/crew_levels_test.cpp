@@ -48,20 +48,15 @@ struct Play {
     bool completed;
 };
 
+// The hand-made rooms ship as levels 2 and 3 (level 1 is a lone crewmate).
 const Play kPlays[] = {
-    {"Level1Careful", 1, {After(2, "CrewMate_R1"), After(0, "CrewMate_T1")}, true},
-    {"Level1WorkerFirst", 1, {After(2, "CrewMate_T1")}, false},
-    {"Level2Careful",
-     2,
-     {After(2, "CrewMate_R1"), Via(0, {0, 2}), After(0, "CrewMate_T1"), After(0, "CrewMate_R2")},
-     true},
-    {"Level2WorkerFirst", 2, {Via(2, {0, 2}), After(0, "CrewMate_T1")}, false},
+    {"Level2Careful", 2, {After(2, "CrewMate_R1"), After(0, "CrewMate_T1")}, true},
+    {"Level2WorkerFirst", 2, {After(2, "CrewMate_T1")}, false},
     {"Level3Careful",
      3,
-     {After(5.6f, "CrewMate_R1"), Via(0, {4.8f, 3.5f}), After(0, "CrewMate_T2"),
-      After(0, "CrewMate_R2"), Via(0, {-4.8f, -3}), After(0, "CrewMate_T1")},
+     {After(2, "CrewMate_R1"), Via(0, {0, 2}), After(0, "CrewMate_T1"), After(0, "CrewMate_R2")},
      true},
-    {"Level3Hasty", 3, {After(2, "CrewMate_R1")}, false},
+    {"Level3WorkerFirst", 3, {Via(2, {0, 2}), After(0, "CrewMate_T1")}, false},
 };
 
 constexpr float kPlayTap = 1.6f;  // the home screen takes touches from 1.4 s

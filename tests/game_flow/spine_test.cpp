@@ -112,7 +112,7 @@ TEST_F(SpineTest, TheSameSeedAndScriptWriteTheSameEvents) {
 
 TEST_F(SpineTest, AStartAboveTheReleasedLevelsReplaysTheSameTemplateAfterRestart) {
     options.stageFile.clear();  // the shipped templates
-    options.level = 9;
+    options.level = 1000;
     options.seconds = 4;
     bool restarted = false;
     ASSERT_EQ(
@@ -129,10 +129,10 @@ TEST_F(SpineTest, AStartAboveTheReleasedLevelsReplaysTheSameTemplateAfterRestart
     ASSERT_EQ(loaded.size(), 2u);
     nlohmann::json first = nlohmann::json::parse(loaded[0]);
     nlohmann::json second = nlohmann::json::parse(loaded[1]);
-    EXPECT_EQ(first["level"], 9);  // shown: the saved level
+    EXPECT_EQ(first["level"], 1000);  // shown: the saved level
     int played = first["template"];
-    EXPECT_GE(played, 1);
-    EXPECT_LE(played, 3);
+    EXPECT_GE(played, 48 - 29);  // 29 to 10 below the 48 released
+    EXPECT_LE(played, 48 - 10);
     EXPECT_EQ(second["template"], played);  // the same template again,
     EXPECT_EQ(second["level"], played);     // shown as its own number
 }

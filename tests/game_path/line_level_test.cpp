@@ -74,6 +74,9 @@ TEST(LineLevelTest, AFingerDrawnRouteIsHandedToTheImposterWhoRunsIt) {
     EXPECT_LT(Vector3::Distance(imposterTrack[2], Vector3(0, -7, 0)), 1e-5f)
         << "waiting while the route is drawn";
     EXPECT_GT(imposterAt.y, 3.5f) << "the imposter ran up the drawn route";
+    EXPECT_NE(text.find(R"("event":"kill","victim":"CrewMate","by":"imposter")"), std::string::npos)
+        << "it looked along the route and struck the crewmate on it";
+    EXPECT_NE(text.find(R"("event":"level_ended","completed":true)"), std::string::npos) << text;
     std::filesystem::remove_all(folder);
 }
 
