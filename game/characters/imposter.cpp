@@ -189,6 +189,8 @@ void Imposter::HandleTapTarget(CrewMate* tapped) {
 void Imposter::CheckAgentState() {
     if (!agent || !agent->enabled()) return;
     if (CurrentState == State::Run && agent->remainingDistance() <= agent->stoppingDistance) {
+        // Reached: the point calls the imposter back no more when something moves it off.
+        isPosUpdated = true;
         OnFinishMoving();
         return;
     }
@@ -226,6 +228,7 @@ void Imposter::StartRunning() {
 }
 
 void Imposter::OnFinishMoving() {
+    GivePoseBackToAgent();
     CurrentState = State::Idle;
     lastState = State::Idle;
     PlayAnim(CharacterAnimationState::IdleKnife, 1);
@@ -245,6 +248,7 @@ void Imposter::HandleJoystick(Vector2 delta) {
 }
 
 void Imposter::OnRelease() {
+    if (routeHoldsPose) return;  // the drag never reached it either
     if (CurrentState == State::Run && agent && agent->enabled()) {
         moveDelta = {0, 0};
         agent->SetDestination(transform()->position());
@@ -261,7 +265,7 @@ void Imposter::OnRelease() {
 void Imposter::KeepMoving() {
     MovingThing::KeepMoving();
     if (platform::ParticleSystem::MainModule* dust = eStepDustMain()) {
-        const float heading = transform()->eulerAngles().z * -platform::Mathf::Deg2Rad;
+        const float heading = Facing() * -platform::Mathf::Deg2Rad;
         dust->startRotation = heading + platform::Random::Range(-0.1f, 0.1f);
     }
 }
@@ -285,7 +289,8 @@ void Imposter::CastAttackRay() {
             Attack(raycastHit.collider->GetComponentInParent<LootBox>());
         }
     }
-    lastPos = vision->position();
+    // lastPos stays the route step's own: the vision point sits ahead of the feet, and a turn
+    // taken from it would swing a route walker's facing to and fro.
 }
 
 // The attack.
@@ -383,8 +388,11 @@ void Imposter::OnBulletHitGround(Bullet* bullet) {
 
 void Imposter::Continue() {
     CurrentState = lastState;
+    if (CurrentState != State::MoveByPath) GivePoseBackToAgent();
     if (lastState == State::Idle) PlayAnim(CharacterAnimationState::Idle, 1);
-    if (lastState == State::Run) PlayAnim(CharacterAnimationState::Run, kRunAnimSpeed);
+    // Back on a route it runs too: the attack's clip falls back to standing with the knife.
+    if (lastState == State::Run || lastState == State::MoveByPath)
+        PlayAnim(CharacterAnimationState::Run, kRunAnimSpeed);
     if (agent) agent->speed = speed;
     if (tapTarget && tapTarget == killTarget) {
         lastTargetPos = transform()->position();
@@ -421,8 +429,37 @@ void Imposter::StartMoving(const ComplexPath& path, float newSpeed) {
         MovingThing::StartMoving(run, newSpeed);
     else
         MovingThing::StartMoving(run.tempArray, newSpeed);
+    HoldPoseForRoute();
     SetStepDustActive(true);
     PlayAnim(CharacterAnimationState::Run, kRunAnimSpeed);
+}
+
+float Imposter::Facing() const {
+    return platform::NavMeshAgent::HeadingOf(transform()->rotation());
+}
+
+// An enabled agent writes its own upright pose over every turn the route makes, so the route
+// takes the pose over: the agent leaves, the root turns by Euler (0, 0, h) from the heading it
+// had, and the model stands up under it. The arrow, flat under an upright root, is hidden.
+void Imposter::HoldPoseForRoute() {
+    if (routeHoldsPose) return;
+    const float heading = platform::NavMeshAgent::HeadingOf(transform()->localRotation());
+    if (agent) agent->set_enabled(false);
+    transform()->set_localEulerAngles({0, 0, heading});
+    if (body) body->set_localEulerAngles({-90, 0, 0});
+    HideArrow();
+    routeHoldsPose = true;
+}
+
+// Off the route the agent stands the imposter up again, facing where the route left it.
+void Imposter::GivePoseBackToAgent() {
+    if (!routeHoldsPose) return;
+    routeHoldsPose = false;
+    if (body) body->set_localEulerAngles({0, 0, 0});
+    if (agent && !IsDead()) {
+        agent->set_enabled(true);
+        agent->SetDestination(transform()->position());
+    }
 }
 
 void Imposter::Jump(const std::string& trigger) {
@@ -474,6 +511,7 @@ void Imposter::Die() {
     if (IsDead()) return;  // caught, or killed already
     Character::Die();
     HideArrow();
+    if (fov) fov->gameObject()->SetActive(false);  // a corpse reaches nobody
     platform::EventLog::Emit("imposter_died", {{"name", gameObject()->name}});
     if (StageController3D* stage = StageController3D::Instance()) stage->End();
 }

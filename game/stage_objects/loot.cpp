@@ -28,6 +28,7 @@ void Loot::Awake() {
 }
 
 void Loot::SetUp() {
+    collected_ = false;
     if (col) col->set_enabled(true);
 }
 
@@ -41,6 +42,8 @@ void Loot::FlyTo(Vector3 to, std::function<void(Loot*)> callback) {
 }
 
 void Loot::OnCollected(std::function<void(Loot*)> callback) {
+    if (collected_) return;
+    collected_ = true;
     if (col) col->set_enabled(false);
     if (Type != LootType::LootBox && body) {
         SpinScale(body.get(), 0);
@@ -114,6 +117,7 @@ platform::Co Loot::CoEnableCollider() {
 }
 
 void Loot::SelfReset(const StageTransform& snapshot) {
+    collected_ = false;
     if (body) {
         platform::Tweens::Cancel(body.get());
         body->SetActive(true);

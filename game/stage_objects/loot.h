@@ -42,6 +42,8 @@ public:
     // The imposter's pick-up: the collider goes off at once, so one touch collects once; the
     // loot flies to `to` in 0.2 s and is then collected with `callback`.
     void FlyTo(platform::Vector3 to, std::function<void(Loot*)> callback);
+    // Once until the next set-up: a coin still flying to the imposter may be swept up by the
+    // level's end first, and its flight's end then collects nothing more.
     void OnCollected(std::function<void(Loot*)> callback);
     void SpinScale(platform::GameObject* target, float delay);
     void Jump(platform::GameObject* target, float delay);
@@ -66,6 +68,7 @@ private:
     platform::Ref<platform::AudioClip> sfxCollected;
     platform::Ref<platform::Animator> meshAnimator_;
     platform::Vector3 originalScale_ = platform::Vector3::one();
+    bool collected_ = false;
 };
 
 // The loot a contact collider belongs to: on its own object, else in its parent's parents.

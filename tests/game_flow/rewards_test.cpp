@@ -66,18 +66,9 @@ protected:
         };
     }
 
-    nlohmann::json SavedData() const {
-        platform::Prefs::Open(options.dataDir);
-        nlohmann::json data =
-            nlohmann::json::parse(platform::Prefs::GetString(PrefKeys::DataName, "{}"));
-        platform::Prefs::Close();
-        return data;
-    }
+    nlohmann::json SavedData() const { return SavedGameData(options.dataDir); }
     std::vector<nlohmann::json> Events(const std::string& name) const {
-        std::vector<nlohmann::json> out;
-        for (const std::string& line : EventsNamed(ReadLines(options.eventsFile), name))
-            out.push_back(nlohmann::json::parse(line));
-        return out;
+        return ParsedEvents(options.eventsFile, name);
     }
 };
 
