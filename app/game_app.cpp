@@ -8,6 +8,7 @@
 
 #include "app/display_loop.h"
 #include "app/script.h"
+#include "app/startup_timings.h"
 #include "app/type_setup.h"
 #include "game/economy/data_controller.h"
 #include "game/flow/level_controller.h"
@@ -182,6 +183,7 @@ int RunGame(const Options& options, const std::function<void()>& afterFrame) {
     scope.watcher = WatchScenes(options.level);
     platform::SceneManager::LoadScene("Splash");
 
+    StartupTimings timings(options.timings);
     long frames = 0;
     float dt = 0;
     while (!Done(options, frames) && !display.finished()) {
@@ -189,6 +191,7 @@ int RunGame(const Options& options, const std::function<void()>& afterFrame) {
         if (script) script->InjectDue(platform::Time::timeAsDouble() + dt);
         platform::Engine::Frame(dt);
         ++frames;
+        timings.AfterFrame();
         if (afterFrame) afterFrame();
     }
     return display.exitCode();
