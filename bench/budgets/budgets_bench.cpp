@@ -24,6 +24,7 @@ namespace {
 
 constexpr double kPlayStarts = 1.6;  // the script's first tap
 constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kFramesPerRun = 10;
 
 int CountObjects(const std::filesystem::path& file) {
     std::string text, error;
@@ -63,8 +64,9 @@ app::Options PlayOptions(const std::string& folder) {
     return o;
 }
 
-// Whole frames (the game's update and the drawing) a few seconds into play, each waited for to
-// the last pixel, so that the software renderer's deferred work is counted.
+// Whole frames (the game's update and the drawing) a few seconds into play, in runs of ten
+// waited for to the last pixel, so that the software renderer's deferred work is counted while
+// it overlaps the next frame's update as it does in a window.
 void BM_OffscreenFrame720x1280(benchmark::State& state) {
     setenv("LP_NUM_THREADS", "1", 1);  // read when the driver starts
     Debug::SetQuiet(true);
@@ -76,12 +78,14 @@ void BM_OffscreenFrame720x1280(benchmark::State& state) {
     int code = app::RunGame(o, [&] {
         if (Time::timeAsDouble() < kPlayStarts + 2.0) return;
         for (auto _ : state) {
-            Engine::Frame(kFrame);
-            Graphics::Render();
+            for (int i = 0; i < kFramesPerRun; ++i) {
+                Engine::Frame(kFrame);
+                Graphics::Render();
+            }
             benchmark::DoNotOptimize(Graphics::ReadPixel(0, 0));
         }
-        state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                   benchmark::Counter::kIsRate);
+        state.counters["fps"] = benchmark::Counter(
+            static_cast<double>(state.iterations() * kFramesPerRun), benchmark::Counter::kIsRate);
         state.counters["level"] = o.level.value_or(0);
         Engine::Quit();
     });

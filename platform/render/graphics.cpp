@@ -47,7 +47,7 @@ struct Programs {
 };
 
 struct State {
-    Programs lit, unlit, depth;
+    Programs lit, litSoft, unlit, depth;
     uint32_t builtFor = 0;
     bool programsOk = false;
     RenderTarget frame, shadowMap;
@@ -78,9 +78,10 @@ bool EnsurePrograms() {
     s.builtFor = Display::contextGeneration();
     s.programsOk = true;
     const std::pair<Programs*, BuiltinProgram> all[] = {{&s.lit, BuiltinProgram::Lit},
+                                                        {&s.litSoft, BuiltinProgram::LitSoft},
                                                         {&s.unlit, BuiltinProgram::Unlit},
                                                         {&s.depth, BuiltinProgram::Depth}};
-    const char* labels[] = {"Lit", "Unlit", "Depth"};
+    const char* labels[] = {"Lit", "Lit soft", "Unlit", "Depth"};
     int i = 0;
     for (auto [programs, kind] : all) {
         std::string label = labels[i++];
@@ -90,7 +91,8 @@ bool EnsurePrograms() {
                                                 BuiltinFragmentSource(kind));
     }
     if (s.programsOk) {
-        for (ShaderProgram* p : {&s.lit.plain, &s.lit.skinned, &s.unlit.plain, &s.unlit.skinned}) {
+        for (ShaderProgram* p : {&s.lit.plain, &s.lit.skinned, &s.litSoft.plain, &s.litSoft.skinned,
+                                 &s.unlit.plain, &s.unlit.skinned}) {
             p->Use();
             p->Set("uMainTex", 0);
             p->Set("uShadowMap", 1);
@@ -133,6 +135,8 @@ Shadow RenderShadowMap(const std::vector<DrawItem>& items, const std::vector<Bou
     for (size_t i = 0; i < items.size(); ++i) {
         const DrawItem& it = items[i];
         if (it.material->transparent()) continue;
+        // Only where shadows fall or come from: a wide unlit backdrop would spread the texels.
+        if (!it.castShadows && !(it.material->lit() && it.receiveShadows)) continue;
         const Bounds& b = bounds[i];
         if (!any)
             area = b;
@@ -199,7 +203,6 @@ void SetLighting(ShaderProgram& p, const Shadow& sh, const Matrix4x4& viewProj) 
     Color a = RenderSettings::ambientLight;
     p.Set("uAmbient", Vector3(a.r, a.g, a.b));
     p.Set("uLightViewProj", sh.viewProj);
-    p.Set("uShadowSoft", sh.soft ? 1.0f : 0.0f);
     p.Set("uShadowStrength", light ? std::clamp(light->shadowStrength, 0.0f, 1.0f) : 0.0f);
     p.Set("uShadowBias", light ? light->shadowBias : 0.0f);
     float texel = 1.0f / static_cast<float>(std::max(1, S().shadowMap.width()));
@@ -213,7 +216,8 @@ void DrawPass(const std::vector<const DrawItem*>& list, const Shadow& shadow) {
     ShaderProgram* current = nullptr;
     for (const DrawItem* it : list) {
         const Material& m = *it->material;
-        ShaderProgram* p = &(m.lit() ? s.lit : s.unlit).For(*it);
+        Programs& lit = shadow.soft ? s.litSoft : s.lit;
+        ShaderProgram* p = &(m.lit() ? lit : s.unlit).For(*it);
         if (p != current) {
             p->Use();
             current = p;
@@ -260,8 +264,9 @@ void RenderCamera(const Camera& cam, bool first, bool withDebugLines) {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
     Matrix4x4 viewProj = cam.projectionMatrix() * cam.worldToCameraMatrix();
-    SetLighting(s.lit.plain, shadow, viewProj);
-    SetLighting(s.lit.skinned, shadow, viewProj);
+    Programs& lit = shadow.soft ? s.litSoft : s.lit;
+    SetLighting(lit.plain, shadow, viewProj);
+    SetLighting(lit.skinned, shadow, viewProj);
     for (ShaderProgram* p : {&s.unlit.plain, &s.unlit.skinned}) {
         p->Use();
         p->Set("uViewProj", viewProj);
