@@ -15,7 +15,7 @@ import struct
 import sys
 import zlib
 
-SIZE = 256
+SIZE = 160  # shop cards show them at up to about 160 pixels; each costs SIZE² × 4 bytes in memory
 OUTLINE = (24, 30, 52)
 LOCKED = (58, 66, 92)
 VISOR = (150, 210, 235)
