@@ -110,6 +110,10 @@ first="$(printf '%s\n' "${firsts[@]}" | median)"
 home="$(printf '%s\n' "${homes[@]}" | median)"
 printf '%-52s %s\n' "window: start to first frame (s, median of 5)" "$(verdict "$first" 0.3 s lower)"
 printf '%-52s %s\n' "window: start to home taking touches (s)" "$(verdict "$home" 1.3 s lower)"
+# The stage flow waits 0.5 s twice, then the home screen's cover fades for 0.4 s before it
+# takes touches: what the start itself adds is the rest.
+printf '%-52s %s\n' "  beyond the game's 1.4 s of timed waits and fades" \
+  "$(verdict "$(python3 -c "print($home - 1.4)")" 0.3 s lower)"
 read -r windowPeak _ < <(run "$game" --data-dir "$work/window-play" --seed 1 --level "$level" \
   --script "$script" --seconds 12)
 read -r driverPeak _ < <(run "$baseline")
