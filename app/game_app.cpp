@@ -10,6 +10,7 @@
 #include "app/script.h"
 #include "app/startup_timings.h"
 #include "app/type_setup.h"
+#include "game/bot/auto_player.h"
 #include "game/economy/data_controller.h"
 #include "game/flow/level_controller.h"
 #include "platform/audio/audio_system.h"
@@ -184,11 +185,14 @@ int RunGame(const Options& options, const std::function<void()>& afterFrame) {
     platform::SceneManager::LoadScene("Splash");
 
     StartupTimings timings(options.timings);
+    std::optional<game::AutoPlayer> bot;
+    if (options.bot) bot.emplace();
     long frames = 0;
     float dt = 0;
     while (!Done(options, frames) && !display.finished()) {
         if (!display.BeginFrame(dt)) continue;  // paused
         if (script) script->InjectDue(platform::Time::timeAsDouble() + dt);
+        if (bot) bot->BeforeFrame(platform::Time::timeAsDouble() + dt);
         platform::Engine::Frame(dt);
         ++frames;
         timings.AfterFrame();

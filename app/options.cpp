@@ -44,6 +44,7 @@ std::string Usage() {
            "  --stage FILE        play this stage template at every level\n"
            "  --level N           start at level N (the saved level becomes N)\n"
            "  --script FILE       timed taps, drags and keys, one JSON object per line\n"
+           "  --bot               the autoplay player plays level after level\n"
            "  --ads FILE          house ad settings (fill, delays, failures) instead of\n"
            "                      assets/settings/ads.json\n"
            "  --remote-config FILE  remote configuration settings instead of\n"
@@ -97,6 +98,8 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
         std::string arg = argv[i];
         if (arg == "--headless") {
             o.headless = true;
+        } else if (arg == "--bot") {
+            o.bot = true;
         } else if (arg == "--debug-draw") {
             o.debugDraw = true;
         } else if (arg == "--timings") {
@@ -119,6 +122,7 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
         }
     }
     if (atGiven && o.screenshotFile.empty()) r.error = "--at goes with --screenshot FILE";
+    if (o.bot && !o.scriptFile.empty()) r.error = "--bot and --script both want the finger";
     return r;
 }
 

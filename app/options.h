@@ -15,6 +15,7 @@ struct Options {
     std::string stageFile;
     std::optional<int> level;  // start at this level: the saved level is set to it
     std::string scriptFile;
+    bool bot = false;  // the autoplay player
     // Settings of the local advertising and remote-configuration services, instead of the
     // shipped assets/settings/ads.json and remote_config.json.
     std::string adsFile;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/type_setup.h"
+#include "bench/support/bench_stage.h"
 #include "game/characters/crew_mate.h"
 #include "game/characters/field_of_view.h"
 #include "platform/core/application.h"
@@ -19,20 +20,9 @@
 #include "platform/tween/tweens.h"
 
 using namespace platform;
+using namespace bench;
 
 namespace {
-
-GameObject* Place(const char* name, const char* layer, Vector3 position, float turn = 0) {
-    GameObject* go = Scenes::Active().CreateObject(name);
-    go->layer = LayerMask::NameToLayer(layer);
-    go->transform()->set_position(position);
-    go->transform()->set_eulerAngles({0, 0, turn});
-    return go;
-}
-
-void AddBox(GameObject* go, Vector3 size) {
-    go->AddComponent<BoxCollider>()->size = size;
-}
 
 // A 30 x 50 stage: floor, outer walls, five inner walls with doorways and 40 crates at odd
 // turns, all on the obstacle layer but the floor.
@@ -40,11 +30,7 @@ void BuildStage() {
     Debug::SetQuiet(true);
     Application::assetPath = SS_ASSET_DIR;
     app::RegisterAllTypes();
-    AddBox(Place("Floor", "Ground", {15, 25, 0.1f}), {30, 50, 0.2f});
-    AddBox(Place("WallW", "Obstacle", {-0.5f, 25, -1}), {1, 52, 2});
-    AddBox(Place("WallE", "Obstacle", {30.5f, 25, -1}), {1, 52, 2});
-    AddBox(Place("WallS", "Obstacle", {15, -0.5f, -1}), {32, 1, 2});
-    AddBox(Place("WallN", "Obstacle", {15, 50.5f, -1}), {32, 1, 2});
+    AddFloorAndWalls();
     for (int i = 0; i < 5; ++i) {
         float y = 8.0f + 8.0f * static_cast<float>(i);
         float gap = i % 2 ? 8.0f : 22.0f;
@@ -86,11 +72,6 @@ std::vector<game::FieldOfView*> MakeCones() {
     }
     Engine::Frame(1.0f / 60);  // the cones start: meshes made, checks scheduled
     return cones;
-}
-
-void TearDown() {
-    Scenes::ResetAll();
-    Engine::Reset();
 }
 
 // The fan of 30 cones rebuilt once, after their crewmates stepped and turned: rays, edge

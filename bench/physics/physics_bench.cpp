@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "bench/support/bench_stage.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/random.h"
@@ -14,6 +15,7 @@
 #include "platform/physics/sphere_collider.h"
 
 using namespace platform;
+using namespace bench;
 
 namespace {
 
@@ -24,31 +26,13 @@ struct Stage {
     int obstacleMask = 0;
 };
 
-GameObject* Place(const char* name, const char* layer, Vector3 position, float turn = 0) {
-    GameObject* go = Scenes::Active().CreateObject(name);
-    go->layer = LayerMask::NameToLayer(layer);
-    go->transform()->set_position(position);
-    go->transform()->set_eulerAngles({0, 0, turn});
-    return go;
-}
-
-void AddBox(GameObject* go, Vector3 size, bool trigger = false) {
-    auto* c = go->AddComponent<BoxCollider>();
-    c->size = size;
-    c->isTrigger = trigger;
-}
-
 // A 30 x 50 stage of 200 colliders: floor, 4 walls, 100 obstacles (boxes at odd turns and
 // upright capsules), 30 crewmates with a body capsule and a tap sphere, 35 loot and trap
 // triggers.
 Stage Build() {
     Stage s;
     s.obstacleMask = LayerMask::GetMask("Obstacle");
-    AddBox(Place("Floor", "Ground", {15, 25, 0.1f}), {30, 50, 0.2f});
-    AddBox(Place("WallW", "Obstacle", {-0.5f, 25, -1}), {1, 52, 2});
-    AddBox(Place("WallE", "Obstacle", {30.5f, 25, -1}), {1, 52, 2});
-    AddBox(Place("WallS", "Obstacle", {15, -0.5f, -1}), {32, 1, 2});
-    AddBox(Place("WallN", "Obstacle", {15, 50.5f, -1}), {32, 1, 2});
+    AddFloorAndWalls();
     for (int i = 0; i < 100; ++i) {
         Vector3 p{1.5f + static_cast<float>(i % 10) * 3, 2.5f + static_cast<float>(i / 10) * 5, -1};
         GameObject* go = Place("Obstacle", "Obstacle", p, 23.0f * static_cast<float>(i));
@@ -83,11 +67,6 @@ Stage Build() {
     }
     for (int i = 0; i < 10; ++i) Engine::Frame(0.02f);  // the broadphase settles as in play
     return s;
-}
-
-void TearDown() {
-    Scenes::ResetAll();
-    Engine::Reset();
 }
 
 // 10,000 rays from random points of the stage in random ground directions, 6 units long,

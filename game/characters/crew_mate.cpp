@@ -2,11 +2,13 @@
 
 #include <cmath>
 
+#include "game/characters/victims.h"
 #include "game/flow/constants.h"
 #include "game/flow/level_controller.h"
 #include "game/flow/stage_controller_3d.h"
 #include "game/flow/stage_parts.h"
 #include "game/scenery/camera_controller.h"
+#include "game/stage_objects/trap.h"
 #include "game/util/utility.h"
 #include "platform/core/event_log.h"
 #include "platform/core/random.h"
@@ -90,9 +92,12 @@ bool CrewMate::HasRoute() const {
 }
 
 void CrewMate::StartMoving() {
-    platform::PointArray route =
-        pathMakerController ? pathMakerController->WayPoints : platform::PointArray();
-    if (route) MovingThing::StartMoving(route, moveSpeed);
+    // Struck down or frightened before play began (the imposter strikes on the home screen
+    // too): neither state may turn back into walking, where a corpse would count as alive.
+    if (IsDead() || IsScared()) return;
+    // Without a route this only sets the state: there are no points to walk.
+    MovingThing::StartMoving(
+        pathMakerController ? pathMakerController->WayPoints : platform::PointArray(), moveSpeed);
     if (HasRoute() && anim) {
         if (moveType == MoveType::Run)
             anim->PlayAnim(CharacterAnimationState::Run, kRouteRunAnimSpeed);
@@ -199,6 +204,11 @@ void CrewMate::OnCharacterDetect(Transform& t) {
 }
 
 void CrewMate::OnTriggerEnter(platform::Collider& other) {
+    if (!IsDead() && other.gameObject()->CompareTag(Constants::Tag::Trap)) {
+        Trap* trap = TrapIn(other);
+        if (trap && trap->Type == TrapType::Saw) Kill(this, "trap");
+        return;
+    }
     // The growing sound sphere of a dead crewmate frightens the living ones it reaches.
     if (!IsDead() || !other.gameObject()->CompareTag(Constants::Tag::CrewMate)) return;
     CrewMate* neighbour = CrewMateIn(other);
@@ -253,6 +263,7 @@ void CrewMate::EmergencyCall() {
 void CrewMate::MoveToEmergencyPos(Vector3 pos) {
     if (IsDead() || IsScared()) return;
     CancelTaskTween();
+    HideProgressBar();  // the task is dropped: its bar must not run along half full
     wayPoints.reset();
     if (pathMakerController) pathMakerController->gameObject()->SetActive(false);
     if (agent) {

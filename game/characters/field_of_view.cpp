@@ -135,12 +135,30 @@ EdgeInfo FieldOfView::FindEdge(const ViewCastInfo& minViewCast, const ViewCastIn
     return edge;
 }
 
+// The box around the fan from `firstAngle` through viewAngle: its origin, both ends of its arc
+// and the arc's points furthest along each axis, flat at the origin's height, where the rays
+// run. A little margin keeps the arc's ends inside despite rounding.
+platform::Bounds FieldOfView::FanBounds(float firstAngle) const {
+    constexpr float kMargin = 1e-3f;
+    const Vector3 origin = transform()->position();
+    platform::Bounds box(origin, Vector3::one() * kMargin);
+    box.Encapsulate(origin + DirFromAngle(firstAngle) * viewRadius);
+    box.Encapsulate(origin + DirFromAngle(firstAngle + viewAngle) * viewRadius);
+    const float span = std::clamp(viewAngle, 0.0f, 360.0f);
+    for (float axis = 0; axis < 360; axis += 90) {
+        const float past = std::fmod(std::fmod(axis - firstAngle, 360.0f) + 360.0f, 360.0f);
+        if (past <= span) box.Encapsulate(origin + DirFromAngle(axis) * viewRadius);
+    }
+    box.extents += Vector3(kMargin, kMargin, 0);
+    return box;
+}
+
 void FieldOfView::DrawFieldOfView() {
     if (!viewMesh) return;
     const int stepCount = std::max(1, platform::Mathf::RoundToInt(viewAngle * meshResolution));
     const float stepAngle = viewAngle / static_cast<float>(stepCount);
     const float firstAngle = Heading() - viewAngle / 2;
-    fan.Aim(transform()->position(), viewRadius, obstacleMask);
+    fan.Aim(transform()->position(), FanBounds(firstAngle), obstacleMask);
     viewPoints.clear();
     ViewCastInfo previous;
     for (int i = 0; i <= stepCount; ++i) {

@@ -94,6 +94,7 @@ private:
     platform::Co FindTargetsWithDelay(float delay);
     void ShowAlert(bool alert);
     void PaintCone(const platform::Color& color);
+    platform::Bounds FanBounds(float firstAngle) const;
 
     std::unique_ptr<platform::Mesh> viewMesh;
     std::vector<platform::Ref<platform::Transform>> reportedNow, reportedBefore;

@@ -6,8 +6,13 @@
 #include "game/flow/constants.h"
 #include "game/flow/flow_services.h"
 #include "game/flow/global_controller.h"
+#include "game/flow/level_controller.h"
+#include "game/flow/single_stage_controller.h"
 #include "game/flow/stage_controller_3d.h"
 #include "game/scenery/camera_controller.h"
+#include "game/stage_objects/loot_box.h"
+#include "game/stage_objects/manhole.h"
+#include "game/stage_objects/trap.h"
 #include "game/util/utility.h"
 #include "platform/core/event_log.h"
 #include "platform/core/random.h"
@@ -161,7 +166,8 @@ void Imposter::HandleTapOnTarget() {
     if (hit.collider->CompareTag(Constants::Tag::CrewMateTapBox)) {
         ChaseTapped(hit);
     } else if (hit.collider->CompareTag(Constants::Tag::Manhole)) {
-        WalkTo(hit.point);  // the manhole's own travel comes with the manholes
+        WalkTo(hit.point);
+        Transport(ManholeIn(*hit.collider));
     }
 }
 
@@ -183,6 +189,8 @@ void Imposter::HandleTapTarget(CrewMate* tapped) {
 void Imposter::CheckAgentState() {
     if (!agent || !agent->enabled()) return;
     if (CurrentState == State::Run && agent->remainingDistance() <= agent->stoppingDistance) {
+        // Reached: the point calls the imposter back no more when something moves it off.
+        isPosUpdated = true;
         OnFinishMoving();
         return;
     }
@@ -220,6 +228,7 @@ void Imposter::StartRunning() {
 }
 
 void Imposter::OnFinishMoving() {
+    GivePoseBackToAgent();
     CurrentState = State::Idle;
     lastState = State::Idle;
     PlayAnim(CharacterAnimationState::IdleKnife, 1);
@@ -239,6 +248,7 @@ void Imposter::HandleJoystick(Vector2 delta) {
 }
 
 void Imposter::OnRelease() {
+    if (routeHoldsPose) return;  // the drag never reached it either
     if (CurrentState == State::Run && agent && agent->enabled()) {
         moveDelta = {0, 0};
         agent->SetDestination(transform()->position());
@@ -255,7 +265,7 @@ void Imposter::OnRelease() {
 void Imposter::KeepMoving() {
     MovingThing::KeepMoving();
     if (platform::ParticleSystem::MainModule* dust = eStepDustMain()) {
-        const float heading = transform()->eulerAngles().z * -platform::Mathf::Deg2Rad;
+        const float heading = Facing() * -platform::Mathf::Deg2Rad;
         dust->startRotation = heading + platform::Random::Range(-0.1f, 0.1f);
     }
 }
@@ -275,35 +285,49 @@ void Imposter::CastAttackRay() {
         if (hitTag == Constants::Tag::CrewMate || hitTag == Constants::Tag::CrewMateTapBox) {
             CrewMate* victim = CrewMateIn(*raycastHit.collider);
             if (victim && !victim->IsDead() && CurrentState != State::Attack) Attack(victim);
+        } else if (hitTag == Constants::Tag::LootBox && CurrentState != State::Attack) {
+            Attack(raycastHit.collider->GetComponentInParent<LootBox>());
         }
     }
-    lastPos = vision->position();
+    // lastPos stays the route step's own: the vision point sits ahead of the feet, and a turn
+    // taken from it would swing a route walker's facing to and fro.
 }
 
 // The attack.
 
 void Imposter::Attack(CrewMate* victim) {
     if (CurrentState == State::Attack || !victim || victim->IsDead()) return;
+    if (weapon) {
+        weapon->transform()->set_localScale({0, 0, 0});
+        platform::Tween::Scale(weapon.get(), Vector3::one() * kWeaponShowScale,
+                               kWeaponTweenDuration);
+    }
+    killTarget = victim;
+    StartAttack(victim->transform()->position());
+}
+
+// A box gets the blow without the weapon's grow-in, and leaves the kill target as it was.
+void Imposter::Attack(LootBox* box) {
+    if (CurrentState == State::Attack || !box) return;
+    lootBox = box;
+    StartAttack(box->transform()->position());
+}
+
+void Imposter::StartAttack(Vector3 facing) {
     if (agent && agent->speed != 0) {
         speed = agent->speed;
         agent->speed = 0;
     }
     lastState = CurrentState;
     CurrentState = State::Attack;
-    if (weapon) {
-        weapon->transform()->set_localScale({0, 0, 0});
-        weapon->SetActive(true);
-        platform::Tween::Scale(weapon.get(), Vector3::one() * kWeaponShowScale,
-                               kWeaponTweenDuration);
-    }
-    killTarget = victim;
+    if (weapon) weapon->SetActive(true);
     WeaponController* w = Weapon();
     const WeaponAttackType type = w ? w->AttackType : WeaponAttackType::Slash;
     if (charAnim) charAnim->TriggerAnim(AttackTrigger(type), kAttackAnimSpeed);
     ShowAttackAnim(AttackTrigger(type), kAttackAnimSpeed);
-    const Vector3 from = transform()->position(), to = victim->transform()->position();
+    const Vector3 from = transform()->position();
     transform()->set_localEulerAngles(
-        {0, 0, Utility::GetAngleBetweenPos({from.x, from.y}, {to.x, to.y})});
+        {0, 0, Utility::GetAngleBetweenPos({from.x, from.y}, {facing.x, facing.y})});
     if (w && (type == WeaponAttackType::Slash || type == WeaponAttackType::Chop))
         sound::PlaySingle(w->SfxAttack(), 1, false, 1);
 }
@@ -312,6 +336,10 @@ void Imposter::OnAttackCallback(int state) {
     switch (state) {
         case 0:
             Kill(killTarget.get(), "imposter");
+            if (LootBox* box = lootBox.get()) {
+                lootBox = nullptr;
+                box->OnHit();
+            }
             break;
         case 1:
             if (weapon) {
@@ -360,8 +388,11 @@ void Imposter::OnBulletHitGround(Bullet* bullet) {
 
 void Imposter::Continue() {
     CurrentState = lastState;
+    if (CurrentState != State::MoveByPath) GivePoseBackToAgent();
     if (lastState == State::Idle) PlayAnim(CharacterAnimationState::Idle, 1);
-    if (lastState == State::Run) PlayAnim(CharacterAnimationState::Run, kRunAnimSpeed);
+    // Back on a route it runs too: the attack's clip falls back to standing with the knife.
+    if (lastState == State::Run || lastState == State::MoveByPath)
+        PlayAnim(CharacterAnimationState::Run, kRunAnimSpeed);
     if (agent) agent->speed = speed;
     if (tapTarget && tapTarget == killTarget) {
         lastTargetPos = transform()->position();
@@ -398,12 +429,63 @@ void Imposter::StartMoving(const ComplexPath& path, float newSpeed) {
         MovingThing::StartMoving(run, newSpeed);
     else
         MovingThing::StartMoving(run.tempArray, newSpeed);
+    HoldPoseForRoute();
     SetStepDustActive(true);
     PlayAnim(CharacterAnimationState::Run, kRunAnimSpeed);
 }
 
+float Imposter::Facing() const {
+    return platform::NavMeshAgent::HeadingOf(transform()->rotation());
+}
+
+// An enabled agent writes its own upright pose over every turn the route makes, so the route
+// takes the pose over: the agent leaves, the root turns by Euler (0, 0, h) from the heading it
+// had, and the model stands up under it. The arrow, flat under an upright root, is hidden.
+void Imposter::HoldPoseForRoute() {
+    if (routeHoldsPose) return;
+    const float heading = platform::NavMeshAgent::HeadingOf(transform()->localRotation());
+    if (agent) agent->set_enabled(false);
+    transform()->set_localEulerAngles({0, 0, heading});
+    if (body) body->set_localEulerAngles({-90, 0, 0});
+    HideArrow();
+    routeHoldsPose = true;
+}
+
+// Off the route the agent stands the imposter up again, facing where the route left it.
+void Imposter::GivePoseBackToAgent() {
+    if (!routeHoldsPose) return;
+    routeHoldsPose = false;
+    if (body) body->set_localEulerAngles({0, 0, 0});
+    if (agent && !IsDead()) {
+        agent->set_enabled(true);
+        agent->SetDestination(transform()->position());
+    }
+}
+
 void Imposter::Jump(const std::string& trigger) {
     if (anim) anim->TriggerAnim(trigger, 1);
+}
+
+void Imposter::Transport(Manhole* manhole) {
+    if (!manhole || manhole->IsBusy || isTransporting) return;
+    isTransporting = true;
+    OnRelease();
+    if (agent) agent->set_enabled(false);
+    manhole->OpenGate();
+    Jump("Jump Down");
+    const Vector3 here = transform()->position(), at = manhole->transform()->position();
+    platform::Ref<Imposter> self = this;
+    platform::Ref<Manhole> hatch = manhole;
+    platform::Tween::Move(gameObject(), {at.x, at.y, here.z}, 0.2f).SetOnComplete([self, hatch] {
+        if (!self) return;
+        if (!hatch) {
+            self->OnTransportFinish();
+            return;
+        }
+        hatch->Transport(self->transform(), [self] {
+            if (self) self->OnTransportFinish();
+        });
+    });
 }
 
 void Imposter::OnTransportFinish() {
@@ -429,21 +511,58 @@ void Imposter::Die() {
     if (IsDead()) return;  // caught, or killed already
     Character::Die();
     HideArrow();
+    if (fov) fov->gameObject()->SetActive(false);  // a corpse reaches nobody
     platform::EventLog::Emit("imposter_died", {{"name", gameObject()->name}});
     if (StageController3D* stage = StageController3D::Instance()) stage->End();
 }
 
-// Contacts: loot, traps and manholes answer here once their classes are in the game.
+// Contacts.
+
+void Imposter::TouchLoot(Loot& loot) {
+    platform::Ref<Imposter> self = this;
+    loot.FlyTo(transform()->position(), [self](Loot* collected) {
+        StageController3D* stage = StageController3D::Instance();
+        if (self && stage && collected) stage->CollectLoot(collected->gameObject());
+    });
+}
 
 void Imposter::OnTriggerEnter(platform::Collider& other) {
-    if (IsDead() || !other.CompareTag(Constants::Tag::CrewMate)) return;
-    CrewMate* crewMate = CrewMateIn(other);
-    if (crewMate && !crewMate->IsDead()) crewMate->SetAttackSignActive(true);
+    if (other.CompareTag(Constants::Tag::Loot)) {
+        if (Loot* loot = LootIn(other)) TouchLoot(*loot);
+    }
+    if (IsDead()) return;
+    if (other.CompareTag(Constants::Tag::Trap)) {
+        Trap* trap = TrapIn(other);
+        if (trap && trap->Type == TrapType::Saw) {
+            Die();
+            return;
+        }
+        LevelController* level = LevelController::Instance();
+        if (trap && trap->Type == TrapType::Camera && level && level->Level) {
+            const std::vector<platform::Ref<platform::GameObject>> crew = level->Level->CrewMates;
+            for (const auto& member : crew)
+                if (CrewMate* mate = member ? member->GetComponent<CrewMate>() : nullptr)
+                    mate->MoveToEmergencyPos(transform()->position());
+        }
+    }
+    if (other.CompareTag(Constants::Tag::CrewMate)) {
+        CrewMate* crewMate = CrewMateIn(other);
+        if (crewMate && !crewMate->IsDead()) crewMate->SetAttackSignActive(true);
+    }
+    if (other.CompareTag(Constants::Tag::Manhole)) {
+        Manhole* manhole = ManholeIn(other);
+        if (manhole && !manhole->IsBusy) manhole->SetHideSignActive(true);
+    }
 }
 
 void Imposter::OnTriggerExit(platform::Collider& other) {
-    if (IsDead() || !other.CompareTag(Constants::Tag::CrewMate)) return;
-    if (CrewMate* crewMate = CrewMateIn(other)) crewMate->SetAttackSignActive(false);
+    if (IsDead()) return;
+    if (other.CompareTag(Constants::Tag::CrewMate)) {
+        if (CrewMate* crewMate = CrewMateIn(other)) crewMate->SetAttackSignActive(false);
+    }
+    if (other.CompareTag(Constants::Tag::Manhole)) {
+        if (Manhole* manhole = ManholeIn(other)) manhole->SetHideSignActive(false);
+    }
 }
 
 }  // namespace game

@@ -15,10 +15,15 @@
 namespace game {
 
 class Bullet;
+class Loot;
+class LootBox;
+class Manhole;
 class ShopItemData;
 
 // The player's character. Its navigation agent walks it: toward a point two joystick deltas
-// ahead in joystick mode, or to a tapped point or a tapped crewmate in tap mode. Every physics
+// ahead in joystick mode, or to a tapped point or a tapped crewmate in tap mode. A drawn route
+// walks it instead while it runs: the agent is off then, as a crewmate's on its route, so that
+// the route's turning is what the model and the attack ray follow. Every physics
 // step it looks ahead along `vision` as far as its weapon reaches and strikes the first living
 // crewmate there; the blow lands, the shot leaves and the attack ends on the animation's
 // events 0, 2 and 1.
@@ -67,6 +72,10 @@ public:
     void HandleTapTarget(CrewMate* tapped);
 
     void Attack(CrewMate* victim);
+    void Attack(LootBox* box);
+    // Drops into a manhole and comes out at a linked one; ignored while busy or travelling.
+    void Transport(Manhole* manhole);
+    bool IsTransporting() const { return isTransporting; }
     void OnAttackCallback(int state);
     void OnBulletHitGround(Bullet* bullet);
 
@@ -94,6 +103,7 @@ private:
     platform::Ref<CrewMate> target;
     platform::Ref<CrewMate> tapTarget;
     platform::Ref<CrewMate> killTarget;
+    platform::Ref<LootBox> lootBox;
     platform::Vector3 lastTargetPos;
     bool isPosUpdated = true;
     bool isTransporting = false;
@@ -102,6 +112,7 @@ private:
     platform::Vector2 moveDelta;
     float agentSpeed = 0;
     std::string hitTag;
+    bool routeHoldsPose = false;  // a route run has the agent off and the model laid upright
 
     bool StageOver() const;
     void HandleTapOnTarget();
@@ -115,7 +126,14 @@ private:
     void StartRunning();
     void CastAttackRay();
     void Shoot();
+    // What both attacks share: the agent held, the animation, the turn, the swing's sound.
+    void StartAttack(platform::Vector3 facing);
+    void TouchLoot(Loot& loot);
     void HideArrow();
+    // The heading the imposter faces, whether its agent stands it up or a route turns it.
+    float Facing() const;
+    void HoldPoseForRoute();
+    void GivePoseBackToAgent();
     platform::Co CoRotate(float direction);
     platform::Co CoStartRunning(ComplexPath path, float runSpeed, float delay);
 };

@@ -40,6 +40,8 @@ public:
     virtual void KeepMoving();
     // Rebuilds the stored route from its control objects.
     void AdjustPathOffset();
+    // What the walker does at its route's end (read by the autoplay bot's forecasts).
+    platform::EndOfPathInstruction LoopType() const { return loopType; }
 
     template <class V>
     void Fields(V& v) {

@@ -114,6 +114,8 @@ void SingleStageController::ResetLevel() {
     for (GameObject* imposter : Present(Imposters)) parts::ResetStates(*imposter);
     for (size_t j = 0; j < Loots.size() && j < listTransformLoots.size(); ++j)
         if (Loots[j]) parts::SelfReset(*Loots[j], listTransformLoots[j]);
+    for (size_t j = 0; j < Obstacles.size() && j < listTransformObstacles.size(); ++j)
+        if (Obstacles[j]) parts::SelfReset(*Obstacles[j]->gameObject(), listTransformObstacles[j]);
 }
 
 void SingleStageController::RefreshCharacterSkins() {

@@ -61,7 +61,7 @@ public:
     // appends to are not emptied first: a stage is set up again only right before it goes.
     void SetUp();
     void StartMovingObjects();
-    // Puts the imposters and the loot back where SetUp found them.
+    // Puts the imposters, the loot and the obstacles back where SetUp found them.
     void ResetLevel();
     // Dresses every imposter in the saved skin and weapon, or in one catalogue item.
     void RefreshCharacterSkins();

@@ -66,6 +66,7 @@ SingleStageController* StageController3D::Stage() const {
 void StageController3D::ResetCounters() {
     numKills = 0;
     numCoin = 0;
+    collectedLoot.clear();
     IsOver = false;
     CurrentState = State::Idle;
     CurrentStage = StageScreen::Home;
@@ -174,8 +175,13 @@ void StageController3D::UpdateKills() {
     if (numKills == total) End();
 }
 
+bool StageController3D::IsCollected(const GameObject* loot) const {
+    return std::ranges::any_of(collectedLoot, [loot](const auto& c) { return c.get() == loot; });
+}
+
 void StageController3D::CollectLoot(GameObject* loot) {
-    if (!loot) return;
+    if (!loot || IsCollected(loot)) return;
+    collectedLoot.emplace_back(loot);
     if (std::optional<int> coins = parts::CoinValue(*loot)) {
         numCoin += *coins;
         DataController* data = DataController::Instance();
@@ -253,7 +259,7 @@ Co StageController3D::CoCollectCoinsLeft() {
     co_await Wait(0.5f);
     std::vector<platform::Ref<GameObject>> coins = ListCoinsOnStage;
     for (const auto& coin : coins) {
-        if (coin) {
+        if (coin && !IsCollected(coin.get())) {
             parts::PlayCollection(*coin);
             CollectLoot(coin.get());
         }

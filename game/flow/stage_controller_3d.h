@@ -135,6 +135,7 @@ private:
     // items already unlocked.
     const ShopItemData* NextUnlockItem();
     void StopAlarmSound();
+    bool IsCollected(const platform::GameObject* loot) const;
 
     static inline platform::Ref<StageController3D> instance;
     int alarmCalls = 0;
@@ -146,6 +147,8 @@ private:
     bool isLevelCompleted = false;
     bool rewardPaid = false;  // a result screen pays one reward
     bool movingOn = false;    // the cover is coming in: the level is left
+    // Loot counted this level: a coin picked up while the end sweep takes it counts once.
+    std::vector<platform::Ref<platform::GameObject>> collectedLoot;
     float playTime = 0;
     float tutHandPosZ = 0;
 };

@@ -3,6 +3,11 @@
 #include "game/characters/character.h"
 #include "game/characters/crew_mate.h"
 #include "game/characters/imposter.h"
+#include "game/stage_objects/loot.h"
+#include "game/stage_objects/manhole.h"
+#include "game/stage_objects/obstacle.h"
+#include "game/stage_objects/trap.h"
+#include "game/stage_objects/trap_switch.h"
 
 namespace game::parts {
 
@@ -52,36 +57,70 @@ void StartMoving(platform::GameObject& crewMate) {
     if (CrewMate* c = crewMate.GetComponent<CrewMate>()) c->StartMoving();
 }
 
-// No loot, trap or manhole class exists yet: such a placed part does nothing when called and
-// reports itself as none of these kinds.
+// Loot.
 
-void SetUpLoot(platform::GameObject&) {}
-void SelfReset(platform::GameObject&, const StageTransform&) {}
-bool IsLootBox(const platform::GameObject&) {
-    return false;
+void SetUpLoot(platform::GameObject& loot) {
+    if (Loot* l = loot.GetComponent<Loot>()) l->SetUp();
 }
-std::optional<int> CoinValue(const platform::GameObject&) {
-    return std::nullopt;
+void SelfReset(platform::GameObject& part, const StageTransform& at) {
+    if (Loot* l = part.GetComponent<Loot>()) l->SelfReset(at);
+    if (Obstacle* o = part.GetComponent<Obstacle>()) o->SelfReset(at);
 }
-void PlayCollection(platform::GameObject&) {}
-void Appear(platform::GameObject&, float) {}
+bool IsLootBox(const platform::GameObject& loot) {
+    const Loot* l = loot.GetComponent<Loot>();
+    return l && l->Type == LootType::LootBox;
+}
+std::optional<int> CoinValue(const platform::GameObject& loot) {
+    const Loot* l = loot.GetComponent<Loot>();
+    if (!l || l->Type != LootType::Coin) return std::nullopt;
+    return l->Value;
+}
+void PlayCollection(platform::GameObject& loot) {
+    if (Loot* l = loot.GetComponent<Loot>()) l->OnCollected(nullptr);
+}
+void Appear(platform::GameObject& loot, float delay) {
+    if (Loot* l = loot.GetComponent<Loot>()) l->Appear(delay);
+}
 
-std::optional<int> TrapSwitchIndex(const platform::GameObject&) {
-    return std::nullopt;
-}
-std::optional<int> SwitchIndex(const platform::GameObject&) {
-    return std::nullopt;
-}
-bool AutoStart(const platform::GameObject&) {
-    return false;
-}
-void Turn(platform::GameObject&, bool) {}
-void Switch(platform::GameObject&) {}
-void SetSwitchTraps(platform::GameObject&, const std::vector<platform::GameObject*>&) {}
+// Traps and switches.
 
-std::optional<int> ManholeIndex(const platform::GameObject&) {
+std::optional<int> TrapSwitchIndex(const platform::GameObject& trap) {
+    if (const Trap* t = trap.GetComponent<Trap>()) return t->SwitchIndex;
     return std::nullopt;
 }
-void LinkPortal(platform::GameObject&, platform::GameObject&) {}
+std::optional<int> SwitchIndex(const platform::GameObject& trapSwitch) {
+    if (const TrapSwitch* s = trapSwitch.GetComponent<TrapSwitch>()) return s->SwitchIndex;
+    return std::nullopt;
+}
+bool AutoStart(const platform::GameObject& trap) {
+    const Trap* t = trap.GetComponent<Trap>();
+    return t && t->autoStart;
+}
+void Turn(platform::GameObject& trap, bool on) {
+    if (Trap* t = trap.GetComponent<Trap>()) t->Turn(on);
+}
+void Switch(platform::GameObject& trapSwitch) {
+    if (TrapSwitch* s = trapSwitch.GetComponent<TrapSwitch>()) s->Switch();
+}
+void SetSwitchTraps(platform::GameObject& trapSwitch,
+                    const std::vector<platform::GameObject*>& traps) {
+    TrapSwitch* s = trapSwitch.GetComponent<TrapSwitch>();
+    if (!s) return;
+    s->RemoveAllTraps();
+    for (platform::GameObject* trap : traps)
+        if (Trap* t = trap->GetComponent<Trap>()) s->Add(t);
+}
+
+// Manholes.
+
+std::optional<int> ManholeIndex(const platform::GameObject& obstacle) {
+    if (const Manhole* m = obstacle.GetComponent<Manhole>()) return m->Index;
+    return std::nullopt;
+}
+void LinkPortal(platform::GameObject& manhole, platform::GameObject& other) {
+    Manhole* from = manhole.GetComponent<Manhole>();
+    Manhole* to = other.GetComponent<Manhole>();
+    if (from && to) from->ListLinkedPortals.emplace_back(to);
+}
 
 }  // namespace game::parts

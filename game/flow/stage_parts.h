@@ -33,7 +33,8 @@ void OnRelease(platform::GameObject& imposter);
 
 // Loot.
 void SetUpLoot(platform::GameObject& loot);
-void SelfReset(platform::GameObject& loot, const StageTransform& at);
+// Puts a loot or an obstacle back where the stage found it.
+void SelfReset(platform::GameObject& part, const StageTransform& at);
 bool IsLootBox(const platform::GameObject& loot);
 // The coins a loot adds when collected; none for keys and loot boxes.
 std::optional<int> CoinValue(const platform::GameObject& loot);

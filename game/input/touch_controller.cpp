@@ -4,6 +4,7 @@
 #include "game/flow/level_controller.h"
 #include "game/flow/stage_controller_3d.h"
 #include "game/flow/stage_parts.h"
+#include "game/path/path_maker.h"
 #include "game/ui/game_ui_controller.h"
 
 namespace game {
@@ -22,6 +23,12 @@ bool OnTouchSurface(const PointerEventData& e) {
 StageScreen Screen() {
     StageController3D* stage = StageController3D::Instance();
     return stage ? stage->CurrentStage : StageScreen::Home;
+}
+
+bool OnAPen(const PointerEventData& e) {
+    for (PathMaker* pen : platform::FindObjectsOfType<PathMaker>())
+        if (pen->isActiveAndEnabled() && pen->IsUnder({e.position.x, e.position.y, 0})) return true;
+    return false;
 }
 
 platform::GameObject* FirstImposter() {
@@ -47,7 +54,16 @@ bool TouchController::JoystickInPlay() const {
     return joystick && global && global->IsUsingJoystick && Screen() == StageScreen::InGame;
 }
 
+bool TouchController::JoystickDrag(const PointerEventData& e) const {
+    return OnTouchSurface(e) && JoystickInPlay() && e.pointerId != penPointer;
+}
+
 void TouchController::OnPointerDown(PointerEventData& e) {
+    // The pen takes its press in its own update, later in this frame, from the same point.
+    if (OnAPen(e))
+        penPointer = e.pointerId;
+    else if (e.pointerId == penPointer)
+        penPointer = kNoPointer;
     if (!OnTouchSurface(e) || Screen() != StageScreen::InGame) return;
     if (StageController3D* stage = StageController3D::Instance()) stage->HideTut();
 }
@@ -58,19 +74,19 @@ void TouchController::OnPointerClick(PointerEventData& e) {
 }
 
 void TouchController::OnBeginDrag(PointerEventData& e) {
-    if (!OnTouchSurface(e) || !JoystickInPlay()) return;
+    if (!JoystickDrag(e)) return;
     joystick->OnPointerDown(e);
 }
 
 void TouchController::OnDrag(PointerEventData& e) {
-    if (!OnTouchSurface(e) || !JoystickInPlay()) return;
+    if (!JoystickDrag(e)) return;
     joystick->OnDrag(e);
     if (platform::GameObject* imposter = FirstImposter())
         parts::HandleJoystick(*imposter, joystick->Direction());
 }
 
 void TouchController::OnEndDrag(PointerEventData& e) {
-    if (!OnTouchSurface(e) || !JoystickInPlay()) return;
+    if (!JoystickDrag(e)) return;
     joystick->OnPointerUp(e);
     if (platform::GameObject* imposter = FirstImposter()) parts::OnRelease(*imposter);
 }

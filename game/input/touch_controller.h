@@ -10,7 +10,8 @@ namespace game {
 // The one receiver of the touch surface's pointer events: a click on the home screen starts
 // the level, a press in game hides the tutorial hand, and in joystick mode the drags drive the
 // on-screen joystick and, through it, the imposter. It sits on the touch surface or above it;
-// events that began on other controls are not its to handle.
+// events that began on other controls are not its to handle, and neither are those of a finger
+// that pressed a route's pen: on a stage drawn by finger the drawing owns that finger.
 class TouchController : public Singleton<TouchController>,
                         public platform::IPointerDownHandler,
                         public platform::IPointerUpHandler,
@@ -41,6 +42,10 @@ public:
 
 private:
     bool JoystickInPlay() const;
+    // A drag for the joystick: in play, from the touch surface, and not the pen's finger.
+    bool JoystickDrag(const platform::PointerEventData& e) const;
+    int penPointer = kNoPointer;  // the finger that pressed a pen, until it presses again
+    static constexpr int kNoPointer = -1000;
 };
 
 }  // namespace game

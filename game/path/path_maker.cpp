@@ -55,16 +55,16 @@ void PathMaker::OnRelease() {
     if (knife) knife->SetActive(false);
 }
 
-bool PathMaker::PointerIsOnPen() const {
+bool PathMaker::IsUnder(Vector3 screenPoint) const {
     platform::Camera* camera = lineDrawer ? lineDrawer->DrawCamera() : platform::Camera::main();
     if (!camera) return false;
     platform::RaycastHit hit;
-    return platform::Physics::Raycast(camera->ScreenPointToRay(Input::mousePosition()), hit) &&
-           hit.collider && hit.collider->gameObject() == gameObject();
+    return platform::Physics::Raycast(camera->ScreenPointToRay(screenPoint), hit) && hit.collider &&
+           hit.collider->gameObject() == gameObject();
 }
 
 void PathMaker::Update() {
-    if (Input::GetMouseButtonDown(0) && PointerIsOnPen()) {
+    if (Input::GetMouseButtonDown(0) && IsUnder(Input::mousePosition())) {
         pressedByPointer = true;
         OnPress();
     }

@@ -42,6 +42,8 @@ public:
     void ShowDrawEffect();
     void OnPress();
     void OnRelease();
+    // Whether a screen ray through `screenPoint` meets one of the pen's colliders first.
+    bool IsUnder(platform::Vector3 screenPoint) const;
 
     void Update() override;  // presses and releases of the pen by the primary pointer
     void FixedUpdate() override;
@@ -49,8 +51,6 @@ public:
     void OnTriggerExit(platform::Collider& other) override;
 
 private:
-    // Whether the primary pointer's screen ray meets one of the pen's colliders first.
-    bool PointerIsOnPen() const;
     bool pressedByPointer = false;
 };
 

@@ -225,6 +225,7 @@ void GameUIController::ShowContent() {
         content->alpha = 1;
         content->blocksRaycasts = true;
     }
+    EmitScreen("home");  // the shop opens from the home screen only: the player is back there
 }
 
 }  // namespace game

@@ -112,14 +112,20 @@ void Physics::set_gravity2D(Vector2 g) {
 }
 
 void RayFan::Aim(Vector3 origin, float radius, LayerMask layerMask) {
+    Aim(origin, Bounds(origin, Vector3::one() * (2 * radius)), layerMask);
+}
+
+void RayFan::Aim(Vector3 origin, const Bounds& region, LayerMask layerMask) {
     origin_ = origin;
-    radius_ = radius;
+    region_ = region;
     mask_ = layerMask;
-    version_ = PhysicsWorld::Get().GatherNear(origin, radius, layerMask, near_);
+    version_ = PhysicsWorld::Get().GatherInBox(region, layerMask, near_);
 }
 
 bool RayFan::Raycast(Vector3 direction, RaycastHit& hit, float maxDistance) const {
-    if (!(maxDistance <= radius_))
+    // A segment lies in a box when both its ends do.
+    const Vector3 end = origin_ + direction.normalized() * maxDistance;
+    if (!region_.Contains(origin_) || !region_.Contains(end))
         return Physics::Raycast(origin_, direction, hit, maxDistance, mask_);
     return PhysicsWorld::Get().RaycastAmong(near_, version_, origin_, direction, maxDistance, mask_,
                                             &hit);

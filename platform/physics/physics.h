@@ -24,19 +24,23 @@ struct RaycastHit {
     Transform* transform() const;
 };
 
-// Many rays from one origin that reach no farther than a radius, such as a vision cone's fan:
-// the colliders near the origin are found once, and each ray is then tested against those
+// Many rays from one origin that stay inside a region, such as a vision cone's fan: the
+// colliders that meet the region are found once, and each ray is then tested against those
 // alone, several times cheaper than a Raycast each. A ray sees exactly what Raycast would
-// see; one that is longer, or cast after something moved since Aim, is handed to Raycast.
+// see; one that leaves the region, or is cast after something moved since Aim, is handed to
+// Raycast.
 class RayFan {
 public:
+    // Rays no longer than `radius`.
     void Aim(Vector3 origin, float radius, LayerMask layerMask);
+    // Rays that end inside `region`, a box holding the origin.
+    void Aim(Vector3 origin, const Bounds& region, LayerMask layerMask);
     Vector3 origin() const { return origin_; }
     bool Raycast(Vector3 direction, RaycastHit& hit, float maxDistance) const;
 
 private:
     Vector3 origin_;
-    float radius_ = 0;
+    Bounds region_;
     int mask_ = 0;
     uint64_t version_ = ~0ull;
     std::vector<uint32_t> near_;

@@ -556,11 +556,10 @@ void PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction, float maxDistan
     for (const QueryIndex::Hit& h : queryHits_) out.push_back(MakeHit(h, origin, direction));
 }
 
-uint64_t PhysicsWorld::GatherNear(Vector3 centre, float radius, int mask,
-                                  std::vector<uint32_t>& out) {
+uint64_t PhysicsWorld::GatherInBox(const Bounds& box, int mask, std::vector<uint32_t>& out) {
     out.clear();
-    if (!(radius >= 0) || !PrepareQuery(centre)) return ~0ull;
-    index_.GatherNear(ToBt(centre), std::min(radius, Physics::MaxRayDistance), mask, out);
+    if (!PrepareQuery(box.center) || !box.extents.isFinite()) return ~0ull;
+    index_.GatherInBox(ToBt(box.min()), ToBt(box.max()), mask, out);
     return index_.version();
 }
 

@@ -94,7 +94,7 @@ public:
                     std::vector<RaycastHit>& out);
     void OverlapSphere(Vector3 position, float radius, int mask, std::vector<Collider*>& out);
     // The two halves of a RayFan (physics.h): gathering returns the index's version.
-    uint64_t GatherNear(Vector3 centre, float radius, int mask, std::vector<uint32_t>& out);
+    uint64_t GatherInBox(const Bounds& box, int mask, std::vector<uint32_t>& out);
     bool RaycastAmong(const std::vector<uint32_t>& items, uint64_t version, Vector3 origin,
                       Vector3 direction, float maxDistance, int mask, RaycastHit* hit);
 

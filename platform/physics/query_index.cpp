@@ -600,11 +600,9 @@ void QueryIndex::OverlapSphere(const btVector3& centre, float radius, int mask,
     });
 }
 
-void QueryIndex::GatherNear(const btVector3& centre, float radius, int mask,
-                            std::vector<uint32_t>& out) const {
+void QueryIndex::GatherInBox(const btVector3& lo, const btVector3& hi, int mask,
+                             std::vector<uint32_t>& out) const {
     out.clear();
-    btVector3 lo = centre - btVector3(radius, radius, radius);
-    btVector3 hi = centre + btVector3(radius, radius, radius);
     WalkBox(lo, hi, static_cast<uint32_t>(mask), [&](uint32_t i) {
         const Item& item = items_[i];
         if (item.lo.x() <= hi.x() && item.hi.x() >= lo.x() && item.lo.y() <= hi.y() &&

@@ -37,10 +37,10 @@ public:
     // Shapes touching or inside the sphere, in tree order.
     void OverlapSphere(const btVector3& centre, float radius, int mask,
                        std::vector<ColliderProxy*>& out) const;
-    // The shapes whose bounds meet the box around the sphere, as indices for RaycastAmong:
-    // every shape that a ray starting at the centre can hit within the radius.
-    void GatherNear(const btVector3& centre, float radius, int mask,
-                    std::vector<uint32_t>& out) const;
+    // The shapes whose bounds meet the box, as indices for RaycastAmong: every shape that a
+    // segment inside the box can hit.
+    void GatherInBox(const btVector3& lo, const btVector3& hi, int mask,
+                     std::vector<uint32_t>& out) const;
     // Raycast against gathered shapes alone; right while `version` is unchanged.
     bool RaycastAmong(const std::vector<uint32_t>& items, const btVector3& origin,
                       const btVector3& direction, float length, Hit& hit) const;

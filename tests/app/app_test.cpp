@@ -29,6 +29,7 @@ TEST(OptionsTest, UnderstoodAndRefusedLines) {
         {{"--seconds", "nan"}, "bad value for --seconds: 'nan'"},
         {{"--seed", "12x"}, "bad value for --seed: '12x'"},
         {{"--fly"}, "unknown option '--fly'"},
+        {{"--bot", "--script", "t.jsonl"}, "--bot and --script both want the finger"},
     };
     for (const OptionCase& c : cases) EXPECT_EQ(Parse(c.args).error, c.error) << c.args.front();
     app::Options o = Parse({"--headless", "--seed", "7", "--seconds", "2.5"}).options;

@@ -28,7 +28,7 @@ TEST_F(AttackTest, ACrewmateAheadWithinReachDiesOnTheLandingBlowAndTheImposterGo
     EXPECT_EQ(imposter->CurrentState, State::Attack);
     EXPECT_EQ(imposter->KillTarget(), victim);
     EXPECT_FALSE(victim->IsDead()) << "the blow lands later, on the animation's event";
-    auto* grip = imposter->transform()->Find("body/living/torso/hand/grip");
+    auto* grip = imposter->transform()->Find("body/living/body/hand_r/grip");
     ASSERT_TRUE(grip);
     EXPECT_EQ(grip->gameObject()->GetComponent<platform::Animator>()->currentStateName(), "slash");
     EXPECT_TRUE(grip->gameObject()->activeSelf()) << "the weapon shows during the attack";

@@ -13,6 +13,8 @@
 #include "game/input/touch_controller.h"
 #include "platform/core/application.h"
 #include "platform/core/time.h"
+#include "platform/input/input.h"
+#include "platform/render/camera.h"
 
 using game::State;
 using platform::Vector3;
@@ -142,6 +144,59 @@ TEST_F(ControlsTest, InJoystickModeADragSteersTheImposterAndTheReleaseStopsIt) {
     EXPECT_LT((last - atRelease).magnitude(), 0.5f) << "the release stops it";
     EXPECT_EQ(stateAtEnd, State::Idle);
     EXPECT_TRUE(Events("kill").empty());
+}
+
+// On a stage drawn by finger, the finger that presses the pen draws and the joystick leaves it
+// alone; a drag that starts anywhere else still steers.
+TEST_F(ControlsTest, InJoystickModeTheFingerOnAPenDrawsWithoutSteering) {
+    options.stageFile = GameWorldTest::ShippedAssets() + "/StageLevel/Level_4.prefab.json";
+    Script(kStart);
+    options.seconds = 11;
+    // The pen's way: out of the start zone, round the crate, through the crewmate to the goal.
+    const std::vector<Vector3> way = {{0, -5.2f, 0},   {-1.8f, -3, 0},  {-2, 0.5f, 0},
+                                      {0, 1.8f, 0},    {2.5f, 1.8f, 0}, {2.5f, 4, 0},
+                                      {1.5f, 5.8f, 0}, {0, 6.5f, 0}};
+    auto screenOf = [](Vector3 ground) {
+        const Vector3 p = platform::Camera::main()->WorldToScreenPoint(ground);
+        return platform::Vector2(p.x, p.y);
+    };
+    int frame = 0;
+    constexpr int kSteer = 150, kDraw = 200, kSteps = 90;  // play starts at frame 120
+    Vector3 beforeDraw, afterDraw;
+    ASSERT_EQ(
+        app::RunGame(options,
+                     [&] {
+                         if (auto* global = game::GlobalController::Instance())
+                             global->IsUsingJoystick = true;
+                         game::Imposter* imposter = TheImposter();
+                         if (!imposter || !platform::Camera::main()) return;
+                         ++frame;
+                         using platform::Input;
+                         // A short drag east from the screen's lower middle.
+                         if (frame == kSteer) Input::InjectPointerDown(0, {360, 300});
+                         if (frame > kSteer && frame < kSteer + 20)
+                             Input::InjectPointerMove(0, {360.0f + 8 * (frame - kSteer), 300});
+                         if (frame == kSteer + 20) Input::InjectPointerUp(0, {520, 300});
+                         if (frame == kDraw) {
+                             beforeDraw = imposter->transform()->position();
+                             Input::InjectPointerDown(0, screenOf(way.front()));
+                         }
+                         if (frame > kDraw && frame <= kDraw + kSteps) {
+                             const float t = float(frame - kDraw) / kSteps * (way.size() - 1);
+                             const size_t i = std::min(size_t(t), way.size() - 2);
+                             Input::InjectPointerMove(
+                                 0, screenOf(Vector3::Lerp(way[i], way[i + 1], t - i)));
+                         }
+                         if (frame == kDraw + kSteps + 5) {
+                             afterDraw = imposter->transform()->position();
+                             Input::InjectPointerUp(0, screenOf(way.back()));
+                         }
+                     }),
+        0);
+    EXPECT_GT(beforeDraw.x, 0.5f) << "the drag off the pen steered the imposter east";
+    EXPECT_LT((afterDraw - beforeDraw).magnitude(), 0.05f) << "drawing did not steer it";
+    ASSERT_EQ(Events("route_drawn").size(), 1u);
+    EXPECT_EQ(Events("kill").size(), 1u) << "it ran the route through the crewmate";
 }
 
 }  // namespace

@@ -106,4 +106,35 @@ TEST_F(CrewAlarmTest, TheImposterSeenWithoutAnAlarmChangesNothing) {
     EXPECT_TRUE(Crew("Watcher")->IsScared());
 }
 
+TEST_F(CrewAlarmTest, AnEmergencyEndsARouteForGood) {
+    const std::string route = R"({ "id": 20, "name": "Route", "parent": 1, "components": [
+        { "type": "PathMakerController",
+          "fields": { "WayPoints": [[8, -8, -0.1], [8, -2, -0.1]] } } ] })";
+    StageController3D* stage = StartStage(StageWith(
+        {10, 11, 12}, CrewMateAt(10, "Watcher", 0, -3, 0) + ",\n" +
+                          CrewMateAt(11, "Victim", 0, 0, 180, R"(, "deathSoundSphere": null)") +
+                          ",\n" + route + ",\n" +
+                          CrewMateAt(12, "Walker", 8, -8, 0,
+                                     R"(, "pathMakerController": { "ref": 20,
+                                           "component": "PathMakerController" })")));
+    ASSERT_TRUE(stage);
+    stage->StartLevel();
+    Seconds(0.5f);
+    CrewMate* walker = Crew("Walker");
+    platform::GameObject* routeObject = platform::FindGameObject("Route");
+    ASSERT_TRUE(routeObject);
+    EXPECT_EQ(walker->CurrentState, game::State::MoveByPath);
+    game::Kill(Crew("Victim"), "imposter");
+    Seconds(0.3f);
+    ASSERT_TRUE(walker->IsOnAlarm());
+    EXPECT_FALSE(walker->wayPoints) << "the route is dropped";
+    EXPECT_FALSE(routeObject->activeSelf());
+    game::Kill(Crew("Watcher"), "imposter");
+    Seconds(2.5f);
+    const platform::Vector3 p = walker->transform()->position();
+    EXPECT_LT(platform::Vector2(p.x, p.y).magnitude(), 6.0f) << "it ran toward the corpse";
+    EXPECT_NE(walker->CurrentState, game::State::MoveByPath) << "and never back to its route";
+    EXPECT_FALSE(walker->wayPoints);
+}
+
 }  // namespace

@@ -59,4 +59,16 @@ TEST_F(CrewDeathTest, LateStagesMakeNoDeathSound) {
     EXPECT_TRUE(stage->ListCoinsOnStage.empty());
 }
 
+TEST_F(CrewDeathTest, StruckOrFrightenedBeforePlayTheyStaySo) {
+    game::StageController3D* stage = StartStage(DeathStage(0));
+    ASSERT_TRUE(stage);
+    game::Kill(Crew("Victim"), "imposter");  // on the home screen
+    Seconds(0.3f);
+    ASSERT_TRUE(Crew("Neighbour")->IsScared());
+    stage->StartLevel();
+    Frames(1);
+    EXPECT_TRUE(Crew("Victim")->IsDead());
+    EXPECT_TRUE(Crew("Neighbour")->IsScared());
+}
+
 }  // namespace

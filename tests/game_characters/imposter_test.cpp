@@ -36,6 +36,21 @@ TEST_F(ImposterTest, ATapOnACorpseWalksTheImposterThereWithoutChoosingItAsTarget
     EXPECT_TRUE(EventLines("kill").empty());
 }
 
+TEST_F(ImposterTest, ATappedPointOnceReachedNoLongerCallsTheImposterBack) {
+    game::Imposter* imposter = PlaceImposter({0, 4, 0});
+    Frames(3);
+    TapAt({3, 4, 0});
+    Seconds(1.5f);
+    ASSERT_EQ(imposter->CurrentState, State::Idle);
+    ASSERT_LT((imposter->transform()->position() - Vector3(3, 4, 0)).magnitude(), 0.2f);
+
+    imposter->transform()->set_position({0, 2, 0});  // pushed, say
+    Seconds(1);
+    EXPECT_EQ(imposter->CurrentState, State::Idle);
+    EXPECT_LT((imposter->transform()->position() - Vector3(0, 2, 0)).magnitude(), 0.2f)
+        << "it stays where it was put";
+}
+
 TEST_F(ImposterTest, AJoystickNudgeWithinTheStoppingDistanceSetsNoDestination) {
     platform::Scenes::Active()
         .CreateObject("Global")
@@ -71,6 +86,8 @@ TEST_F(ImposterTest, ACaughtImposterIsNotKilledAfterwardsAndADeadOneDiesOnce) {
     killed->Die();
     EXPECT_TRUE(killed->transform()->Find("body/corpse")->gameObject()->activeSelf());
     EXPECT_FALSE(killed->GetComponent<platform::NavMeshAgent>()->enabled());
+    EXPECT_FALSE(killed->transform()->Find("body/FieldOfView")->gameObject()->activeSelf())
+        << "its reach cone goes with it";
     EXPECT_EQ(EventLines("caught").size(), 1u);
     EXPECT_EQ(EventLines("imposter_died").size(), 1u);
 }

@@ -9,7 +9,10 @@
 
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
+
 #include "app/type_setup.h"
+#include "game/economy/pref_keys.h"
 #include "game/flow/global_controller.h"
 #include "game/flow/level_controller.h"
 #include "game/flow/stage_controller_3d.h"
@@ -49,6 +52,23 @@ inline std::vector<std::string> EventsNamed(const std::vector<std::string>& line
     for (const std::string& l : lines)
         if (l.find("{\"event\":\"" + name + "\"") == 0) out.push_back(l);
     return out;
+}
+
+// The events named `name` of an event file, parsed.
+inline std::vector<nlohmann::json> ParsedEvents(const std::string& file, const std::string& name) {
+    std::vector<nlohmann::json> out;
+    for (const std::string& line : EventsNamed(ReadLines(file), name))
+        out.push_back(nlohmann::json::parse(line));
+    return out;
+}
+
+// The saved game record of the data folder of a finished run.
+inline nlohmann::json SavedGameData(const std::string& dataDir) {
+    platform::Prefs::Open(dataDir);
+    nlohmann::json data =
+        nlohmann::json::parse(platform::Prefs::GetString(game::PrefKeys::DataName, "{}"));
+    platform::Prefs::Close();
+    return data;
 }
 
 // A game scene without the splash scene's controllers: a stage flow, its loader and a bare

@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include "flow_fixture.h"
 #include "platform/core/random.h"
 
@@ -16,6 +18,17 @@ protected:
         platform::GameObject* stage = platform::Scenes::Active().CreateObject(name);
         stage->AddComponent<SingleStageController>();
         stage->transform()->SetParent(loader->transform());
+    }
+    static std::filesystem::path ShippedLevel(int n) {
+        return std::filesystem::path(SS_ASSET_DIR) / "StageLevel" /
+               ("Level_" + std::to_string(n) + ".prefab.json");
+    }
+    static int ShippedLevelsCount() {
+        int count = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(
+                 std::filesystem::path(SS_ASSET_DIR) / "StageLevel"))
+            count += entry.path().filename().string().starts_with("Level_");
+        return count;
     }
 };
 
@@ -41,22 +54,22 @@ TEST_F(LevelLoadTest, ALevelAboveTheReleasedOnesShowsItsNumberOnAnEarlierTemplat
     LevelController* loader = MakeLoader();
     int played = loader->LoadLevel(60, 3, false);
     EXPECT_GE(played, 1);
-    EXPECT_LE(played, 3);
+    EXPECT_TRUE(std::filesystem::exists(ShippedLevel(played))) << played;
     EXPECT_EQ(loader->CurrentLevel, 60);
     ASSERT_TRUE(loader->Level);
     EXPECT_EQ(loader->Level->gameObject()->name, "Level_" + std::to_string(played));
-    EXPECT_EQ(loader->GetLevelsCount(), 4) << "the shipped templates";
+    EXPECT_EQ(loader->GetLevelsCount(), ShippedLevelsCount());
 }
 
 TEST_F(LevelLoadTest, AMissingTemplateIsNamedAndLevelOnesPlays) {
     std::vector<std::string> errors;
     platform::Debug::SetListener([&](bool, const std::string& m) { errors.push_back(m); });
     LevelController* loader = MakeLoader();
-    EXPECT_EQ(loader->LoadLevel(5, 9, false), 1);
-    EXPECT_EQ(loader->CurrentLevel, 5);
+    EXPECT_EQ(loader->LoadLevel(60, 70, false), 1);
+    EXPECT_EQ(loader->CurrentLevel, 60);
     ASSERT_TRUE(loader->Level);
     EXPECT_EQ(loader->Level->gameObject()->name, "Level_1");
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("StageLevel/Level_5"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("StageLevel/Level_60"), std::string::npos) << errors[0];
     platform::Debug::SetListener(nullptr);
 }

@@ -1,12 +1,12 @@
 #include <nlohmann/json.hpp>
 
 #include "app/game_app.h"
-#include "flow_fixture.h"
 #include "game/economy/pref_keys.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/prefs/prefs.h"
 #include "platform/services/house_ad_screen.h"
+#include "whole_game_fixture.h"
 
 using namespace game;
 
@@ -21,22 +21,13 @@ struct AdSettings {
 // The whole program, headless, on the two-crewmate stage, with rewarded house ads of a 1 s
 // countdown. The player wins every level (one goal each half second); what it does on the
 // result screen is each test's.
-class RewardsTest : public ::testing::Test {
+class RewardsTest : public WholeGameTest {
 protected:
     void SetUp() override {
-        folder = FreshFlowFolder();
-        options.headless = true;
-        options.seed = 11;
-        options.dataDir = (folder / "data").string();
-        options.eventsFile = (folder / "events.jsonl").string();
-        options.scriptFile = (folder / "script.jsonl").string();
-        options.stageFile = (folder / "stage.json").string();
+        WholeGameTest::SetUp();
         options.adsFile = (folder / "ads.json").string();
-        std::ofstream(options.stageFile) << kTwoCrewStage;
-        std::ofstream(options.scriptFile) << "{\"at\": 2, \"tap\": [360, 300]}\n";
         UseAds(false);
     }
-    void TearDown() override { std::filesystem::remove_all(folder); }
 
     void UseAds(bool failToShow) {
         std::ofstream(options.adsFile)
@@ -75,22 +66,10 @@ protected:
         };
     }
 
-    nlohmann::json SavedData() const {
-        platform::Prefs::Open(options.dataDir);
-        nlohmann::json data =
-            nlohmann::json::parse(platform::Prefs::GetString(PrefKeys::DataName, "{}"));
-        platform::Prefs::Close();
-        return data;
-    }
+    nlohmann::json SavedData() const { return SavedGameData(options.dataDir); }
     std::vector<nlohmann::json> Events(const std::string& name) const {
-        std::vector<nlohmann::json> out;
-        for (const std::string& line : EventsNamed(ReadLines(options.eventsFile), name))
-            out.push_back(nlohmann::json::parse(line));
-        return out;
+        return ParsedEvents(options.eventsFile, name);
     }
-
-    std::filesystem::path folder;
-    app::Options options;
 };
 
 // Closes the house ad on screen once it has been up for `seconds`.

@@ -1,32 +1,18 @@
 #include <nlohmann/json.hpp>
 
 #include "app/game_app.h"
-#include "flow_fixture.h"
 #include "game/economy/pref_keys.h"
 #include "platform/core/time.h"
 #include "platform/prefs/prefs.h"
+#include "whole_game_fixture.h"
 
 using namespace game;
 
 namespace {
 
-// The whole program, headless, as the command line runs it.
-class SpineTest : public ::testing::Test {
+// Whole runs through the level flow, from the home screen on.
+class SpineTest : public WholeGameTest {
 protected:
-    void SetUp() override {
-        folder = FreshFlowFolder();
-        options.headless = true;
-        options.seed = 11;
-        options.dataDir = (folder / "data").string();
-        options.eventsFile = (folder / "events.jsonl").string();
-        options.scriptFile = (folder / "script.jsonl").string();
-        options.stageFile = (folder / "stage.json").string();
-        std::ofstream(options.stageFile) << kTwoCrewStage;
-        // The home screen is up by 1.4 s; the tap lands on the touch surface.
-        std::ofstream(options.scriptFile) << "{\"at\": 2, \"tap\": [360, 300]}\n";
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
-
     // Plays as the crewmates' deaths will once they can die: every half second in game one
     // goal is counted through the stage flow; on the result screen the player goes on.
     static std::function<void()> Player() {
@@ -44,9 +30,6 @@ protected:
             }
         };
     }
-
-    std::filesystem::path folder;
-    app::Options options;
 };
 
 }  // namespace
@@ -129,7 +112,7 @@ TEST_F(SpineTest, TheSameSeedAndScriptWriteTheSameEvents) {
 
 TEST_F(SpineTest, AStartAboveTheReleasedLevelsReplaysTheSameTemplateAfterRestart) {
     options.stageFile.clear();  // the shipped templates
-    options.level = 9;
+    options.level = 1000;
     options.seconds = 4;
     bool restarted = false;
     ASSERT_EQ(
@@ -146,10 +129,10 @@ TEST_F(SpineTest, AStartAboveTheReleasedLevelsReplaysTheSameTemplateAfterRestart
     ASSERT_EQ(loaded.size(), 2u);
     nlohmann::json first = nlohmann::json::parse(loaded[0]);
     nlohmann::json second = nlohmann::json::parse(loaded[1]);
-    EXPECT_EQ(first["level"], 9);  // shown: the saved level
+    EXPECT_EQ(first["level"], 1000);  // shown: the saved level
     int played = first["template"];
-    EXPECT_GE(played, 1);
-    EXPECT_LE(played, 3);
+    EXPECT_GE(played, 48 - 29);  // 29 to 10 below the 48 released
+    EXPECT_LE(played, 48 - 10);
     EXPECT_EQ(second["template"], played);  // the same template again,
     EXPECT_EQ(second["level"], played);     // shown as its own number
 }

@@ -72,6 +72,9 @@ TEST(LineLevelTest, AFingerDrawnRouteIsHandedToTheImposterWhoRunsIt) {
     EXPECT_GT(std::stoi(text.substr(drawn + 33)), 50);
     EXPECT_EQ(imposterTrack[2], Vector3(0, -7, 0)) << "waiting while the route is drawn";
     EXPECT_GT(imposterAt.y, 3.5f) << "the imposter ran up the drawn route";
+    EXPECT_NE(text.find(R"("event":"kill","victim":"CrewMate","by":"imposter")"), std::string::npos)
+        << "it looked along the route and struck the crewmate on it";
+    EXPECT_NE(text.find(R"("event":"level_ended","completed":true)"), std::string::npos) << text;
     std::filesystem::remove_all(folder);
 }
 

@@ -1,35 +1,19 @@
 // Scrolling backgrounds following a target or a constant rate, and the colour schemes.
 #include <gtest/gtest.h>
 
-#include "app/type_setup.h"
 #include "game/scenery/plane_background.h"
 #include "game/scenery/scrolling_bg.h"
-#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
-#include "platform/core/scene.h"
 #include "platform/render/material.h"
 #include "platform/scene/resources.h"
+#include "scenery_fixture.h"
 
 using namespace game;
 using platform::Vector3;
 
 namespace {
 
-class BackgroundTest : public ::testing::Test {
-protected:
-    void SetUp() override { app::RegisterAllTypes(); }
-    void TearDown() override {
-        platform::Scenes::ResetAll();
-        platform::Resources::UnloadAll();
-        platform::Engine::Reset();
-    }
-    static void Frames(int n) {
-        for (int i = 0; i < n; ++i) platform::Engine::Frame(1.0f / 60);
-    }
-    platform::GameObject* Make(const char* name) {
-        return platform::Scenes::Active().CreateObject(name);
-    }
-};
+using BackgroundTest = SceneryTest;
 
 TEST_F(BackgroundTest, AFollowingScrollerShiftsAlongItsOwnAxisOnly) {
     platform::GameObject* target = Make("CameraHolder");

@@ -1,36 +1,18 @@
 #include <gtest/gtest.h>
 
-#include "app/type_setup.h"
 #include "game/scenery/camera_controller.h"
 #include "game/scenery/facing_view_transform.h"
 #include "game/scenery/transform_follow.h"
-#include "platform/core/engine.h"
 #include "platform/core/scene.h"
-#include "platform/scene/resources.h"
 #include "platform/scene/scene_loader.h"
+#include "scenery_fixture.h"
 
 using namespace game;
 using platform::Vector3;
 
 namespace {
 
-class CameraTest : public ::testing::Test {
-protected:
-    void SetUp() override { app::RegisterAllTypes(); }
-    void TearDown() override {
-        platform::Scenes::ResetAll();
-        platform::Resources::UnloadAll();
-        platform::Engine::Reset();
-    }
-    static void Frames(int n) {
-        for (int i = 0; i < n; ++i) platform::Engine::Frame(1.0f / 60);
-    }
-    platform::GameObject* Make(const char* name, Vector3 at = {}) {
-        platform::GameObject* go = platform::Scenes::Active().CreateObject(name);
-        go->transform()->set_position(at);
-        return go;
-    }
-};
+using CameraTest = SceneryTest;
 
 TEST(TransformFollowTest, EachAxisChoiceCopiesOnlyItsCoordinates) {
     Vector3 p{1, 2, 3}, q{7, 8, 9};

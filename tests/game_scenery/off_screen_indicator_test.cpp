@@ -4,7 +4,6 @@
 
 #include <cmath>
 
-#include "app/type_setup.h"
 #include "game/scenery/camera_controller.h"
 #include "game/scenery/off_screen_indicator.h"
 #include "game/scenery/off_screen_indicator_core.h"
@@ -16,6 +15,7 @@
 #include "platform/scene/resources.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
+#include "scenery_fixture.h"
 
 using namespace game;
 using platform::Vector3;
@@ -49,10 +49,10 @@ TEST(OffScreenIndicatorCoreTest, EdgePointsLieOnTheBandTowardTheTarget) {
     EXPECT_TRUE(OffScreenIndicatorCore::IsTargetVisible({1, 1279, 0.5f}));
 }
 
-class IndicatorTest : public ::testing::Test {
+class IndicatorTest : public SceneryTest {
 protected:
     void SetUp() override {
-        app::RegisterAllTypes();
+        SceneryTest::SetUp();
         auto& scene = platform::Scenes::Active();
         platform::GameObject* rig = scene.CreateObject("Rig");
         cameras = rig->AddComponent<CameraController>();
@@ -72,11 +72,6 @@ protected:
         indicator = OffScreenIndicator::Create(templateObject->GetComponent<OffScreenIndicator>(),
                                                crew->transform(), nullptr);
         ASSERT_TRUE(indicator);
-    }
-    void TearDown() override {
-        platform::Scenes::ResetAll();
-        platform::Resources::UnloadAll();
-        platform::Engine::Reset();
     }
     Vector3 ShownAt(Vector3 world) {
         crew->transform()->set_position(world);

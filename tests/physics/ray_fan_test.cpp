@@ -52,6 +52,10 @@ TEST_F(RayFanTest, SeesWhatRaycastSeesWithinItsRadiusAndBeyond) {
     ExpectSameAsRaycast(fan, 6);
     ExpectSameAsRaycast(fan, 3);
     ExpectSameAsRaycast(fan, 12);  // longer than the radius: handed to Raycast
+    // A flat region ahead of the origin: rays ending outside it are handed on too.
+    fan.Aim({0.5f, -0.3f, -0.2f}, Bounds({0.5f, 2.7f, -0.2f}, {8, 6.2f, 0.01f}),
+            Physics::DefaultRaycastLayers);
+    ExpectSameAsRaycast(fan, 2.5f);
 }
 
 TEST_F(RayFanTest, ShapesMovedOrAddedAfterAimingAreSeen) {

@@ -11,9 +11,10 @@ paths that assets/catalogue/items.json names.
 import json
 import math
 import os
-import struct
 import sys
-import zlib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "shapes"))
+from shapes import box, circle, grow, segment, subtract, union, write_png  # noqa: E402
 
 SIZE = 160  # shop cards show them at up to about 160 pixels; each costs SIZE² × 4 bytes in memory
 OUTLINE = (24, 30, 52)
@@ -32,26 +33,7 @@ SKINS = {  # Skin member: body colour
 }
 
 
-# Shapes are signed distances in pixels: negative inside.
-def circle(cx, cy, r):
-    return lambda x, y: math.hypot(x - cx, y - cy) - r
-
-
-def rounded_box(cx, cy, hw, hh, r):
-    def d(x, y):
-        qx, qy = abs(x - cx) - hw + r, abs(y - cy) - hh + r
-        return math.hypot(max(qx, 0), max(qy, 0)) + min(max(qx, qy), 0) - r
-    return d
-
-
-def capsule(ax, ay, bx, by, r):
-    def d(x, y):
-        vx, vy = bx - ax, by - ay
-        t = max(0.0, min(1.0, ((x - ax) * vx + (y - ay) * vy) / (vx * vx + vy * vy)))
-        return math.hypot(x - ax - vx * t, y - ay - vy * t) - r
-    return d
-
-
+# Shapes are signed distances in pixels: negative inside (tools/shapes has the common ones).
 def convex(points):
     """A convex polygon, its points in either order."""
     n = len(points)
@@ -68,18 +50,6 @@ def convex(points):
             worst = max(worst, ((x - ax) * (by - ay) - (y - ay) * (bx - ax)) / length)
         return worst
     return d
-
-
-def union(*shapes):
-    return lambda x, y: min(s(x, y) for s in shapes)
-
-
-def minus(a, b):
-    return lambda x, y: max(a(x, y), -b(x, y))
-
-
-def grow(shape, by):
-    return lambda x, y: shape(x, y) - by
 
 
 # A picture is a list of (colour, shape) layers painted in order over a clear background.
@@ -102,33 +72,20 @@ def paint(layers):
     return pixels
 
 
-def write_png(path, pixels):
-    rows = b"".join(b"\0" + bytes(pixels[y * SIZE * 4:(y + 1) * SIZE * 4]) for y in range(SIZE))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
-
-    header = struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
-                chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
-
-
 def shade(colour, k):
     return tuple(max(0, min(255, round(c * k))) for c in colour)
 
 
 def imposter(body):
     """Layers of the bean-shaped figure: backpack, body with legs, visor."""
-    pack = rounded_box(78, 138, 26, 50, 20)
-    torso = union(rounded_box(136, 122, 58, 78, 56),
-                  rounded_box(108, 196, 22, 28, 14), rounded_box(164, 196, 22, 28, 14))
-    visor = rounded_box(158, 98, 44, 26, 26)
-    shine = rounded_box(166, 90, 22, 8, 8)
+    pack = box(78, 138, 26, 50, 20)
+    torso = union(box(136, 122, 58, 78, 56),
+                  box(108, 196, 22, 28, 14), box(164, 196, 22, 28, 14))
+    visor = box(158, 98, 44, 26, 26)
+    shine = box(166, 90, 22, 8, 8)
     figure = union(pack, torso)
     return figure, [(OUTLINE, grow(figure, 8)), (shade(body, 0.72), pack),
-                    (body, torso), (shade(body, 0.8), rounded_box(136, 176, 56, 6, 6)),
+                    (body, torso), (shade(body, 0.8), box(136, 176, 56, 6, 6)),
                     (OUTLINE, grow(visor, 6)), (VISOR, visor), (VISOR_SHINE, shine)]
 
 
@@ -145,51 +102,51 @@ def weapon_parts(name):
     """(colour, shape) layers of each weapon: blades and tools drawn upright and then turned,
     handguns drawn side on."""
     blade = lambda top, width: convex([(128 - width, 150), (128 + width, 150), (128, top)])
-    handle = capsule(128, 160, 128, 222, 13)
-    guard = rounded_box(128, 152, 30, 7, 4)
+    handle = segment(128, 160, 128, 222, 26)
+    guard = box(128, 152, 30, 7, 4)
     if name == "Default":
         parts = [(STEEL, convex([(112, 150), (144, 150), (140, 70), (124, 40)])),
                  (GRIP, handle)]
     elif name == "Sword":
-        parts = [(STEEL, union(rounded_box(128, 98, 14, 58, 4), blade(24, 14))),
+        parts = [(STEEL, union(box(128, 98, 14, 58, 4), blade(24, 14))),
                  (WOOD, guard), (GRIP, handle), (STEEL_DARK, circle(128, 226, 10))]
     elif name == "Screwdriver":
-        parts = [(STEEL, union(rounded_box(128, 96, 6, 60, 3), convex([(120, 40), (136, 40),
+        parts = [(STEEL, union(box(128, 96, 6, 60, 3), convex([(120, 40), (136, 40),
                                                                       (131, 26), (125, 26)]))),
-                 (shade(SKINS["Yellow"], 0.95), rounded_box(128, 184, 18, 46, 14))]
+                 (shade(SKINS["Yellow"], 0.95), box(128, 184, 18, 46, 14))]
     elif name == "Blade":
-        parts = [(STEEL, rounded_box(138, 92, 40, 52, 10)),
-                 (STEEL_DARK, circle(156, 64, 9)), (GRIP, rounded_box(110, 190, 12, 50, 10))]
+        parts = [(STEEL, box(138, 92, 40, 52, 10)),
+                 (STEEL_DARK, circle(156, 64, 9)), (GRIP, box(110, 190, 12, 50, 10))]
     elif name == "Axe":
-        head = minus(convex([(128, 56), (196, 36), (204, 124), (128, 104)]),
-                     circle(226, 80, 30))
-        parts = [(WOOD, capsule(128, 40, 128, 228, 11)), (STEEL, head),
-                 (STEEL_DARK, rounded_box(128, 80, 14, 26, 4))]
+        head = subtract(convex([(128, 56), (196, 36), (204, 124), (128, 104)]),
+                        circle(226, 80, 30))
+        parts = [(WOOD, segment(128, 40, 128, 228, 22)), (STEEL, head),
+                 (STEEL_DARK, box(128, 80, 14, 26, 4))]
     elif name == "Hammer":
-        parts = [(WOOD, capsule(128, 70, 128, 228, 11)),
-                 (STEEL_DARK, rounded_box(128, 62, 56, 26, 8)),
-                 (STEEL, rounded_box(128, 56, 50, 14, 6))]
+        parts = [(WOOD, segment(128, 70, 128, 228, 22)),
+                 (STEEL_DARK, box(128, 62, 56, 26, 8)),
+                 (STEEL, box(128, 56, 50, 14, 6))]
     elif name == "Saw":
         teeth = union(*[turned(convex([(118, 36), (138, 36), (128, 18)]), 128, 110, k * 30)
                         for k in range(12)])
-        disc = minus(union(circle(128, 110, 76), teeth), circle(128, 110, 14))
-        parts = [(STEEL, disc), (STEEL_DARK, minus(circle(128, 110, 30), circle(128, 110, 14))),
-                 (GRIP, rounded_box(128, 212, 40, 18, 9))]
+        disc = subtract(union(circle(128, 110, 76), teeth), circle(128, 110, 14))
+        parts = [(STEEL, disc), (STEEL_DARK, subtract(circle(128, 110, 30), circle(128, 110, 14))),
+                 (GRIP, box(128, 212, 40, 18, 9))]
     elif name == "Bazooka":
-        parts = [(shade(SKINS["Green"], 0.7), rounded_box(128, 110, 30, 96, 14)),
-                 (STEEL_DARK, rounded_box(128, 22, 36, 12, 6)),
-                 (GRIP, rounded_box(150, 150, 30, 12, 6)), (GRIP, rounded_box(172, 176, 10, 26, 6))]
+        parts = [(shade(SKINS["Green"], 0.7), box(128, 110, 30, 96, 14)),
+                 (STEEL_DARK, box(128, 22, 36, 12, 6)),
+                 (GRIP, box(150, 150, 30, 12, 6)), (GRIP, box(172, 176, 10, 26, 6))]
     elif name == "Revolver":
-        return [(colour, moved(shape, 8, 26)) for colour, shape in [(STEEL, rounded_box(150, 96, 66, 11, 5)),
-                (STEEL_DARK, rounded_box(106, 104, 26, 22, 9)),
-                (STEEL_DARK, rounded_box(204, 82, 6, 6, 2)),
-                (GRIP, minus(circle(112, 140, 18), circle(112, 136, 9))),
-                (WOOD, turned(rounded_box(78, 150, 17, 40, 10), 78, 118, -22))]]
+        return [(colour, moved(shape, 8, 26)) for colour, shape in [(STEEL, box(150, 96, 66, 11, 5)),
+                (STEEL_DARK, box(106, 104, 26, 22, 9)),
+                (STEEL_DARK, box(204, 82, 6, 6, 2)),
+                (GRIP, subtract(circle(112, 140, 18), circle(112, 136, 9))),
+                (WOOD, turned(box(78, 150, 17, 40, 10), 78, 118, -22))]]
     elif name == "Pistol":
-        return [(colour, moved(shape, 4, 14)) for colour, shape in [(STEEL_DARK, rounded_box(138, 94, 70, 20, 6)),
-                (GRIP, rounded_box(138, 86, 62, 4, 2)),
-                (GRIP, minus(circle(124, 132, 18), circle(124, 126, 10))),
-                (GRIP, turned(rounded_box(92, 156, 20, 44, 8), 92, 116, -14))]]
+        return [(colour, moved(shape, 4, 14)) for colour, shape in [(STEEL_DARK, box(138, 94, 70, 20, 6)),
+                (GRIP, box(138, 86, 62, 4, 2)),
+                (GRIP, subtract(circle(124, 132, 18), circle(124, 126, 10))),
+                (GRIP, turned(box(92, 156, 20, 44, 8), 92, 116, -14))]]
     else:
         raise ValueError(name)
     return [(colour, turned(shape, 128, 128, 35)) for colour, shape in parts]
@@ -215,8 +172,8 @@ def main():
     os.makedirs(materials, exist_ok=True)
     for name, colour in SKINS.items():
         figure, layers = imposter(colour)
-        write_png(os.path.join(avatars, f"Skin{name}.png"), paint(layers))
-        write_png(os.path.join(avatars, f"Skin{name}Locked.png"),
+        write_png(os.path.join(avatars, f"Skin{name}.png"), SIZE, SIZE, paint(layers))
+        write_png(os.path.join(avatars, f"Skin{name}Locked.png"), SIZE, SIZE,
                   paint([(OUTLINE, grow(figure, 8)), (LOCKED, figure)]))
         with open(os.path.join(materials, f"{name}.material.json"), "w") as f:
             rgba = [round(c / 255, 3) for c in colour] + [1]
@@ -224,8 +181,10 @@ def main():
             f.write("\n")
     for name in WEAPONS:
         parts = weapon_parts(name)
-        write_png(os.path.join(avatars, f"Weapon{name}.png"), paint(outlined(parts, False)))
-        write_png(os.path.join(avatars, f"Weapon{name}Locked.png"), paint(outlined(parts, True)))
+        write_png(os.path.join(avatars, f"Weapon{name}.png"), SIZE, SIZE,
+                  paint(outlined(parts, False)))
+        write_png(os.path.join(avatars, f"Weapon{name}Locked.png"), SIZE, SIZE,
+                  paint(outlined(parts, True)))
 
 
 if __name__ == "__main__":

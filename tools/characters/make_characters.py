@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """Writes the character assets under assets/Characters: the animator controllers every
-character shares, the imposter template with its weapon models, and the bullet templates.
+character shares, the imposter template and the bullet templates.
 
-Models are fixture-quality shapes from the engine's primitive meshes. A character's living
-model stands under its "body" child, authored +Y up and +Z forward. Weapon models sit in the
-hand by weapon item ID; a shooting weapon's first child is its muzzle, whose first child is
-the bullet template and second the muzzle flash.
+A character's living model is a nested figure rig (assets/models/rigs, from
+tools/models/make_models.py) under its "body" child, +Y up and +Z forward; the template
+reaches its parts by path. The imposter's rig holds the weapon slots in its hand by weapon
+item ID; a shooting weapon's first child is its muzzle, whose first child is the bullet
+template and second the muzzle flash.
 
     python3 tools/characters/make_characters.py [assets folder]
 """
@@ -24,8 +25,6 @@ TAP_MASK = (1 << GROUND) | (1 << TAPBOX)                     # tap-mode taps
 
 VARIANTS = {"idle": 3, "run": 2, "dance": 1, "fall": 1, "idleknife": 1, "idlesad": 1,
             "walk": 1, "surprise": 1, "scare": 1, "attack": 1}
-STATE_ORDER = ["Idle", "Run", "Dance", "Fall", "IdleKnife", "IdleSad", "Walk", "Surprise",
-               "Scare", "Attack"]
 
 # Attack triggers: clip length, and the events (time, code): 0 the blow lands, 2 the shot
 # leaves the muzzle, 1 the attack is over.
@@ -191,32 +190,49 @@ def burst(count, color, size, speed, lifetime, gravity=0.0, loop=False, rate=0):
                 shape={"shapeType": "Sphere", "radius": 0.2})
 
 
-MATERIALS = {
-    "Visor": [0.55, 0.85, 0.95, 1], "Metal": [0.72, 0.75, 0.8, 1], "Dark": [0.2, 0.22, 0.28, 1],
-    "Wood": [0.55, 0.36, 0.2, 1], "Blood": [0.6, 0.02, 0.05, 1], "Bone": [0.93, 0.9, 0.82, 1],
-    "Bullet": [1, 0.8, 0.25, 1], "Bubble": [1, 1, 1, 1],
-}
+MATERIALS = {"Visor": [0.55, 0.85, 0.95, 1], "Blood": [0.6, 0.02, 0.05, 1],
+             "Bone": [0.93, 0.9, 0.82, 1], "Bullet": [1, 0.8, 0.25, 1]}
 
-# Weapon models by item ID (the catalogue's weapon IDs): parts of (mesh, material, pos, scale).
-BLADE = ("Cube", "Metal")
-WEAPONS = [
-    ("Default", [(BLADE, [0, 0, 0.35], [0.06, 0.16, 0.6])]),
-    ("Axe", [(("Cylinder", "Wood"), [0, 0, 0.3], [0.05, 0.3, 0.05], [90, 0, 0]),
-             (BLADE, [0, 0.1, 0.55], [0.04, 0.3, 0.2])]),
-    ("Sword", [(BLADE, [0, 0, 0.45], [0.05, 0.12, 0.8])]),
-    ("Screwdriver", [(("Cylinder", "Bullet"), [0, 0, 0.12], [0.08, 0.12, 0.08], [90, 0, 0]),
-                     (BLADE, [0, 0, 0.35], [0.03, 0.03, 0.3])]),
-    ("Blade", [(BLADE, [0, 0, 0.3], [0.03, 0.16, 0.5])]),
-    ("Saw", [(("Cylinder", "Metal"), [0, 0, 0.4], [0.4, 0.02, 0.4], [0, 0, 90])]),
-    ("Hammer", [(("Cylinder", "Wood"), [0, 0, 0.3], [0.05, 0.3, 0.05], [90, 0, 0]),
-                (("Cube", "Dark"), [0, 0, 0.6], [0.3, 0.15, 0.15])]),
-    ("Bazooka", [(("Cylinder", "Dark"), [0, 0.05, 0.2], [0.18, 0.45, 0.18], [90, 0, 0])]),
-    ("Revolver", [(("Cube", "Dark"), [0, 0, 0.15], [0.08, 0.1, 0.3])]),
-    ("Pistol", [(("Cube", "Dark"), [0, 0, 0.12], [0.07, 0.12, 0.25])]),
-]
-MUZZLES = {"Bazooka": ([0, 0.05, 0.7], "Characters/Bullets/BulletHeavy"),
-           "Revolver": ([0, 0.02, 0.35], "Characters/Bullets/BulletLight"),
-           "Pistol": ([0, 0.02, 0.3], "Characters/Bullets/BulletLight")}
+# The figure's coloured parts under the rig's root, which SkinController paints with the skin.
+SKIN_PARTS = ["body", "body/backpack", "body/hand_r", "body/hand_l", "legs/leg_l", "legs/leg_r"]
+# The rig's weapon slots under its grip, by weapon item ID (the catalogue's weapon IDs).
+WEAPONS = ["Default", "Axe", "Sword", "Screwdriver", "Blade", "Saw", "Hammer", "Bazooka",
+           "Revolver", "Pistol"]
+GRIP = "body/hand_r/grip"
+CANVAS_HEIGHT = 1.9  # the speech bubble and task bar, clear of the figure's head (1.6)
+
+
+def path_ref(oid, path, component=None):
+    r = {"ref": oid, "path": path}
+    if component:
+        r["component"] = component
+    return r
+
+
+def skin_controller(living, corpse_body, skin, origin):
+    return comp("SkinController",
+                meshRendererMains=[path_ref(living, p, "MeshRenderer") for p in SKIN_PARTS],
+                meshRendererCorpses=[ref(corpse_body, "MeshRenderer")],
+                skin=skin, originName=origin,
+                bloodMaterial={"asset": "Characters/materials/Blood"},
+                boneMaterial={"asset": "Characters/materials/Bone"})
+
+
+def corpse_rig(t, corpse, skin):
+    """The corpse model, in the template's skin colour until SkinController repaints it."""
+    return t.nest("corpse_body", corpse, "models/rigs/Corpse", overrides={"MeshRenderer": {
+        "materials": [{"asset": "catalogue/materials/" + skin},
+                      {"asset": "Characters/materials/Blood"},
+                      {"asset": "Characters/materials/Bone"}]}})
+
+
+def speech_bubble(t, canvas, scale):
+    """The bubble over the head: trembles about its middle, the balloon model centred on it."""
+    dialogue = t.add("dialogue", canvas, active=False, components=[
+        comp("Animator", controller={"asset": "models/Bubble"})])
+    t.nest("balloon", dialogue, "models/props/SpeechBubble",
+           transform={"position": [0, -0.45 * scale, 0], "scale": [scale] * 3})
+    return dialogue
 
 
 def imposter():
@@ -227,30 +243,9 @@ def imposter():
     arrow = t.add("pointerArrow", root, pos=[0, 0.02, 0], euler=[90, 0, 0], components=[
         comp("SpriteRenderer", sprite={"asset": "UI/Sprites/button_round"},
              color=[1, 1, 1, 1])])
-    living = t.add("living", body)
-    torso = t.add("torso", living, pos=[0, 0.6, 0])
-    skin = t.add("skin", torso, scale=[0.8, 0.6, 0.8], components=shape("Capsule", "catalogue/materials/Red"))
-    t.add("visor", torso, pos=[0, 0.22, 0.3], scale=[0.55, 0.32, 0.32],
-          components=shape("Sphere", "Characters/materials/Visor"))
-    backpack = t.add("backpack", torso, pos=[0, 0.0, -0.4], scale=[0.5, 0.55, 0.25],
-                     components=shape("Cube", "catalogue/materials/Red"))
-    hand = t.add("hand", torso, pos=[0.42, -0.05, 0.2])
-    t.add("palm", hand, scale=[0.18, 0.18, 0.18], components=shape("Sphere", "catalogue/materials/Red"))
-    grip = t.add("grip", hand)
-    weapon_ids = []
-    for name, parts in WEAPONS:
-        w = t.add(name, grip, active=name == "Default")
-        weapon_ids.append(w)
-        if name in MUZZLES:  # the muzzle comes first among the model's children
-            at, bullet = MUZZLES[name]
-            muzzle = t.add("muzzle", w, pos=at)
-            t.nest("bullet", muzzle, bullet, active=False)
-            t.add("flash", muzzle, components=[burst(12, [1, 0.85, 0.4, 1], 0.25, 2, 0.15)])
-        for part in parts:
-            (mesh, material), pos, scale = part[0], part[1], part[2]
-            euler = part[3] if len(part) > 3 else None
-            t.add(name.lower() + "_part", w, pos=pos, scale=scale, euler=euler,
-                  components=shape(mesh, "Characters/materials/" + material))
+    # The rig's root holds the figure's animator, its CharAnimController and the
+    # AnimationEventController; its grip holds the hand's animator and the weapon slots.
+    living = t.nest("living", body, "models/rigs/Imposter")
     vision = t.add("vision", body, pos=[0, 0.6, 0.25])
     reach = t.add("FieldOfView", body, pos=[0, 0.05, 0], components=[
         comp("MeshFilter"),
@@ -263,39 +258,21 @@ def imposter():
     t.objects[reach - 1]["components"][2]["fields"]["viewMeshFilter"] = ref(reach, "MeshFilter")
     hit_point = t.add("hitPoint", body, pos=[0, 0.7, 0])
     corpse = t.add("corpse", body, active=False)
-    corpse_skin = t.add("corpse_body", corpse, pos=[0, 0.2, 0], euler=[90, 0, 0], scale=[0.8, 0.45, 0.5],
-                        components=shape("Capsule", "catalogue/materials/Red"))
-    t.add("bone", corpse, pos=[0, 0.25, 0.45], scale=[0.15, 0.15, 0.3],
-          components=shape("Capsule", "Characters/materials/Bone"))
+    corpse_body = corpse_rig(t, corpse, "Red")
     blood = t.add("blood", body, pos=[0, 0.5, 0], components=[burst(40, [0.7, 0.02, 0.05, 1], 0.2, 3, 0.6, 1)])
     dust = t.add("stepDust", body, active=False,
                  components=[burst(0, [0.85, 0.85, 0.85, 0.6], 0.25, 0.3, 0.5, 0, True, 12)])
-    canvas = t.add("canvas", body, pos=[0, 1.7, 0])
-    dialogue = t.add("dialogue", canvas, active=False, scale=[0.55, 0.45, 0.45],
-                     components=shape("Sphere", "Characters/materials/Bubble", False) +
-                     [comp("Animator", controller={"asset": "Characters/Bubble"})])
-    dialogue_anim = dialogue
-    # The components, now that every object has its id.
-    living_obj = t.objects[living - 1]
-    living_obj["components"] = [
-        comp("Animator", controller={"asset": "Characters/Character"}),
-        comp("CharAnimController", anim=ref(living, "Animator"),
-             characterAnims=[{"Name": "State " + s, "NumAnims": VARIANTS[s.lower()]}
-                             for s in STATE_ORDER]),
-        comp("AnimationEventController")]
-    t.objects[grip - 1]["components"] = [comp("Animator", controller={"asset": "Characters/Hand"})]
+    # Turned to the camera, so the flat balloon faces the player.
+    canvas = t.add("canvas", body, pos=[0, CANVAS_HEIGHT, 0], components=[comp("LookingAtCamera")])
+    dialogue = speech_bubble(t, canvas, 0.6)
     t.objects[root - 1]["components"] = [
         comp("Rigidbody", isKinematic=True, useGravity=False),
         comp("CapsuleCollider", isTrigger=True, radius=0.4, height=1.6, direction=1, center=[0, 0.8, 0]),
         comp("NavMeshAgent", speed=5, acceleration=40, angularSpeed=720, stoppingDistance=0.1,
              radius=0.4),
-        comp("SkinController",
-             meshRendererMains=[ref(skin, "MeshRenderer"), ref(backpack, "MeshRenderer")],
-             meshRendererCorpses=[ref(corpse_skin, "MeshRenderer")],
-             skin="Red", originName="Imposter",
-             bloodMaterial={"asset": "Characters/materials/Blood"},
-             boneMaterial={"asset": "Characters/materials/Bone"}),
-        comp("WeaponController", weapons=[ref(w) for w in weapon_ids], Range=1.5),
+        skin_controller(living, corpse_body, "Red", "Imposter"),
+        comp("WeaponController", weapons=[path_ref(living, GRIP + "/" + w) for w in WEAPONS],
+             Range=1.5),
         comp("Imposter",
              hitBox=ref(root, "CapsuleCollider"), rigid=ref(root, "Rigidbody"),
              animEventControllers=[ref(living, "AnimationEventController")],
@@ -303,11 +280,12 @@ def imposter():
              charAnim=ref(living, "CharAnimController"), agent=ref(root, "NavMeshAgent"),
              anim=ref(living, "CharAnimController"), corpse=ref(corpse),
              eBlood=ref(blood, "ParticleSystem"), canvas=ref(canvas), dialogue=ref(dialogue),
-             dialogueAnim=ref(dialogue_anim, "Animator"), handAnim=ref(grip, "Animator"),
+             dialogueAnim=ref(dialogue, "Animator"), handAnim=path_ref(living, GRIP, "Animator"),
              Type="Imposter",
              weaponController=ref(root, "WeaponController"),
              skinController=ref(root, "SkinController"),
-             weapon=ref(grip), rayMask={"value": RAY_MASK}, tapMask={"value": TAP_MASK},
+             weapon=path_ref(living, GRIP), rayMask={"value": RAY_MASK},
+             tapMask={"value": TAP_MASK},
              vision=ref(vision), fov=ref(reach, "FieldOfView"),
              pointerArrow=ref(arrow, "SpriteRenderer")),
     ]
@@ -329,7 +307,7 @@ def bullet(heavy):
             comp("SphereCollider", isTrigger=True, radius=1.8, enabled=False)])
         fire = t.add("fire", root, components=[burst(60, [1, 0.5, 0.1, 1], 0.6, 4, 0.5)])
         fields.update(explosionCol=ref(explosion, "SphereCollider"), explosionDuration=0.6,
-                      eHit=ref(fire, "ParticleSystem"))
+                      explosionSfx={"asset": "Sounds/Explosion"}, eHit=ref(fire, "ParticleSystem"))
     t.objects[root - 1]["components"] = [
         comp("Rigidbody", isKinematic=False, useGravity=heavy),
         comp("SphereCollider", isTrigger=True, radius=0.15 if heavy else 0.08),

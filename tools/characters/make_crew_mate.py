@@ -11,36 +11,23 @@ cone then looks along the facing and its local up points at the camera.
 """
 import os
 
-from make_characters import (GROUND, OBSTACLE, OUT, STATE_ORDER, TAPBOX, VARIANTS, Template,
-                             burst, comp, ref, shape, write)
+from make_characters import (CANVAS_HEIGHT, GROUND, OBSTACLE, OUT, Template, burst, comp,
+                             corpse_rig, ref, skin_controller, speech_bubble, write)
 
 DEFAULT = 0  # where a dead crewmate's hit box goes: corpses stay in sight
+BUBBLE_SCALE = 0.7
 
 
 def crew_mate():
     t = Template()
     root = t.add("CrewMate", tag="CrewMate", layer="Ground")
     body = t.add("body", root, euler=[-90, 0, 0], tag="CrewMate", layer="Ground")
-    living = t.add("living", body)
-    torso = t.add("torso", living, pos=[0, 0.6, 0])
-    skin = t.add("skin", torso, scale=[0.8, 0.6, 0.8],
-                 components=shape("Capsule", "catalogue/materials/Cyan"))
-    t.add("visor", torso, pos=[0, 0.25, 0.3], scale=[0.5, 0.28, 0.25],
-          components=shape("Sphere", "Characters/materials/Visor"))
-    backpack = t.add("backpack", torso, pos=[0, 0.0, -0.4], scale=[0.5, 0.55, 0.25],
-                     components=shape("Cube", "catalogue/materials/Cyan"))
-    hand = t.add("hand", torso, pos=[0.42, -0.05, 0.2])
-    t.add("palm", hand, scale=[0.18, 0.18, 0.18],
-          components=shape("Sphere", "catalogue/materials/Cyan"))
+    living = t.nest("living", body, "models/rigs/Crewmate")
     hit_point = t.add("hitPoint", body, pos=[0, 0.7, 0])
     t.add("tapBox", body, tag="CrewMateTapBox", layer="TapBox", components=[
         comp("SphereCollider", isTrigger=True, radius=0.8, center=[0, 0.6, 0])])
     corpse = t.add("corpse", body, active=False)
-    corpse_skin = t.add("corpse_body", corpse, pos=[0, 0.2, 0], euler=[90, 0, 0],
-                        scale=[0.8, 0.45, 0.5],
-                        components=shape("Capsule", "catalogue/materials/Cyan"))
-    t.add("bone", corpse, pos=[0, 0.25, 0.45], scale=[0.15, 0.15, 0.3],
-          components=shape("Capsule", "Characters/materials/Bone"))
+    corpse_body = corpse_rig(t, corpse, "Cyan")
     blood = t.add("blood", body, pos=[0, 0.5, 0],
                   components=[burst(40, [0.7, 0.02, 0.05, 1], 0.2, 3, 0.6, 1)])
     dust = t.add("stepDust", body, active=False,
@@ -52,10 +39,13 @@ def crew_mate():
              castShadows=False, receiveShadows=False)])
     sound = t.add("deathSound", body, layer="Sensor", components=[
         comp("SphereCollider", isTrigger=True, radius=0, enabled=False)])
-    canvas = t.add("canvas", body, pos=[0, 1.7, 0], components=[comp("LookingAtCamera")])
-    dialogue = t.add("dialogue", canvas, active=False, scale=[0.5, 0.4, 0.1],
-                     components=shape("Sphere", "Characters/materials/Bubble", False) +
-                     [comp("Animator", controller={"asset": "Characters/Bubble"})])
+    canvas = t.add("canvas", body, pos=[0, CANVAS_HEIGHT, 0], components=[comp("LookingAtCamera")])
+    dialogue = speech_bubble(t, canvas, BUBBLE_SCALE)
+    # The bubble's icon: a world-space canvas just in front of the balloon.
+    icon = t.add("icon", dialogue, pos=[0, 0, 0.3 * BUBBLE_SCALE], components=[
+        comp("RectTransform", sizeDelta=[0.45, 0.45]),
+        comp("Canvas", renderMode="WorldSpace"),
+        comp("Image", color=[1, 0.3, 0.37, 1], raycastTarget=False, preserveAspect=True)])
     # The bar is a small world-space canvas. The character's canvas turns to the camera, which
     # leaves its local X pointing to screen left, so the fill grows from its right end.
     bar = t.add("taskProgressBar", canvas, active=False, components=[
@@ -76,11 +66,6 @@ def crew_mate():
         meshResolution=0.4, edgeResolveIterations=4, edgeDstThreshold=0.5, maskCutawayDst=0.1,
         viewMeshFilter=ref(cone, "MeshFilter"),
         calmColor=[1, 0.95, 0.6, 0.3], alertColor=[1, 0.2, 0.15, 0.5]))
-    t.objects[living - 1]["components"] = [
-        comp("Animator", controller={"asset": "Characters/Character"}),
-        comp("CharAnimController", anim=ref(living, "Animator"),
-             characterAnims=[{"Name": "State " + s, "NumAnims": VARIANTS[s.lower()]}
-                             for s in STATE_ORDER])]
     t.objects[body - 1]["components"] = [
         comp("CapsuleCollider", isTrigger=True, radius=0.4, height=1.6, direction=1,
              center=[0, 0.8, 0])]
@@ -88,19 +73,15 @@ def crew_mate():
         comp("Rigidbody", isKinematic=True, useGravity=False),
         comp("NavMeshAgent", enabled=False, speed=4, acceleration=30, angularSpeed=540,
              stoppingDistance=0.2, radius=0.4),
-        comp("SkinController",
-             meshRendererMains=[ref(skin, "MeshRenderer"), ref(backpack, "MeshRenderer")],
-             meshRendererCorpses=[ref(corpse_skin, "MeshRenderer")],
-             skin="Cyan", originName="CrewMate",
-             bloodMaterial={"asset": "Characters/materials/Blood"},
-             boneMaterial={"asset": "Characters/materials/Bone"}),
+        skin_controller(living, corpse_body, "Cyan", "CrewMate"),
         comp("CrewMate",
              hitBox=ref(body, "CapsuleCollider"), rigid=ref(root, "Rigidbody"),
              loopType="Reverse", moveType="Walk",
              HitPoint=ref(hit_point), body=ref(body), eStepDust=ref(dust, "ParticleSystem"),
              agent=ref(root, "NavMeshAgent"), anim=ref(living, "CharAnimController"),
              corpse=ref(corpse), eBlood=ref(blood, "ParticleSystem"), canvas=ref(canvas),
-             dialogue=ref(dialogue), dialogueAnim=ref(dialogue, "Animator"), Type="CrewMate",
+             dialogue=ref(dialogue), dialogueIcon=ref(icon, "Image"),
+             dialogueAnim=ref(dialogue, "Animator"), freakSprite={"asset": "UI/Sprites/siren"}, Type="CrewMate",
              moveSpeed=2.5, coinDrop=5, taskDurations=[3], taskProgressBar=ref(bar), taskProgressFill=ref(fill, "Image"),
              fov=ref(cone, "FieldOfView"), skinController=ref(root, "SkinController"),
              indicatorSprites=[{"asset": "catalogue/avatars/Skin" + colour} for colour in SKINS],

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Puts the crew into the shipped stages assets/StageLevel/Level_1..3: crewmates walking
+"""Puts the crew into the shipped stages assets/StageLevel/Level_2 and Level_3 (Level_1 and the
+levels from 9 come from tools/levels/make_level.py): crewmates walking
 stored routes (back and forth) and crewmates on task circuits, listed in each stage's
 SingleStageController. Earlier crew objects (ids from 100 up) are replaced, so the tool can run
 again after a layout change; every other object of the file is left as it is.
@@ -18,13 +19,10 @@ DRAW_DEPTH = -0.1
 # Per level: routes (points walked back and forth) and task circuits (places, seconds each).
 # The imposter starts near the north wall of each stage, so the crew works the rest of it.
 CREW = {
-    1: {"routes": [[(-3.5, 3), (3.5, 3)]],
+    2: {"routes": [[(-3.5, 3), (3.5, 3)]],
         "tasks": [([(3.5, 0.5), (3.5, -5), (-3.5, -5)], [3])]},
-    2: {"routes": [[(-4.5, 3.6), (4.5, 3.6)], [(-4.5, -1), (-4.5, -7.5)]],
+    3: {"routes": [[(-4.5, 3.6), (4.5, 3.6)], [(-4.5, -1), (-4.5, -7.5)]],
         "tasks": [([(4.5, -1), (0.5, -7.5), (4.5, -7.5)], [2.5, 3])]},
-    3: {"routes": [[(-1, 5.2), (4.5, 5.2)], [(-4.5, 0.3), (1.5, 0.3)]],
-        "tasks": [([(4.5, -5), (-1, -8.5), (4.5, -8.5)], [3]),
-                  ([(5, 2), (5, -1.5)], [2])]},
 }
 
 

@@ -9,9 +9,10 @@ white or grey where the scene tints them, coloured where the sprite keeps its ow
 """
 import math
 import os
-import struct
 import sys
-import zlib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "shapes"))
+from shapes import box, circle, grow, segment, subtract, union, write_png  # noqa: E402
 
 WHITE = (255, 255, 255, 255)
 SHADE = (200, 205, 220, 255)  # lower lip of buttons: a darker tint of whatever colour the scene gives
@@ -22,28 +23,7 @@ GOLD_LIGHT = (255, 226, 130, 255)
 RED = (255, 77, 94, 255)
 
 
-# --- shapes: each returns a function of (x, y) giving the signed distance in pixels -----------
-
-def circle(cx, cy, r):
-    return lambda x, y: math.hypot(x - cx, y - cy) - r
-
-
-def box(cx, cy, hw, hh, radius=0.0):
-    def d(x, y):
-        qx = abs(x - cx) - hw + radius
-        qy = abs(y - cy) - hh + radius
-        outside = math.hypot(max(qx, 0.0), max(qy, 0.0))
-        return outside + min(max(qx, qy), 0.0) - radius
-    return d
-
-
-def segment(ax, ay, bx, by, width):
-    def d(x, y):
-        px, py, vx, vy = x - ax, y - ay, bx - ax, by - ay
-        t = max(0.0, min(1.0, (px * vx + py * vy) / (vx * vx + vy * vy)))
-        return math.hypot(px - vx * t, py - vy * t) - width / 2
-    return d
-
+# --- shapes beyond tools/shapes: each a function of (x, y) giving the signed distance in pixels
 
 def polygon(points):
     def d(x, y):
@@ -75,20 +55,8 @@ def ring(shape, width):
     return lambda x, y: abs(shape(x, y)) - width / 2
 
 
-def union(*shapes):
-    return lambda x, y: min(s(x, y) for s in shapes)
-
-
 def intersect(*shapes):
     return lambda x, y: max(s(x, y) for s in shapes)
-
-
-def subtract(shape, cut):
-    return lambda x, y: max(shape(x, y), -cut(x, y))
-
-
-def grow(shape, amount):
-    return lambda x, y: shape(x, y) - amount
 
 
 def right_of(x0):
@@ -115,26 +83,7 @@ def render(width, height, layers):
                 for k, c in enumerate((cr, cg, cb)):
                     p[k] = (c * cover + p[k] * p[3] * (1 - cover)) / out_a
                 p[3] = out_a
-    return pixels
-
-
-def write_png(path, width, height, pixels):
-    raw = bytearray()
-    for j in range(height):
-        raw.append(0)
-        for i in range(width):
-            raw.extend(round(v * 255) for v in pixels[j * width + i])
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
-
-    png = b"\x89PNG\r\n\x1a\n"
-    png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(raw), 9))
-    png += chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
+    return bytes(round(v * 255) for p in pixels for v in p)
 
 
 # --- the sprites -----------------------------------------------------------------------------

@@ -1,0 +1,412 @@
+#include "game/bot/auto_player.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "game/characters/crew_mate.h"
+#include "game/characters/imposter.h"
+#include "game/flow/global_controller.h"
+#include "game/flow/level_controller.h"
+#include "game/flow/single_stage_controller.h"
+#include "game/flow/stage_controller_3d.h"
+#include "game/stage_objects/loot_box.h"
+#include "game/stage_objects/trap.h"
+#include "platform/core/event_log.h"
+#include "platform/core/scene.h"
+#include "platform/input/input.h"
+#include "platform/nav/nav_mesh.h"
+#include "platform/nav/nav_mesh_agent.h"
+#include "platform/render/camera.h"
+#include "platform/render/screen.h"
+#include "platform/ui/rect_transform.h"
+
+namespace game {
+
+using platform::Vector2;
+using platform::Vector3;
+
+namespace {
+
+constexpr int kFinger = 0;
+constexpr double kHomeDelay = 0.8;    // seconds the home screen shows before the bot taps
+constexpr double kResultDelay = 1.5;  // the result screen's buttons fade in
+constexpr double kReplanEvery = 0.5;
+constexpr double kPatience = 8;  // seconds without a kill before the bot takes its chances
+constexpr float kJoystickPixels = 120;
+constexpr double kStuckAfter = 1.5;  // seconds on one victim before walking through its spot
+constexpr float kStuckNear = 1.2f;
+constexpr float kStepBack = 2.2f;
+constexpr double kDragStall = 0.4;  // seconds a drag may leave the imposter standing
+constexpr float kDragStallDistance = 0.4f;
+constexpr float kDragStart = 12;          // pixels: past the drag threshold, short of any reach
+constexpr int kSilentDeathsFromMap = 20;  // as the crew: later templates make no death sound
+// The controls that lead on, in the order the bot prefers them: an advertisement's close
+// control, the result screen's next-level and replay buttons, the rating pop-up's "later".
+constexpr const char* kLeadOn[] = {"Close", "BtnCoinLoseIt", "BtnItemLoseIt", "BtnEndGameReplay",
+                                   "BtnLater"};
+constexpr int kAttemptsBeforeSkip = 3;  // then the level is skipped, as a stuck player does
+
+Vector2 Ground(Vector3 p) {
+    return {p.x, p.y};
+}
+
+std::vector<const CrewMate*> LivingCrew(const SingleStageController& stage) {
+    std::vector<const CrewMate*> crew;
+    for (const auto& member : stage.CrewMates)
+        if (const CrewMate* mate = member ? member->GetComponent<CrewMate>() : nullptr)
+            if (!mate->IsDead()) crew.push_back(mate);
+    return crew;
+}
+
+std::vector<const platform::GameObject*> ClosedBoxes(const SingleStageController& stage) {
+    std::vector<const platform::GameObject*> boxes;
+    for (const auto& box : stage.LootBoxes)
+        if (box && box->activeInHierarchy() && box->GetComponent<LootBox>())
+            boxes.push_back(box.get());
+    return boxes;
+}
+
+// The ground boxes of the traps that are on, grown by the imposter's girth.
+std::vector<KillPlanner::Hazard> Hazards(const SingleStageController& stage) {
+    constexpr float kGirth = 0.6f;
+    std::vector<KillPlanner::Hazard> hazards;
+    for (const auto& object : stage.Traps) {
+        const Trap* trap = object ? object->GetComponent<Trap>() : nullptr;
+        if (!trap || !trap->IsTurnedOn() || !object->activeInHierarchy()) continue;
+        std::vector<platform::Collider*> colliders;
+        object->GetComponentsInChildren(colliders);
+        for (const platform::Collider* c : colliders) {
+            const platform::Bounds b = c->bounds();
+            hazards.push_back({{b.min().x - kGirth, b.min().y - kGirth},
+                               {b.max().x + kGirth, b.max().y + kGirth}});
+        }
+    }
+    return hazards;
+}
+
+// How far the point lies outside the cone's detection sector; negative inside it.
+float ConeMargin(const CrewMate& mate, Vector2 point) {
+    const FieldOfView* fov = mate.fov.get();
+    if (!fov || !fov->gameObject()->activeInHierarchy()) return 1e9f;
+    const float reach = fov->viewRadius - fov->safeRange;
+    const Vector2 origin = Ground(fov->transform()->position());
+    const Vector3 f3 = fov->transform()->forward();
+    const Vector2 facing = Vector2{f3.x, f3.y}.normalized();
+    const Vector2 gap = point - origin;
+    const float distance = gap.magnitude();
+    const float half = fov->viewAngle * 0.5f * 3.14159265f / 180;
+    const float angle =
+        distance > 1e-4f ? std::acos(std::clamp(Vector2::Dot(gap / distance, facing), -1.0f, 1.0f))
+                         : 0;
+    if (angle < half) return distance - reach;
+    // Outside the opening: the distance to the nearer edge of the sector.
+    const float off = angle - half;
+    if (off >= 3.14159265f / 2) return distance;
+    const float along = distance * std::cos(off);
+    const float aside = distance * std::sin(off);
+    return along <= reach ? aside : std::hypot(along - reach, aside);
+}
+
+// Where a thumb steers first on the way to the goal: the next corner of the walkable path, so
+// that the imposter goes round crates and walls rather than into them.
+Vector2 NextCorner(Vector2 from, Vector2 goal) {
+    std::vector<Vector3> corners;
+    if (!platform::NavMesh::CalculatePath({from.x, from.y, 0}, {goal.x, goal.y, 0}, corners))
+        return goal;
+    for (const Vector3& corner : corners)
+        if ((Ground(corner) - from).magnitude() > 0.3f) return Ground(corner);
+    return goal;
+}
+
+}  // namespace
+
+void AutoPlayer::Finger() {
+    if (fingerDown_ && !dragging_) {
+        platform::Input::InjectPointerUp(kFinger, fingerAt_);
+        fingerDown_ = false;
+    }
+}
+
+void AutoPlayer::Tap(Vector2 screen) {
+    Release();
+    platform::Input::InjectPointerDown(kFinger, screen);
+    fingerAt_ = screen;
+    fingerDown_ = true;
+}
+
+void AutoPlayer::TapWorld(Vector2 ground) {
+    platform::Camera* camera = platform::Camera::main();
+    if (!camera) return;
+    const Vector3 screen = camera->WorldToScreenPoint({ground.x, ground.y, 0});
+    Tap({screen.x, screen.y});
+}
+
+void AutoPlayer::Steer(Vector2 ground) {
+    steerGoal_ = ground;
+    if (dragging_ || fingerDown_) return;
+    // The finger goes down this frame and drags from the next, as a thumb does.
+    Release();
+    fingerAt_ = {platform::Screen::width() * 0.5f, platform::Screen::height() * 0.3f};
+    platform::Input::InjectPointerDown(kFinger, fingerAt_);
+    dragging_ = fingerDown_ = true;
+    dragFrom_ = fingerAt_;
+    dragBegun_ = false;
+    dragCheckAt_ = Ground(level_ && !level_->Imposters.empty() && level_->Imposters[0]
+                              ? level_->Imposters[0]->transform()->position()
+                              : Vector3{});
+    dragCheckTime_ = now_;
+}
+
+void AutoPlayer::Drag(double now) {
+    if (!dragging_ || !steerGoal_ || !level_ || level_->Imposters.empty() || !level_->Imposters[0])
+        return;
+    const Vector2 at = Ground(level_->Imposters[0]->transform()->position());
+    if ((*steerGoal_ - at).magnitude() < 0.2f) return Release();
+    const Vector2 toward = NextCorner(at, *steerGoal_) - at;
+    // A drag that began before the pad took touches moves nothing: lift and press again.
+    if (now - dragCheckTime_ > kDragStall) {
+        const bool stalled = (at - dragCheckAt_).magnitude() < kDragStallDistance;
+        dragCheckAt_ = at;
+        dragCheckTime_ = now;
+        if (stalled) return Release();
+    }
+    // The imposter walks on only while drag events come, so the thumb never rests: it sways
+    // a pixel each frame, as a real one does.
+    // The joystick centres where the drag begins, so the first step is short.
+    wobble_ = !wobble_;
+    const float reach = dragBegun_ ? kJoystickPixels + (wobble_ ? 1.0f : 0.0f) : kDragStart;
+    dragBegun_ = true;
+    fingerAt_ = dragFrom_ + toward.normalized() * reach;
+    platform::Input::InjectPointerMove(kFinger, fingerAt_);
+}
+
+void AutoPlayer::Release() {
+    if (fingerDown_) platform::Input::InjectPointerUp(kFinger, fingerAt_);
+    fingerDown_ = dragging_ = false;
+}
+
+void AutoPlayer::StopSteering() {
+    steerGoal_.reset();
+    Release();
+}
+
+void AutoPlayer::Report(const std::string& plan, std::optional<float> closest) {
+    nlohmann::ordered_json fields = {{"level", levelShown_}, {"plan", plan}, {"attempt", attempt_}};
+    if (closest) fields["closest"] = std::round(*closest * 100) / 100;
+    platform::EventLog::Emit("bot", fields);
+}
+
+void AutoPlayer::BeforeFrame(double frameTime) {
+    now_ = frameTime;
+    Finger();
+    Drag(frameTime);
+    StageController3D* flow = StageController3D::Instance();
+    LevelController* levels = LevelController::Instance();
+    if (!flow) return;
+    if (flow->CurrentStage == StageScreen::Complete) return OnResult(frameTime);
+    resultSince_ = -1;
+    SingleStageController* stage = levels ? levels->Level.get() : nullptr;
+    if (!stage) return;
+    WatchLevel(*stage);
+    if (flow->CurrentStage == StageScreen::Home) return OnHome(frameTime);
+    homeSince_ = -1;
+    // The control mode may change during play (the remote configuration arrives): let go of
+    // the old mode's finger and plan afresh.
+    const GlobalController* global = GlobalController::Instance();
+    const bool joystick = global && global->IsUsingJoystick;
+    if (joystick != joystick_) {
+        joystick_ = joystick;
+        StopSteering();
+        nextPlan_ = 0;
+    }
+    Imposter* imposter = !stage->Imposters.empty() && stage->Imposters[0]
+                             ? stage->Imposters[0]->GetComponent<Imposter>()
+                             : nullptr;
+    if (imposter) OnStage(frameTime, *stage, *imposter);
+}
+
+void AutoPlayer::WatchLevel(SingleStageController& stage) {
+    if (level_.get() == &stage) return;
+    level_ = &stage;
+    StageController3D* flow = StageController3D::Instance();
+    const int shown = flow->currentLevel;
+    const int map = flow->GetCurrentMapIndex();
+    attempt_ = ended_ && !lastWon_ && map == templateIndex_ ? attempt_ + 1 : 1;
+    levelShown_ = shown;
+    templateIndex_ = map;
+    ended_ = false;
+    killsSeen_ = 0;
+    lastKillAt_ = -1;
+    alarmSeen_ = false;
+    closest_ = 1e9f;
+    lastPlan_.clear();
+    steerGoal_.reset();
+    nextPlan_ = 0;
+    Report("start");
+}
+
+void AutoPlayer::OnHome(double now) {
+    if (homeSince_ < 0) homeSince_ = now;
+    if (now - homeSince_ < kHomeDelay) return;
+    homeSince_ = now + 1;  // once more a second later, should the first tap not take
+    // An advertisement or a pop-up over the home screen is closed first.
+    if (TapButton()) return;
+    Tap({platform::Screen::width() * 0.5f, platform::Screen::height() * 0.5f});
+}
+
+bool AutoPlayer::TapButton(const char* only) {
+    std::vector<platform::RectTransform*> controls =
+        platform::FindObjectsOfType<platform::RectTransform>();
+    for (const char* name : kLeadOn)
+        for (const platform::RectTransform* rect : controls) {
+            if (rect->gameObject()->name != (only ? only : name)) continue;
+            const platform::Rect box = rect->GetScreenRect();
+            Tap({box.x + box.width * 0.5f, box.y + box.height * 0.5f});
+            return true;
+        }
+    return false;
+}
+
+void AutoPlayer::OnResult(double now) {
+    StopSteering();
+    if (!ended_ && level_) {
+        ended_ = true;
+        StageController3D* flow = StageController3D::Instance();
+        lastWon_ = flow && level_->TotalGoalsCount() > 0 && LivingCrew(*level_).empty();
+        Report(lastWon_ ? "won" : "lost", closest_);
+    }
+    if (resultSince_ < 0) resultSince_ = nextResultTap_ = now + kResultDelay;
+    if (now < nextResultTap_) return;
+    nextResultTap_ = now + 1;
+    if (!lastWon_ && attempt_ >= kAttemptsBeforeSkip && TapButton("BtnSkip")) return;
+    TapButton();
+}
+
+void AutoPlayer::OnStage(double now, SingleStageController& stage, Imposter& imposter) {
+    StageController3D* flow = StageController3D::Instance();
+    if (flow->IsOver || imposter.IsDead()) return StopSteering();
+    MeasureCover(stage, imposter);
+    Hunt(now, stage, imposter);
+}
+
+void AutoPlayer::MeasureCover(const SingleStageController& stage, const Imposter& imposter) {
+    const Vector2 at = Ground(imposter.transform()->position());
+    for (const CrewMate* mate : LivingCrew(stage))
+        if (!mate->IsScared()) closest_ = std::min(closest_, ConeMargin(*mate, at));
+}
+
+void AutoPlayer::Hunt(double now, SingleStageController& stage, Imposter& imposter) {
+    StageController3D* flow = StageController3D::Instance();
+    const std::vector<const CrewMate*> living = LivingCrew(stage);
+    if (living.empty()) {
+        OpenBoxes(now, stage, imposter);
+        return;
+    }
+    const int kills = static_cast<int>(stage.CrewMates.size() - living.size());
+    // The world departed from the plan: someone died, or the alarm went off.
+    const bool changed = kills != killsSeen_ || flow->AlarmOn != alarmSeen_;
+    if (kills != killsSeen_ || lastKillAt_ < 0) lastKillAt_ = now;
+    killsSeen_ = kills;
+    alarmSeen_ = flow->AlarmOn;
+    if (!changed && now < nextPlan_) {
+        if (!dragging_ && steerGoal_) Steer(*steerGoal_);
+        return;
+    }
+    nextPlan_ = now + kReplanEvery;
+    const Vector2 from = Ground(imposter.transform()->position());
+    const bool impatient = now - lastKillAt_ > kPatience;
+    if (flow->AlarmOn || impatient) {
+        // No plan can hide a running alarm, and no safe kill may come: strike whoever is
+        // nearest.
+        const CrewMate* nearest = *std::min_element(
+            living.begin(), living.end(), [from](const CrewMate* a, const CrewMate* b) {
+                return (Ground(a->transform()->position()) - from).magnitude() <
+                       (Ground(b->transform()->position()) - from).magnitude();
+            });
+        const std::string mode = flow->AlarmOn ? "alarm" : "impatient";
+        if (lastPlan_ != mode) Report(lastPlan_ = mode);
+        return Chase(now, imposter, *nearest);
+    }
+    std::vector<CrewForecast> crew;
+    for (const auto& member : stage.CrewMates)
+        if (const CrewMate* mate = member ? member->GetComponent<CrewMate>() : nullptr)
+            crew.emplace_back(*mate, KillPlanner::kHorizon);
+    KillPlanner::Imposter me{from, 5, 2};
+    if (const auto* agent = imposter.GetComponent<platform::NavMeshAgent>())
+        me.speed = agent->speed;
+    if (WeaponController* weapon = imposter.Weapon()) me.reach = weapon->Range;
+    const bool heard = flow->GetCurrentMapIndex() < kSilentDeathsFromMap;
+    KillPlanner planner(std::move(crew), me, heard, Hazards(stage));
+    KillPlanner::Plan plan = planner.Best();
+    const std::string text = plan.Describe();
+    if (text != lastPlan_) Report(lastPlan_ = text);
+    if (plan.steps.empty() || plan.waitBefore > kReplanEvery)
+        return Hold(imposter, planner.Retreat());
+    Chase(now, imposter, *plan.steps.front().victim);
+}
+
+void AutoPlayer::Chase(double now, Imposter& imposter, const CrewMate& victim) {
+    const Vector2 at = Ground(victim.transform()->position());
+    const Vector2 from = Ground(imposter.transform()->position());
+    if (chased_.get() != &victim) {
+        chased_ = const_cast<CrewMate*>(&victim);
+        chaseSince_ = now;
+    }
+    // Caught up but not facing it (the blow needs the victim straight ahead): step back, so
+    // that the next approach comes at it face on.
+    const Vector2 away = at - from;
+    const bool stuck = now - chaseSince_ > kStuckAfter && away.magnitude() < kStuckNear;
+    if (stuck) chaseSince_ = now + kReplanEvery;
+    const Vector2 back = away.magnitude() > 0.1f ? away.normalized() * -1.0f : Vector2{0, 1};
+    const Vector2 goal = stuck ? at + back * kStepBack : at;
+    const GlobalController* global = GlobalController::Instance();
+    // A thumb aims a little past the victim, so the imposter still faces it when it arrives.
+    if (global && global->IsUsingJoystick)
+        return Steer(stuck ? goal : at + (away.magnitude() > 0.1f ? away.normalized() : back));
+    if (imposter.TapTarget() == &victim && !stuck) return;
+    TapWorld(goal);
+}
+
+bool AutoPlayer::OpenBoxes(double now, SingleStageController& stage, Imposter& imposter,
+                           const KillPlanner* planner) {
+    const Vector2 from = Ground(imposter.transform()->position());
+    const platform::GameObject* nearest = nullptr;
+    for (const platform::GameObject* box : ClosedBoxes(stage)) {
+        const Vector2 at = Ground(box->transform()->position());
+        if (planner && planner->Crosses(from, at)) continue;
+        if (!nearest ||
+            (at - from).magnitude() < (Ground(nearest->transform()->position()) - from).magnitude())
+            nearest = box;
+    }
+    if (!nearest) {
+        StopSteering();
+        return false;
+    }
+    if (lastPlan_ != "box") Report(lastPlan_ = "box");
+    // The blow breaks a box straight ahead, as it strikes a crewmate: walk through its spot.
+    const Vector2 at = Ground(nearest->transform()->position());
+    const Vector2 gap = at - from;
+    const Vector2 through = gap.magnitude() > 0.1f ? at + gap.normalized() : at;
+    const GlobalController* global = GlobalController::Instance();
+    if (global && global->IsUsingJoystick) {
+        Steer(through);
+    } else if (now >= nextBoxTap_) {
+        // Every other try taps the box itself, for a box whose far side is a wall.
+        nextBoxTap_ = now + 1;
+        boxTries_ += 1;
+        TapWorld(boxTries_ % 2 ? through : at);
+    }
+    return true;
+}
+
+void AutoPlayer::Hold(Imposter& imposter, Vector2 spot) {
+    const Vector2 at = Ground(imposter.transform()->position());
+    const bool stay = (spot - at).magnitude() < 0.3f;
+    const GlobalController* global = GlobalController::Instance();
+    if (global && global->IsUsingJoystick) return stay ? StopSteering() : Steer(spot);
+    if (stay && !imposter.TapTarget()) return;
+    TapWorld(spot);
+}
+
+}  // namespace game

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+// Traps, switches, manholes, loot and obstacles, for the scene files.
+void RegisterStageObjectTypes();
+
+}  // namespace game

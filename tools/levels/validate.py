@@ -1,0 +1,120 @@
+#!/usr/bin/env python3
+"""Plays stage templates with the autoplay bot, headless, and prints one row per level: won or
+lost, the attempts it took (up to three, each a fresh run with the next seed), game seconds
+from the start of play to the end, kills, alarms raised, and the closest the imposter came to
+a living crewmate's cone (metres outside its sight; negative: it stood inside). A template
+that cannot be played is reported with the file and the reason. Exits 1 when any level is
+not won.
+
+    python3 tools/levels/validate.py --game build/app/silent-station            # every level
+    python3 tools/levels/validate.py --game ... assets/StageLevel/Level_3.prefab.json
+"""
+import argparse
+import glob
+import json
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ASSETS = os.path.join(HERE, "..", "..", "assets")
+ATTEMPTS = 3
+SECONDS = 90
+
+
+def static_faults(path):
+    """Faults a look at the file finds before any run."""
+    try:
+        with open(path) as f:
+            doc = json.load(f)
+    except (OSError, ValueError) as e:
+        return "cannot read: %s" % e
+    objects = doc.get("objects", [])
+    if not any(o.get("prefab") == "Characters/Imposter" for o in objects):
+        return "no imposter"
+    if not any(o.get("layer") == "Ground" and o.get("name") == "Floor" for o in objects):
+        return "no floor"
+    if not any(o.get("prefab") == "Characters/CrewMate" for o in objects):
+        return "no crewmate: nothing to win"
+    return None
+
+
+def play(game, path, seed, workdir):
+    events = os.path.join(workdir, "events_%d.jsonl" % seed)
+    data = tempfile.mkdtemp(dir=workdir)  # a fresh player each run: saved progress changes play
+    run = subprocess.run([game, "--headless", "--bot", "--seed", str(seed), "--seconds",
+                          str(SECONDS), "--stage", path, "--data-dir", data, "--events", events],
+                         capture_output=True, text=True)
+    if run.returncode != 0:
+        return {"fault": (run.stderr.strip().splitlines() or ["exit %d" % run.returncode])[-1]}
+    result = {"won": False, "seconds": None, "kills": 0, "alarms": 0, "closest": None,
+              "ended": False, "errors": []}
+    start = None
+    with open(events) as f:
+        for line in f:
+            e = json.loads(line)
+            kind = e["event"]
+            if kind == "play_started" and start is None:
+                start = e["time"]
+            elif kind == "alarm_started":
+                result["alarms"] += 1
+            elif kind == "level_ended" and not result["ended"]:
+                result.update(ended=True, won=e["completed"], kills=e["kills"],
+                              seconds=e["time"] - (start or 0))
+            elif kind == "bot" and "closest" in e and result["closest"] is None:
+                result["closest"] = e["closest"]
+    log = os.path.join(data, "log.txt")
+    for name in glob.glob(os.path.join(data, "*.log")) + ([log] if os.path.exists(log) else []):
+        with open(name) as f:
+            result["errors"] += [l.strip() for l in f if "[error]" in l]
+    if not result["ended"]:
+        result["fault"] = "the level did not end in %d s of play" % SECONDS
+    return result
+
+
+def level_number(path):
+    m = re.search(r"Level_(\d+)", os.path.basename(path))
+    return int(m.group(1)) if m else 0
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--game", required=True, help="the silent-station program")
+    parser.add_argument("templates", nargs="*", help="default: every shipped level")
+    args = parser.parse_args()
+    templates = args.templates or sorted(
+        glob.glob(os.path.join(ASSETS, "StageLevel", "Level_*.prefab.json")), key=level_number)
+    print("%-22s %-5s %8s %8s %6s %7s %8s" % ("level", "won", "attempts", "seconds", "kills",
+                                              "alarms", "closest"))
+    failures = 0
+    with tempfile.TemporaryDirectory() as workdir:
+        for path in templates:
+            name = os.path.basename(path).replace(".prefab.json", "")
+            fault = static_faults(path)
+            outcome = None
+            attempts = 0
+            while fault is None and attempts < ATTEMPTS:
+                attempts += 1
+                outcome = play(args.game, path, attempts, workdir)
+                fault = outcome.get("fault")
+                if fault or outcome["won"]:
+                    break
+            if fault:
+                failures += 1
+                print("%-22s FAULT %s: %s" % (name, path, fault))
+                continue
+            won = outcome["won"]
+            failures += 0 if won else 1
+            closest = "-" if outcome["closest"] is None else "%.2f" % outcome["closest"]
+            print("%-22s %-5s %8d %8.1f %6d %7d %8s" % (name, "yes" if won else "no", attempts,
+                                                        outcome["seconds"], outcome["kills"],
+                                                        outcome["alarms"], closest))
+            for error in outcome["errors"][:3]:
+                print("    log: %s" % error)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
