@@ -7,7 +7,9 @@
 
 #include "app/debug_view.h"
 #include "platform/audio/audio_system.h"
+#include "platform/core/debug.h"
 #include "platform/input/input.h"
+#include "platform/prefs/prefs.h"
 #include "platform/render/debug_draw.h"
 #include "platform/render/display.h"
 #include "platform/render/graphics.h"
@@ -20,8 +22,22 @@ constexpr const char* kListener = "app";
 constexpr float kLongestFrame = 0.1f;
 }  // namespace
 
+void DisplayLoop::OnPauseChanged(bool paused) {
+    platform::AudioSystem::SetPaused(paused);
+    // A phone may end a process in the background without a word: what was saved must be in
+    // the database file itself by then.
+    if (paused) platform::Prefs::Save();
+}
+
+void DisplayLoop::OnLowMemory() {
+    platform::Prefs::Save();
+    platform::Debug::Log("Low memory: saved settings flushed to disk");
+}
+
 bool DisplayLoop::Open(const Options& o) {
     windowed_ = !o.headless;
+    platform::Display::onPauseChanged = OnPauseChanged;
+    platform::Display::onLowMemory = OnLowMemory;
     bool drawing = windowed_ || !o.screenshotFile.empty();
     platform::Graphics::Install(windowed_);
     platform::DebugDraw::enabled = o.debugDraw;
@@ -50,9 +66,6 @@ bool DisplayLoop::Open(const Options& o) {
             platform::Input::FeedSdlEvent(platform::Display::ToSurface(e));
             platform::DebugDraw::HandleEvent(e);
         });
-        platform::Display::onPauseChanged = [](bool paused) {
-            platform::AudioSystem::SetPaused(paused);
-        };
     }
     if (!o.screenshotFile.empty()) {
         bool stopAfter = !o.frames && !o.seconds;
@@ -102,6 +115,7 @@ bool DisplayLoop::BeginFrame(float& dt) {
 void DisplayLoop::Close() {
     platform::Display::RemoveEventListener(kListener);
     platform::Display::onPauseChanged = nullptr;
+    platform::Display::onLowMemory = nullptr;
     RemoveDebugView();
     platform::Graphics::Uninstall();
     platform::Display::Close();

@@ -8,7 +8,8 @@ namespace app {
 // What a run shows and how its frames are paced: a window unless headless, the offscreen
 // surface when a headless run takes a screenshot, nothing otherwise. In a window the frames
 // follow the clock (vsync, 60 a second) and stop, game time and sound with them, while the
-// window is minimised or has lost the focus; headless frames are a fixed 1/60 s.
+// window is minimised, has lost the focus or the phone has put the game in the background;
+// headless frames are a fixed 1/60 s.
 class DisplayLoop {
 public:
     DisplayLoop() = default;
@@ -29,6 +30,11 @@ public:
     void Close();
 
     static constexpr float kFixedFrameTime = 1.0f / 60.0f;
+
+    // What the display's pause and low-memory news do to the run (installed by Open): a pause
+    // holds the sound and flushes the saved settings to disk; low memory flushes them too.
+    static void OnPauseChanged(bool paused);
+    static void OnLowMemory();
 
 private:
     bool windowed_ = false;

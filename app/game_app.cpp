@@ -23,6 +23,7 @@
 #include "platform/nav/nav_mesh_surface.h"
 #include "platform/physics/physics.h"
 #include "platform/prefs/prefs.h"
+#include "platform/render/screen.h"
 #include "platform/scene/resources.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/scene/scene_manager.h"
@@ -135,6 +136,7 @@ public:
         platform::EventLog::Close();
         platform::UiRenderer::Uninstall();
         display_.Close();
+        platform::Screen::SetSafeInsets(0, 0, 0, 0);
         platform::Engine::Reset();
     }
     int watcher = 0;
@@ -147,6 +149,13 @@ int RunGame(const Options& options, const std::function<void()>& afterFrame) {
     DisplayLoop display;
     if (!display.Open(options)) return 2;
     RunScope scope(display);
+    const auto& [left, top, right, bottom] = options.safeInsets;
+    if (!platform::Screen::SetSafeInsets(left, top, right, bottom)) {
+        std::cerr << "silent-station: --safe-area " << left << "," << top << "," << right << ","
+                  << bottom << " leaves nothing of the " << platform::Screen::width() << "x"
+                  << platform::Screen::height() << " surface\n";
+        return 2;
+    }
     platform::UiRenderer::Install();
     std::string folder = DataFolder(options);
     if (!PrepareDataFolder(folder)) return 2;

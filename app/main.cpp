@@ -1,3 +1,5 @@
+#include <SDL_main.h>  // on a phone, main becomes the SDL_main that SDL's activity calls
+
 #include <iostream>
 
 #include "app/game_app.h"

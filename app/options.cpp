@@ -31,6 +31,21 @@ bool ParseSize(const std::string& text, int& w, int& h) {
     return true;
 }
 
+// "L,T,R,B", each 0 to 8192 pixels.
+bool ParseInsets(const std::string& text, std::array<int, 4>& insets) {
+    std::array<int, 4> read{};
+    size_t start = 0;
+    for (size_t i = 0; i < read.size(); ++i) {
+        size_t comma = i + 1 < read.size() ? text.find(',', start) : text.size();
+        if (comma == std::string::npos) return false;
+        if (!ParseNumber(text.substr(start, comma - start), read[i])) return false;
+        if (read[i] < 0 || read[i] > platform::Screen::kMaxSide) return false;
+        start = comma + 1;
+    }
+    insets = read;
+    return true;
+}
+
 }  // namespace
 
 std::string Usage() {
@@ -50,6 +65,7 @@ std::string Usage() {
            "  --remote-config FILE  remote configuration settings instead of\n"
            "                      assets/settings/remote_config.json\n"
            "  --window WxH        drawing size in pixels (default 720x1280), scaled to fit\n"
+           "  --safe-area L,T,R,B pixels a phone's notch and bars cover at each edge\n"
            "  --screenshot FILE   write the frame at --at SECONDS of game time as a PNG, then\n"
            "                      stop unless --frames or --seconds says otherwise\n"
            "  --at SECONDS        when to take the screenshot (default 0: the first frame)\n"
@@ -73,6 +89,7 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
         {"--level",
          [&](const std::string& v) { return ParseNumber(v, o.level.emplace()) && *o.level >= 1; }},
         {"--seed", [&](const std::string& v) { return ParseNumber(v, o.seed.emplace()); }},
+        {"--safe-area", [&](const std::string& v) { return ParseInsets(v, o.safeInsets); }},
         {"--window",
          [&](const std::string& v) { return ParseSize(v, o.windowWidth, o.windowHeight); }},
         {"--screenshot", [&](const std::string& v) { return !(o.screenshotFile = v).empty(); }},

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <optional>
 #include <string>
 
@@ -22,6 +23,8 @@ struct Options {
     std::string remoteConfigFile;
     // The drawing surface (and screenshot) size; the window is scaled to fit the desktop.
     int windowWidth = 720, windowHeight = 1280;
+    // Pixels a notched phone's cutout and bars cover at the left, top, right and bottom.
+    std::array<int, 4> safeInsets{};
     std::string screenshotFile;
     double screenshotAt = 0;  // game seconds
     bool debugDraw = false;

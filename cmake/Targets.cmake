@@ -17,6 +17,9 @@ function(ss_library name)
     return()
   endif()
   add_library(${name} STATIC ${sources})
+  # The game's folders call each other in a cycle; the linker reads such archives in order, so
+  # the cycle is listed often enough for every object pulled in late to find what it needs.
+  set_property(TARGET ${name} PROPERTY LINK_INTERFACE_MULTIPLICITY 4)
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   target_compile_definitions(${name} PRIVATE SS_ASSET_DIR="${SS_ASSET_DIR}")
@@ -35,9 +38,9 @@ function(ss_test name)
                              SS_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
   # Every test, and the listing that finds them, runs under this environment. It is given as the
   # runner of the tests because the ENVIRONMENT property keeps only the first of several values
-  # through discovery.
+  # through discovery. A cross build's own emulator (qemu) comes last and runs the test.
   set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR env SDL_AUDIODRIVER=dummy
-               SDL_VIDEODRIVER=offscreen ${SS_SANITIZER_ENV})
+               SDL_VIDEODRIVER=offscreen ${SS_SANITIZER_ENV} ${CMAKE_CROSSCOMPILING_EMULATOR})
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()

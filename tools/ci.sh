@@ -53,3 +53,8 @@ step "clang sanitizer build" bash -c 'CC=clang CXX=clang++ cmake -S . -B build-s
   -DSS_WERROR=ON -DSS_SANITIZE=ON -DSS_FUZZ=ON -DSS_BUILD_BENCH=OFF && cmake --build build-sanitize'
 step "clang sanitizer tests" tests build-sanitize clang-asan-ubsan
 step "fuzz runs" bash tools/fuzz.sh build-sanitize "$fuzz_seconds"
+# The arm64 target (tools/arm64.sh): cross build, its tests under qemu, and the same play on
+# both targets giving the same events.
+step "arm64 cross build" bash tools/arm64.sh build
+step "arm64 tests (qemu)" tests build-arm64 arm64-qemu
+step "arm64 play vs native" bash tools/arm64.sh play

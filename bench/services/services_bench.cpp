@@ -52,6 +52,15 @@ void BM_RemoteFetch(benchmark::State& state) {
 }
 BENCHMARK(BM_RemoteFetch)->Unit(benchmark::kMicrosecond);
 
+// The services step of a headless frame looking for due results, with a fetch waiting 60 s.
+void BM_HeadlessDueCheck(benchmark::State& state) {
+    Application::isHeadless = true;
+    WorkerThreads::Run([] {}, 60);
+    for (auto _ : state) WorkerThreads::RunDue(0);
+    WorkerThreads::JoinAll();
+}
+BENCHMARK(BM_HeadlessDueCheck);
+
 // An effect asked for while every pool source plays: the whole scan, then the takeover.
 void BM_PlaySingleOnAFullPool(benchmark::State& state) {
     Application::assetPath = SS_ASSET_DIR;

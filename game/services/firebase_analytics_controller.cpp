@@ -6,7 +6,6 @@
 #include "game/flow/global_controller.h"
 #include "game/input/touch_controller.h"
 #include "game/services/ads_controller.h"
-#include "platform/core/application.h"
 #include "platform/core/debug.h"
 #include "platform/core/event_log.h"
 #include "platform/services/services.h"
@@ -85,11 +84,7 @@ void FirebaseAnalyticsController::FetchComplete(platform::TaskOutcome outcome) {
 }
 
 void FirebaseAnalyticsController::Update() {
-    if (!polled) {
-        polled = true;
-        // A run without a window must not depend on how fast the worker threads are.
-        if (platform::Application::isHeadless) platform::WorkerThreads::JoinAll();
-    }
+    // Headless, the flag can only have been set in this frame's services step (WorkerThreads).
     if (fetchDone.exchange(false, std::memory_order_acquire)) GetData();
 }
 

@@ -12,9 +12,9 @@ namespace game {
 // The game's one door to the analytics and remote-configuration services. At start it checks
 // that the clients can run, logs the app's opening and fetches the remote values on worker
 // threads; the fetch hands over to the main thread through one atomic flag, polled every frame,
-// and the apply step sets the interstitial interval and the control mode. A headless run waits
-// for the worker threads at its first poll, so every run with the same seed applies the same
-// values at the same frame.
+// and the apply step sets the interstitial interval and the control mode. In a headless run the
+// workers' results arrive at fixed frames of the game clock (WorkerThreads), so every run with
+// the same seed applies the same values at the same frame.
 class FirebaseAnalyticsController : public Singleton<FirebaseAnalyticsController> {
 public:
     static constexpr const char* kTimeShowAdKey = "game_time_show_ad";
@@ -64,7 +64,6 @@ private:
         platform::DependencyStatus::UnavailableOther};
     std::atomic<bool> fetchDone{false};
     bool isControlSet = false;
-    bool polled = false;
 };
 
 // "level_" numbers and names padded with zeros to three digits: 7 → "007", 1234 → "1234".

@@ -3,10 +3,13 @@
 #include "game/flow/global_controller.h"
 #include "game/ui/count_up.h"
 #include "game/ui/group_fade.h"
+#include "game/ui/pop_up.h"
 #include "game/ui/shop.h"
 #include "game/ui/ui_helpers.h"
 #include "game/ui/ui_services.h"
+#include "platform/core/event_log.h"
 #include "platform/core/transform.h"
+#include "platform/input/input.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/screen.h"
 #include "platform/tween/tweens.h"
@@ -14,6 +17,16 @@
 namespace game {
 
 using namespace platform;
+
+void GameUIController::Update() {
+    // SDL gives Android's back button as AC_BACK, which the input reads as Escape. A pop-up
+    // sits above the shop, so it goes first; in play the key does nothing.
+    if (!Input::GetKeyDown(KeyCode::Escape) || PopUp::CloseLatest()) return;
+    Shop* screen = shop.get();
+    if (!screen || !screen->IsShown()) return;
+    EventLog::Emit("back", {{"closed", "shop"}});
+    screen->Hide();
+}
 
 void GameUIController::Awake() {
     instance = this;

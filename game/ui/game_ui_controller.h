@@ -123,6 +123,9 @@ public:
     }
 
     void Awake() override;
+    // The phone's back button closes the pop-up on top, else the shop, and is otherwise
+    // ignored.
+    void Update() override;
 
     // True when the screen is narrower than the stage's fixed resolution.
     static bool IsUIMatchWidth();

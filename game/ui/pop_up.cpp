@@ -13,7 +13,13 @@ namespace {
 constexpr float kHiddenScale = 1 / 1.1f;
 }
 
+void PopUp::ForgetShown() {
+    std::erase_if(shown, [this](const Ref<PopUp>& p) { return !p || p.get() == this; });
+}
+
 void PopUp::Show() {
+    ForgetShown();
+    shown.push_back(this);
     if (UIButton* button = callButton.get()) button->set_enabled(false);
     if (Image* dimmer = bg.get()) {
         dimmer->gameObject()->SetActive(true);
@@ -36,6 +42,7 @@ void PopUp::Show() {
 }
 
 void PopUp::Hide() {
+    ForgetShown();
     Ref<PopUp> self = this;
     auto hidden = [self] {
         PopUp* p = self.get();
@@ -67,6 +74,16 @@ void PopUp::OnCallback() {
     auto callback = std::move(onYesCallback);
     onYesCallback = nullptr;
     if (callback) callback();
+}
+
+bool PopUp::CloseLatest() {
+    std::erase_if(shown,
+                  [](const Ref<PopUp>& p) { return !p || !p->gameObject()->activeInHierarchy(); });
+    if (shown.empty()) return false;
+    PopUp* latest = shown.back().get();
+    EventLog::Emit("back", {{"closed", latest->gameObject()->name}});
+    latest->Hide();
+    return true;
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "game/ui/ui_button.h"
 #include "game/ui/ui_event.h"
@@ -38,8 +39,16 @@ public:
     // Runs the stored confirm action once.
     void OnCallback();
 
+    // The phone's back button: hides the pop-up shown last that is still up and says so; false
+    // when none is up.
+    static bool CloseLatest();
+
 private:
+    // Takes this pop-up (and any destroyed one) off the list of those shown.
+    void ForgetShown();
     std::function<void()> onYesCallback;
+    // Pop-ups shown and not yet hidden, in the order they were shown.
+    static inline std::vector<platform::Ref<PopUp>> shown;
 };
 
 }  // namespace game

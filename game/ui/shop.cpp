@@ -90,6 +90,7 @@ Co Shop::CoReposition() {
 }
 
 void Shop::Show() {
+    shown = true;
     if (canvasGroup) {
         FadeGroup(canvasGroup.get(), 1, 0.02f);
         canvasGroup->blocksRaycasts = true;
@@ -99,6 +100,7 @@ void Shop::Show() {
 }
 
 void Shop::Hide() {
+    shown = false;
     if (canvasGroup) {
         FadeGroup(canvasGroup.get(), 0, 0.02f);
         canvasGroup->blocksRaycasts = false;

@@ -43,6 +43,8 @@ public:
     void SetUp();
     void Show();
     void Hide();
+    // Between Show and Hide: the phone's back button closes it.
+    bool IsShown() const { return shown; }
     void Refresh();
     void OnTabSelect(int index);
     void OnSkinTab() { OnTabSelect(0); }
@@ -59,6 +61,7 @@ public:
     }
 
 private:
+    bool shown = false;
     platform::Co CoReposition();
     void Fill(int tab, const std::vector<ShopItemData>& items, int equippedID,
               std::vector<platform::Ref<ShopItem>>& cells);

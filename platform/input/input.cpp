@@ -264,6 +264,8 @@ void Input::FeedSdlEvent(const SDL_Event& event) {
             return;
         }
         case SDL_FINGERDOWN: {
+            // Touches that SDL makes of the mouse: the mouse events carry them.
+            if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) return;
             int finger = 0;
             auto taken = [&](int id) {
                 if (id == 0 && s.sdlMouseHeld) return true;
@@ -277,6 +279,7 @@ void Input::FeedSdlEvent(const SDL_Event& event) {
         }
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
+            if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) return;
             int finger = FingerFor(event.tfinger.fingerId);
             if (finger < 0) return;
             Vector2 p = FromNormalised(event.tfinger.x, event.tfinger.y);
@@ -301,6 +304,9 @@ void Input::FeedSdlEvent(const SDL_Event& event) {
         case SDL_WINDOWEVENT:
             // Releases made while the window is away never arrive; let go of everything.
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) LoseFocus();
+            return;
+        case SDL_APP_WILLENTERBACKGROUND:
+            LoseFocus();
             return;
         default:
             return;

@@ -49,6 +49,10 @@ bool Display::Open(const DisplayOptions& options) {
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     else
         SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    // On a phone: portrait only, and the back button comes to the game (as AC_BACK) instead of
+    // closing it. Desktops ignore both.
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error_ = std::string("no display: ") + SDL_GetError();
         return false;
@@ -64,6 +68,8 @@ bool Display::Open(const DisplayOptions& options) {
     Uint32 flags = SDL_WINDOW_OPENGL;
     if (options.offscreen) {
         flags |= SDL_WINDOW_HIDDEN;
+    } else if (options.fillScreen) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_ALLOW_HIGHDPI;
     } else {
         FitToDesktop(w, h);
         flags |= SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -85,11 +91,16 @@ bool Display::Open(const DisplayOptions& options) {
     if (!options.offscreen && SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) != 0)
         Debug::Log(std::string("vsync unavailable: ") + SDL_GetError());
     SDL_GL_GetDrawableSize(window, &windowWidth_, &windowHeight_);
-    Screen::SetResolution(options.width, options.height, false);
+    fillScreen_ = options.fillScreen;
+    if (fillScreen_)
+        Screen::SetResolution(windowWidth_, windowHeight_, true);
+    else
+        Screen::SetResolution(options.width, options.height, false);
     open_ = true;
     offscreen_ = options.offscreen;
     focused_ = true;
     minimized_ = false;
+    inBackground_ = false;
     ++generation_;
     return true;
 }
@@ -151,6 +162,28 @@ void Display::HandleWindowEvent(const SDL_Event& e) {
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             if (window) SDL_GL_GetDrawableSize(window, &windowWidth_, &windowHeight_);
+            // A phone turned or split: the canvases and cameras read the new surface.
+            if (fillScreen_) Screen::SetResolution(windowWidth_, windowHeight_, true);
+            break;
+        default:
+            break;
+    }
+    if (paused() != wasPaused && onPauseChanged) onPauseChanged(paused());
+}
+
+// The phone's life cycle reaches every display, offscreen too, since it is the process that
+// goes away rather than a window.
+void Display::HandleAppEvent(const SDL_Event& e) {
+    bool wasPaused = paused();
+    switch (e.type) {
+        case SDL_APP_WILLENTERBACKGROUND:
+            inBackground_ = true;
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            inBackground_ = false;
+            break;
+        case SDL_APP_LOWMEMORY:
+            if (onLowMemory) onLowMemory();
             break;
         default:
             break;
@@ -164,6 +197,7 @@ void Display::PumpEvents() {
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) Engine::Quit();
         if (e.type == SDL_WINDOWEVENT && !offscreen_) HandleWindowEvent(e);
+        HandleAppEvent(e);
         for (size_t i = 0; i < Listeners().size(); ++i) Listeners()[i].fn(e);
     }
 }

@@ -11,6 +11,13 @@ struct DisplayOptions {
     int width = 720;  // the drawing surface; the window is scaled down to fit the desktop
     int height = 1280;
     bool offscreen = false;  // no window: screenshots, tests and benchmarks
+    // The window fills the display and the drawing surface takes the window's size as it
+    // changes, as on a phone; otherwise the surface is width × height, letterboxed.
+#ifdef __ANDROID__
+    bool fillScreen = true;
+#else
+    bool fillScreen = false;
+#endif
     bool vsync = true;
     std::string title = "Silent Station";
 };
@@ -39,15 +46,19 @@ public:
     static int windowHeight() { return windowHeight_; }
 
     // Drains the event queue: every event goes to the listeners; quit requests stop the engine;
-    // focus and minimise changes update the flags below and call onPauseChanged.
+    // focus, minimise and the phone's background and foreground changes update the flags below
+    // and call onPauseChanged; the system's low-memory warning calls onLowMemory.
     static void PumpEvents();
     static void AddEventListener(std::string name, std::function<void(const SDL_Event&)> fn);
     static void RemoveEventListener(const std::string& name);
     static bool focused() { return focused_; }
     static bool minimized() { return minimized_; }
+    // Between the phone's will-enter-background and did-enter-foreground.
+    static bool inBackground() { return inBackground_; }
     // The game should stop its clock and sound while this is true.
-    static bool paused() { return !focused_ || minimized_; }
+    static bool paused() { return !focused_ || minimized_ || inBackground_; }
     static inline std::function<void(bool paused)> onPauseChanged;
+    static inline std::function<void()> onLowMemory;
 
     // Shows the finished frame (no-op offscreen).
     static void Present();
@@ -65,8 +76,10 @@ public:
 
 private:
     static void HandleWindowEvent(const SDL_Event& e);
+    static void HandleAppEvent(const SDL_Event& e);
     static inline bool open_ = false, offscreen_ = false, sdlVideo_ = false;
-    static inline bool focused_ = true, minimized_ = false;
+    static inline bool focused_ = true, minimized_ = false, inBackground_ = false;
+    static inline bool fillScreen_ = false;
     static inline uint32_t generation_ = 0;
     static inline int windowWidth_ = 0, windowHeight_ = 0;
     static inline std::string error_;

@@ -2,10 +2,11 @@
 
 #include <cmath>
 #include <limits>
-#include <thread>
 
+#include "platform/core/application.h"
 #include "platform/core/debug.h"
 #include "platform/core/file_reader.h"
+#include "platform/core/time.h"
 #include "platform/math/checked_cast.h"
 #include "platform/services/settings_file.h"
 #include "platform/services/worker_threads.h"
@@ -17,6 +18,12 @@ namespace {
 int64_t WallClockMs() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+// A headless run's clock: the game's unscaled time, so throttling and the cache answer the same
+// in every run. Read on the main thread or by a task the main thread waits for.
+int64_t GameClockMs() {
+    return static_cast<int64_t>(Time::unscaledTimeAsDouble() * 1000);
 }
 
 // A number from the settings, or the fallback with a line naming the key.
@@ -57,7 +64,9 @@ std::optional<int64_t> ConfigValue::LongValue() const {
 }
 
 LocalRemoteConfig::LocalRemoteConfig(const std::string& settingsFile, Clock clock)
-    : clock_(clock ? std::move(clock) : Clock(WallClockMs)) {
+    : clock_(clock                     ? std::move(clock)
+             : Application::isHeadless ? Clock(GameClockMs)
+                                       : Clock(WallClockMs)) {
     std::string file = ResolveServiceFile(settingsFile);
     nlohmann::json settings;
     std::string error;
@@ -82,36 +91,46 @@ void LocalRemoteConfig::SetDefaults(const std::map<std::string, nlohmann::json>&
 }
 
 void LocalRemoteConfig::FetchAsync(double cacheExpirationSeconds, Continuation then) {
-    WorkerThreads::Run([this, cacheExpirationSeconds, then = std::move(then)] {
-        TaskOutcome outcome = Fetch(cacheExpirationSeconds);
+    StartFetch(cacheExpirationSeconds, [then = std::move(then)](TaskOutcome outcome) {
         if (then) then(outcome);
     });
 }
 
 void LocalRemoteConfig::FetchAndActivateAsync(Continuation then) {
-    WorkerThreads::Run([this, then = std::move(then)] {
-        // Values already fetched serve; only a client that has none asks again.
-        TaskOutcome outcome = Fetch(std::numeric_limits<double>::infinity());
-        if (outcome == TaskOutcome::Completed) {
-            std::lock_guard lock(mutex_);
-            active_ = fetched_;
-        }
-        if (then) then(outcome);
-    });
+    // Values already fetched serve; only a client that has none asks again.
+    StartFetch(std::numeric_limits<double>::infinity(),
+               [this, then = std::move(then)](TaskOutcome outcome) {
+                   if (outcome == TaskOutcome::Completed) {
+                       std::lock_guard lock(mutex_);
+                       active_ = fetched_;
+                   }
+                   if (then) then(outcome);
+               });
 }
 
-TaskOutcome LocalRemoteConfig::Fetch(double cacheExpirationSeconds) {
+void LocalRemoteConfig::StartFetch(double cacheExpirationSeconds, Continuation done) {
+    bool asksServer;
     {
         std::lock_guard lock(mutex_);
-        if (lastFetchMs_ &&
-            static_cast<double>(clock_() - *lastFetchMs_) < cacheExpirationSeconds * 1000) {
-            info_.lastFetchStatus = FetchStatus::Success;
-            return TaskOutcome::Completed;
-        }
-        info_.lastFetchStatus = FetchStatus::Pending;
+        asksServer = !lastFetchMs_ ||
+                     static_cast<double>(clock_() - *lastFetchMs_) >= cacheExpirationSeconds * 1000;
+        if (asksServer) info_.lastFetchStatus = FetchStatus::Pending;
     }
-    if (fetchDelay_ > 0) std::this_thread::sleep_for(std::chrono::duration<double>(fetchDelay_));
+    // Only the server takes its time to answer.
+    WorkerThreads::Run(
+        [this, asksServer, done = std::move(done)] {
+            done(asksServer ? AskServer() : ServeFetched());
+        },
+        asksServer ? fetchDelay_ : 0);
+}
 
+TaskOutcome LocalRemoteConfig::ServeFetched() {
+    std::lock_guard lock(mutex_);
+    info_.lastFetchStatus = FetchStatus::Success;
+    return TaskOutcome::Completed;
+}
+
+TaskOutcome LocalRemoteConfig::AskServer() {
     std::lock_guard lock(mutex_);
     int64_t now = clock_();
     auto window = static_cast<int64_t>(throttleWindow_ * 1000);

@@ -1,5 +1,4 @@
 #pragma once
-#include <chrono>
 #include <deque>
 #include <mutex>
 
@@ -9,13 +8,15 @@ namespace platform {
 
 // Remote configuration from a JSON file standing in for the server. Its settings file holds
 // {"values": FILE, "fetchDelaySeconds": S, "throttle": {"fetches": N, "windowSeconds": W}}:
-// FILE (relative to the asset folders, or a full path) is an object of key → value; a fetch
-// takes S seconds on its worker thread; more than N fetches within W seconds are throttled, as
+// FILE (relative to the asset folders, or a full path) is an object of key → value; asking the
+// server takes S seconds (of game time in a headless run: see WorkerThreads); more than N
+// fetches within W seconds of the clock are throttled, as
 // a server refuses a client that asks too often. A missing or damaged values file fails the
 // fetch with one log line, and the values already active stay.
 class LocalRemoteConfig : public RemoteConfig {
 public:
-    using Clock = std::function<int64_t()>;  // wall clock, ms
+    // Milliseconds; the wall clock by default, the game's unscaled time in a headless run.
+    using Clock = std::function<int64_t()>;
     explicit LocalRemoteConfig(const std::string& settingsFile, Clock clock = {});
 
     void SetDefaults(const std::map<std::string, nlohmann::json>& defaults) override;
@@ -25,8 +26,12 @@ public:
     ConfigValue GetValue(const std::string& key) const override;
 
 private:
-    // One fetch, on the worker thread: status and values under the lock.
-    TaskOutcome Fetch(double cacheExpirationSeconds);
+    // Serves the values fetched when they are younger than the expiration, else asks the
+    // server, which answers after the fetch delay; `done` hears the outcome on the worker.
+    void StartFetch(double cacheExpirationSeconds, Continuation done);
+    // On the worker thread: status and values under the lock.
+    TaskOutcome ServeFetched();
+    TaskOutcome AskServer();
 
     std::string valuesFile_;
     double fetchDelay_ = 0;

@@ -17,7 +17,7 @@ enum class ValueSource { Static, Default, Remote };
 struct ConfigInfo {
     FetchStatus lastFetchStatus = FetchStatus::Failure;
     FetchFailureReason lastFetchFailureReason = FetchFailureReason::Invalid;
-    int64_t throttledEndTimeMs = 0;  // wall clock, milliseconds since 1970
+    int64_t throttledEndTimeMs = 0;  // on the client's clock, milliseconds
 };
 
 // One configuration value, where it came from: the fetched and activated values, the in-app

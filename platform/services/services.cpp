@@ -2,6 +2,7 @@
 
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
+#include "platform/core/time.h"
 #include "platform/services/local_advertising.h"
 #include "platform/services/local_analytics.h"
 #include "platform/services/local_haptics.h"
@@ -29,6 +30,7 @@ Clients& C() {
 }
 
 void FrameStep(float) {
+    WorkerThreads::RunDue(Time::unscaledTimeAsDouble());  // headless: the results due by now
     MainThreadQueue::Drain();
     if (C().ads) C().ads->Poll();
 }

@@ -80,7 +80,8 @@ void Canvas::UpdateOverlayRect() {
     if (!rt) return;
     float scale = scaleFactor();
     if (scale <= 0) scale = 1;
-    Vector2 screen(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+    auto* scaler = GetComponent<CanvasScaler>();
+    Rect area = scaler && scaler->enabled() ? scaler->area() : Screen::area();
     // Set only what changed: every set dirties the whole tree below.
     Transform* t = transform();
     if (!(t->rotation() == Quaternion::identity())) t->set_rotation(Quaternion::identity());
@@ -89,8 +90,8 @@ void Canvas::UpdateOverlayRect() {
     rt->set_anchorMin({});
     rt->set_anchorMax({});
     rt->set_pivot({0.5f, 0.5f});
-    rt->set_sizeDelta(screen / scale);
-    Vector3 centre(screen.x * 0.5f, screen.y * 0.5f, 0);
+    rt->set_sizeDelta(area.size() / scale);
+    Vector3 centre(area.center().x, area.center().y, 0);
     if (!(t->position() == centre)) t->set_position(centre);
 }
 

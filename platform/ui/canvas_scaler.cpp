@@ -15,9 +15,12 @@ float CanvasScaler::ScaleFactorFor(Vector2 screen, Vector2 reference, float matc
     return std::exp2(Mathf::Lerp(logWidth, logHeight, match));
 }
 
+Rect CanvasScaler::area() const {
+    return fitSafeArea ? Screen::safeArea() : Screen::area();
+}
+
 float CanvasScaler::scaleFactor() const {
-    Vector2 screen(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
-    return ScaleFactorFor(screen, referenceResolution, matchWidthOrHeight);
+    return ScaleFactorFor(area().size(), referenceResolution, matchWidthOrHeight);
 }
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -7,8 +8,9 @@
 #include "app/game_app.h"
 #include "app/type_setup.h"
 #include "app_fixture.h"
-#include "platform/core/type_registry.h"
 #include "platform/core/file_reader.h"
+#include "platform/core/type_registry.h"
+#include "platform/render/screen.h"
 
 namespace {
 
@@ -29,6 +31,10 @@ TEST(OptionsTest, UnderstoodAndRefusedLines) {
         {{"--seconds", "nan"}, "bad value for --seconds: 'nan'"},
         {{"--seed", "12x"}, "bad value for --seed: '12x'"},
         {{"--fly"}, "unknown option '--fly'"},
+        {{"--safe-area", "0,120,0,60"}, ""},
+        {{"--safe-area", "0,120,0"}, "bad value for --safe-area: '0,120,0'"},
+        {{"--safe-area", "0,-1,0,0"}, "bad value for --safe-area: '0,-1,0,0'"},
+        {{"--safe-area", "0,1,2,3,4"}, "bad value for --safe-area: '0,1,2,3,4'"},
         {{"--bot", "--script", "t.jsonl"}, "--bot and --script both want the finger"},
     };
     for (const OptionCase& c : cases) EXPECT_EQ(Parse(c.args).error, c.error) << c.args.front();
@@ -36,6 +42,8 @@ TEST(OptionsTest, UnderstoodAndRefusedLines) {
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.seed, 7u);
     EXPECT_DOUBLE_EQ(*o.seconds, 2.5);
+    EXPECT_EQ(Parse({"--safe-area", "1,2,3,4"}).options.safeInsets,
+              (std::array<int, 4>{1, 2, 3, 4}));
 }
 
 // The app calls each folder's registration function that the build found.
@@ -78,6 +86,33 @@ TEST_F(RunTest, TheSplashSceneHandsOverToTheGameScene) {
               "{\"event\":\"scene_loaded\",\"scene\":\"Game3D\",\"ok\":true,\"time\":"
               "0.01666666753590107}\n");
     EXPECT_TRUE(std::filesystem::exists(folder / "prefs.sqlite"));
+}
+
+// Without --data-dir the saved data goes where SDL keeps the game's preferences: on a desktop
+// under XDG_DATA_HOME, on a phone in the app's own storage.
+TEST_F(RunTest, WithoutADataFolderTheRunUsesSdlsPreferenceFolder) {
+    options.dataDir.clear();
+    options.eventsFile.clear();
+    const char* before = std::getenv("XDG_DATA_HOME");
+    std::string saved = before ? before : "";
+    setenv("XDG_DATA_HOME", folder.c_str(), 1);
+    int code = app::RunGame(options);
+    if (before)
+        setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
+    ASSERT_EQ(code, 0);
+    std::filesystem::path pref = folder / "SilentStation" / "SilentStation";
+    EXPECT_TRUE(std::filesystem::exists(pref / "prefs.sqlite"));
+    EXPECT_TRUE(std::filesystem::exists(pref / "log.txt"));
+}
+
+TEST_F(RunTest, ASafeAreaThatLeavesNothingOfTheSurfaceStopsTheRun) {
+    options.safeInsets = {0, 700, 0, 700};
+    EXPECT_EQ(app::RunGame(options), 2);
+    options.safeInsets = {0, 120, 0, 60};
+    EXPECT_EQ(app::RunGame(options), 0);
+    EXPECT_EQ(platform::Screen::safeArea(), platform::Screen::area()) << "put back after the run";
 }
 
 TEST_F(RunTest, AStageFileThatDoesNotLoadOrHoldsNoStageStopsTheRun) {

@@ -1,3 +1,6 @@
+#include <chrono>
+#include <thread>
+
 #include "game/input/touch_controller.h"
 #include "platform/services/local_analytics.h"
 #include "platform/services/worker_threads.h"
@@ -55,6 +58,67 @@ INSTANTIATE_TEST_SUITE_P(
         RemoteCase{"Throttled", R"({"game_time_show_ad": 12})", 2, 0, false,
                    "Fetch throttled until "}),
     [](const ::testing::TestParamInfo<RemoteCase>& info) { return std::string(info.param.name); });
+
+namespace {
+
+// A client whose answers take wall time on the worker (a loaded machine, a slow disk).
+class SlowRemoteConfig : public platform::RemoteConfig {
+public:
+    explicit SlowRemoteConfig(std::unique_ptr<platform::RemoteConfig> inner)
+        : inner_(std::move(inner)) {}
+    void SetDefaults(const std::map<std::string, nlohmann::json>& defaults) override {
+        inner_->SetDefaults(defaults);
+    }
+    void FetchAsync(double expiration, Continuation then) override {
+        inner_->FetchAsync(expiration, Slowly(std::move(then)));
+    }
+    void FetchAndActivateAsync(Continuation then) override {
+        inner_->FetchAndActivateAsync(Slowly(std::move(then)));
+    }
+    platform::ConfigInfo Info() const override { return inner_->Info(); }
+    platform::ConfigValue GetValue(const std::string& key) const override {
+        return inner_->GetValue(key);
+    }
+
+private:
+    static Continuation Slowly(Continuation then) {
+        return [then = std::move(then)](platform::TaskOutcome outcome) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            if (then) then(outcome);
+        };
+    }
+    std::unique_ptr<platform::RemoteConfig> inner_;
+};
+
+class SlowWorkerTest : public AnalyticsTest, public ::testing::WithParamInterface<bool> {};
+
+}  // namespace
+
+// A headless run applies the fetch at the frame its delay in game time comes to, however long
+// the worker takes: the dependency check answers at the second frame and starts the fetch, whose
+// 0.5 s make it due at frame 32.
+TEST_P(SlowWorkerTest, TheFetchIsAppliedAtTheFrameItIsDueWhateverTheWorkerTakes) {
+    UseRemoteValues(R"({"game_time_show_ad": 12})", 5, 0.5);
+    if (GetParam()) {
+        auto slow = std::make_unique<SlowRemoteConfig>(
+            std::make_unique<platform::LocalRemoteConfig>((dataFolder / "remote.json").string()));
+        platform::Services::Use(std::move(slow));
+    }
+    Start();
+    Frames(29);
+    EXPECT_FALSE(GlobalController::Instance()->IsUsingJoystick);
+    EXPECT_EQ(AdsController::Instance()->TimeShowAds, 0);
+    EXPECT_EQ(platform::Services::remoteConfig().Info().lastFetchStatus,
+              platform::FetchStatus::Pending);
+    Frames(1);
+    EXPECT_TRUE(GlobalController::Instance()->IsUsingJoystick);
+    EXPECT_EQ(AdsController::Instance()->TimeShowAds, 12);
+}
+
+INSTANTIATE_TEST_SUITE_P(Analytics, SlowWorkerTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Slow" : "Fast");
+                         });
 
 TEST_F(AnalyticsTest, AnUnavailableClientLogsNothingAndFetchesNothing) {
     platform::Services::Use(std::make_unique<platform::LocalAnalytics>(""));

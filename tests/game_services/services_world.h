@@ -38,22 +38,26 @@ protected:
         platform::Services::Use(
             std::make_unique<platform::LocalAdvertising>(Write("ads.json", settings)));
     }
-    // Remote values from this text (none: no file), fetched at most `fetches` times an hour.
-    platform::LocalRemoteConfig& UseRemoteValues(const std::string& values, int fetches = 5) {
+    // Remote values from this text (none: no file), fetched at most `fetches` times an hour,
+    // each fetch taking `fetchDelay` seconds.
+    platform::LocalRemoteConfig& UseRemoteValues(const std::string& values, int fetches = 5,
+                                                 double fetchDelay = 0) {
         std::string file = (dataFolder / "values.json").string();
         if (!values.empty()) Write("values.json", values);
         auto config = std::make_unique<platform::LocalRemoteConfig>(
-            Write("remote.json",
-                  nlohmann::json{{"values", file}, {"throttle", {{"fetches", fetches}}}}.dump()));
+            Write("remote.json", nlohmann::json{{"values", file},
+                                                {"fetchDelaySeconds", fetchDelay},
+                                                {"throttle", {{"fetches", fetches}}}}
+                                     .dump()));
         platform::LocalRemoteConfig& ref = *config;
         platform::Services::Use(std::move(config));
         return ref;
     }
-    // Loads the persistent object and runs its first frame (the services start, remote values
-    // are applied).
+    // Loads the persistent object and runs its first two frames: the services start, and at the
+    // second frame's services step their answers arrive and remote values are applied.
     void Start() {
         platform::SceneManager::LoadScene("Services");
-        Frames(1);
+        Frames(2);
     }
     static void Seconds(float s) { Frames(static_cast<int>(s * 60 + 0.5f)); }
 

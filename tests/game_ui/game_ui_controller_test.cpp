@@ -11,7 +11,9 @@
 #include "game/ui/ui_button.h"
 #include "game_ui_fixture.h"
 #include "platform/core/debug.h"
+#include "platform/core/engine.h"
 #include "platform/core/event_log.h"
+#include "platform/input/input.h"
 
 using namespace platform;
 using game::GameUIController;
@@ -254,4 +256,28 @@ TEST_F(GameUiTest, EveryCallTheTemplateBindsReachesAMethod) {
     Debug::SetListener(nullptr);
     EXPECT_GE(calls, 6);
     EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+// Android's back button (Escape here) closes an open pop-up and does nothing during play.
+TEST_F(GameUiTest, TheBackButtonClosesTheOpenPopUpAndIsOtherwiseIgnored) {
+    ASSERT_TRUE(LoadUi());
+    auto* noAds = Get<game::PopUp>("MainCanvas/no_ads");
+    ASSERT_TRUE(noAds);
+    auto back = [] {
+        Input::InjectKeyDown(KeyCode::Escape);
+        Input::InjectKeyUp(KeyCode::Escape);
+        Seconds(0.2f);
+    };
+    back();
+    EXPECT_FALSE(noAds->bg->gameObject()->activeSelf());
+    EXPECT_FALSE(Engine::quitRequested());
+
+    noAds->Show();
+    Seconds(0.2f);
+    ASSERT_TRUE(noAds->content->blocksRaycasts);
+    back();
+    EXPECT_FALSE(noAds->content->blocksRaycasts);
+    EXPECT_FALSE(noAds->bg->gameObject()->activeSelf());
+    back();
+    EXPECT_FALSE(Engine::quitRequested());
 }

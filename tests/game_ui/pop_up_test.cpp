@@ -105,3 +105,17 @@ TEST_F(PopUpTest, GameOverCountsItsScoreUpOverASecondWhenShown) {
     Seconds(0.55f);
     EXPECT_EQ(p.popUp->txtScore->text, "120");
 }
+
+TEST_F(PopUpTest, TheBackButtonClosesThePopUpsUpLatestFirst) {
+    auto first = Make<PopUp>();
+    auto second = Make<PopUp>();
+    EXPECT_FALSE(PopUp::CloseLatest());
+    first.popUp->Show();
+    second.popUp->Show();
+    first.popUp->Show();  // shown again: on top once more
+    EXPECT_TRUE(PopUp::CloseLatest());
+    EXPECT_FALSE(first.panel->blocksRaycasts);
+    EXPECT_TRUE(second.panel->blocksRaycasts);
+    second.popUp->Hide();  // closed by its own button: the back button skips it
+    EXPECT_FALSE(PopUp::CloseLatest());
+}

@@ -120,3 +120,17 @@ TEST_F(ShopTest, ClosingGivesTheMainScreenBackAndAPackCreditsItsCoins) {
     EXPECT_EQ(ui->content->alpha, 1);
     EXPECT_FALSE(ui->shop->canvasGroup->blocksRaycasts);
 }
+
+// Android's back button (Escape here) closes the shop, back to the home screen's content.
+TEST_F(ShopTest, TheBackButtonClosesTheShop) {
+    Open();
+    ASSERT_TRUE(ui->shop->IsShown());
+    Input::InjectKeyDown(KeyCode::Escape);
+    Input::InjectKeyUp(KeyCode::Escape);
+    Seconds(0.1f);
+    EXPECT_FALSE(ui->shop->IsShown());
+    EXPECT_FALSE(ui->shop->canvasGroup->blocksRaycasts);
+    EXPECT_TRUE(ui->content->blocksRaycasts) << "the home screen takes touches again";
+    ASSERT_FALSE(Events("back").empty());
+    EXPECT_EQ(Events("back").back()["closed"], "shop");
+}

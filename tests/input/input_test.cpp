@@ -182,17 +182,54 @@ TEST_F(InputTest, SdlEventsBecomeBottomLeftFingersAndKeys) {
         EXPECT_EQ(Input::FromSdlKey(c.sdl), c.key) << c.sdl;
 }
 
-TEST_F(InputTest, LosingFocusLetsGoOfEverything) {
-    Input::InjectPointerDown(0, {1, 1});
-    Input::InjectKeyDown(KeyCode::W);
-    Frame();
+TEST_F(InputTest, LosingFocusOrGoingToTheBackgroundLetsGoOfEverything) {
     SDL_Event focus{};
     focus.type = SDL_WINDOWEVENT;
     focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
-    Input::FeedSdlEvent(focus);
+    SDL_Event background{};
+    background.type = SDL_APP_WILLENTERBACKGROUND;
+    for (const SDL_Event& away : {focus, background}) {
+        Input::FeedSdlEvent(Finger(SDL_FINGERDOWN, 5, 0.5f, 0.5f));
+        Input::FeedSdlEvent(Finger(SDL_FINGERDOWN, 6, 0.2f, 0.2f));
+        Input::InjectKeyDown(KeyCode::W);
+        Frame();
+        ASSERT_EQ(Input::touchCount(), 2);
+        Input::FeedSdlEvent(away);
+        Frame();
+        EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Canceled) << away.type;
+        EXPECT_EQ(Input::GetTouch(1).phase, TouchPhase::Canceled) << away.type;
+        EXPECT_TRUE(Input::GetKeyUp(KeyCode::W));
+        Frame();
+    }
+}
+
+// A phone's several fingers are touches each; the mouse events SDL makes of them, and the
+// touches it makes of a mouse, add no pointer.
+TEST_F(InputTest, SeveralFingersAreTouchesAndTheirMouseTwinsAreIgnored) {
+    for (SDL_FingerID id : {11, 12, 13}) {
+        SDL_Event down = Finger(SDL_FINGERDOWN, id, 0.1f * static_cast<float>(id - 10), 0.5f);
+        Input::FeedSdlEvent(down);
+        SDL_Event twin{};
+        twin.type = SDL_MOUSEBUTTONDOWN;
+        twin.button.which = SDL_TOUCH_MOUSEID;
+        twin.button.button = SDL_BUTTON_LEFT;
+        Input::FeedSdlEvent(twin);
+    }
+    SDL_Event fromMouse = Finger(SDL_FINGERDOWN, 1, 0.9f, 0.9f);
+    fromMouse.tfinger.touchId = SDL_MOUSE_TOUCHID;
+    Input::FeedSdlEvent(fromMouse);
     Frame();
-    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Canceled);
-    EXPECT_TRUE(Input::GetKeyUp(KeyCode::W));
+    ASSERT_EQ(Input::touchCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(Input::GetTouch(i).phase, TouchPhase::Began);
+        EXPECT_FLOAT_EQ(Input::GetTouch(i).position.x, 72.0f * static_cast<float>(i + 1));
+    }
+    Input::FeedSdlEvent(Finger(SDL_FINGERMOTION, 12, 0.2f, 0.25f));
+    Frame();
+    const Touch* moved = Input::FindTouch(1);
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(moved->phase, TouchPhase::Moved);
+    EXPECT_EQ(moved->position, Vector2(144, 960));
 }
 
 }  // namespace

@@ -64,7 +64,9 @@ protected:
         ASSERT_TRUE(NavMesh::hasData());
         ASSERT_TRUE(agent->isOnNavMesh());
         Transform* t = agent->transform();
-        EXPECT_EQ(t->position(), Vector3(2, 2, 0));
+        // On the mesh's floor, up to the rounding of the navigation library's height query
+        // (which differs by a few ulps where the processor fuses multiply-adds).
+        EXPECT_LT(Vector3::Distance(t->position(), Vector3(2, 2, 0)), 1e-5f);
         EXPECT_TRUE(zone->enters.empty());
 
         ASSERT_TRUE(agent->SetDestination(zone->transform()->position()));

@@ -67,6 +67,7 @@ protected:
             ->AddComponent<platform::EventSystem>();
     }
     void TearDown() override {
+        platform::Screen::SetSafeInsets(0, 0, 0, 0);
         platform::Scenes::ResetAll();
         platform::Input::Reset();
         platform::Engine::Reset();

@@ -36,16 +36,22 @@ TEST(CanvasScalerTest, MatchKeepsTheReferenceWidthOrHeight) {
             << c.screen.x << "x" << c.screen.y << " match " << c.match;
 }
 
-TEST_F(UiTest, ScaledCanvasCoversTheScreenAndStretchedChildrenFollow) {
-    Screen::SetResolution(1080, 2340, false);
-    Canvas* canvas = MakeCanvas();
-    auto* scaler = canvas->gameObject()->AddComponent<CanvasScaler>();
-    scaler->matchWidthOrHeight = 0;
+// A bar 100 units tall across the top of a canvas.
+RectTransform* MakeTopBar(Canvas* canvas) {
     RectTransform* bar = MakeRect(canvas, "TopBar", {0, 0}, {0, 100});
     bar->set_anchorMin({0, 1});
     bar->set_anchorMax({1, 1});
     bar->set_pivot({0.5f, 1});
     bar->set_anchoredPosition({0, 0});
+    return bar;
+}
+
+TEST_F(UiTest, ScaledCanvasCoversTheScreenAndStretchedChildrenFollow) {
+    Screen::SetResolution(1080, 2340, false);
+    Canvas* canvas = MakeCanvas();
+    auto* scaler = canvas->gameObject()->AddComponent<CanvasScaler>();
+    scaler->matchWidthOrHeight = 0;
+    RectTransform* bar = MakeTopBar(canvas);
     Canvas::ForceUpdateCanvases();
 
     auto* root = canvas->GetComponent<RectTransform>();
@@ -64,6 +70,36 @@ TEST_F(UiTest, ScaledCanvasCoversTheScreenAndStretchedChildrenFollow) {
     EXPECT_NEAR(r.width, 720, 1e-3f);
     EXPECT_NEAR(r.yMax(), 1280, 1e-3f);
     EXPECT_NEAR(r.height, 100, 1e-3f);
+}
+
+// A notched phone: the canvas that fits the safe area keeps its top bar below the notch and its
+// bottom clear of the gesture bar, scaled for the area's width; one that does not covers all.
+TEST_F(UiTest, ACanvasFittingTheSafeAreaStaysClearOfTheNotch) {
+    Screen::SetResolution(1080, 2400, false);
+    ASSERT_TRUE(Screen::SetSafeInsets(0, 120, 0, 60));
+    Canvas* canvas = MakeCanvas();
+    auto* scaler = canvas->gameObject()->AddComponent<CanvasScaler>();
+    scaler->fitSafeArea = true;
+    RectTransform* bar = MakeTopBar(canvas);
+    Canvas::ForceUpdateCanvases();
+    EXPECT_EQ(Screen::safeArea(), Rect(0, 60, 1080, 2220));
+    Rect r = bar->GetScreenRect();
+    EXPECT_NEAR(r.yMax(), 2280, 1e-3f);
+    EXPECT_NEAR(r.width, 1080, 1e-3f);
+    EXPECT_NEAR(r.height, 150, 1e-3f);
+    ExpectNear(canvas->GetComponent<RectTransform>()->size(), {720, 1480}, 1e-3f, "canvas");
+
+    scaler->fitSafeArea = false;
+    Canvas::ForceUpdateCanvases();
+    EXPECT_NEAR(bar->GetScreenRect().yMax(), 2400, 1e-3f);
+
+    // Insets that leave nothing are refused; a smaller screen holds the kept ones inside it.
+    EXPECT_FALSE(Screen::SetSafeInsets(0, 2000, 0, 400));
+    constexpr int kHuge = std::numeric_limits<int>::max();
+    EXPECT_FALSE(Screen::SetSafeInsets(kHuge, 0, kHuge, 0));
+    EXPECT_EQ(Screen::safeArea(), Rect(0, 60, 1080, 2220));
+    Screen::SetResolution(100, 100, false);
+    EXPECT_EQ(Screen::safeArea(), Rect(0, 60, 100, 1));
 }
 
 // The stick on the lower half of the screen; its background is a 200-unit circle.
