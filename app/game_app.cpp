@@ -8,6 +8,7 @@
 
 #include "app/display_loop.h"
 #include "app/script.h"
+#include "app/startup_timings.h"
 #include "app/type_setup.h"
 #include "game/bot/auto_player.h"
 #include "game/economy/data_controller.h"
@@ -192,6 +193,7 @@ int RunGame(const Options& options, const std::function<void()>& afterFrame) {
     scope.watcher = WatchScenes(options.level);
     platform::SceneManager::LoadScene("Splash");
 
+    StartupTimings timings(options.timings);
     std::optional<game::AutoPlayer> bot;
     if (options.bot) bot.emplace();
     long frames = 0;
@@ -202,6 +204,7 @@ int RunGame(const Options& options, const std::function<void()>& afterFrame) {
         if (bot) bot->BeforeFrame(platform::Time::timeAsDouble() + dt);
         platform::Engine::Frame(dt);
         ++frames;
+        timings.AfterFrame();
         if (afterFrame) afterFrame();
     }
     return display.exitCode();

@@ -70,6 +70,8 @@ std::string Usage() {
            "                      stop unless --frames or --seconds says otherwise\n"
            "  --at SECONDS        when to take the screenshot (default 0: the first frame)\n"
            "  --debug-draw        show colliders, the navigation mesh and agent paths (F1)\n"
+           "  --timings           print the wall clock when the first frame is shown and\n"
+           "                      when the home screen first takes touches\n"
            "  --help              show this text\n";
 }
 
@@ -117,6 +119,8 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
             o.bot = true;
         } else if (arg == "--debug-draw") {
             o.debugDraw = true;
+        } else if (arg == "--timings") {
+            o.timings = true;
         } else if (arg == "--help" || arg == "-h") {
             o.help = true;
         } else if (auto it = withValue.find(arg); it != withValue.end()) {

@@ -28,6 +28,7 @@ struct Options {
     std::string screenshotFile;
     double screenshotAt = 0;  // game seconds
     bool debugDraw = false;
+    bool timings = false;  // print when the first frame and the home screen came
     bool help = false;
 };
 

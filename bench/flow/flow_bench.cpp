@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/game_app.h"
+#include "app/startup_timings.h"
 #include "app/type_setup.h"
 #include "game/flow/stage_controller_3d.h"
 #include "game/ui/game_ui_controller.h"
@@ -32,14 +33,6 @@ std::string TempFolder() {
     return mkdtemp(pattern);
 }
 
-// The home screen takes touches once its cover has gone.
-bool HomeInteractive() {
-    game::GameUIController* ui = game::GameUIController::Instance();
-    game::StageController3D* stage = game::StageController3D::Instance();
-    return ui && stage && ui->touchPad && ui->touchPad->raycastTarget &&
-           stage->CurrentStage == game::StageScreen::Home;
-}
-
 // The program from its first line to the home screen taking touches: a fresh data folder, the
 // splash scene and its controllers, the game scene, the first stage and its navigation mesh.
 // Wall time: the game's own waits (two half seconds and the cover's fade) are frames here.
@@ -59,7 +52,7 @@ void RunToHome(benchmark::State& state, bool offscreen) {
         }
         state.ResumeTiming();
         int code = app::RunGame(o, [] {
-            if (HomeInteractive()) Engine::Quit();
+            if (app::HomeTakesInput()) Engine::Quit();
         });
         state.PauseTiming();
         if (code != 0) state.SkipWithError("the run failed");
@@ -118,7 +111,7 @@ void BM_GameSceneReload(benchmark::State& state) {
     for (auto _ : state) {
         SceneManager::LoadScene("Game3D");
         int frames = 0;
-        while (!HomeInteractive() && frames < 600) {
+        while (!app::HomeTakesInput() && frames < 600) {
             Engine::Frame(1.0f / 60);
             ++frames;
         }
@@ -170,7 +163,7 @@ void BM_EndSequenceToResult(benchmark::State& state) {
             game::GameUIController* ui = game::GameUIController::Instance();
             if (!stage || !ui) return;
             if (stage->CurrentStage == game::StageScreen::Home && !stage->IsOver &&
-                HomeInteractive()) {
+                app::HomeTakesInput()) {
                 stage->StartLevel();
                 stage->numCoin = 25;
                 for (int i = 0; i < 10; ++i)

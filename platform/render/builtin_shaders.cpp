@@ -9,6 +9,8 @@ const char* Defines(BuiltinProgram p) {
     switch (p) {
         case BuiltinProgram::Lit:
             return "#define LIT 1\n";
+        case BuiltinProgram::LitSoft:
+            return "#define LIT 1\n#define SOFT_SHADOWS 1\n";
         case BuiltinProgram::Depth:
             return "#define DEPTH 1\n";
         case BuiltinProgram::Unlit:
@@ -77,7 +79,6 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowOn;
-uniform float uShadowSoft;
 uniform float uShadowStrength;
 uniform float uShadowBias;
 uniform vec2 uShadowTexel;
@@ -88,13 +89,14 @@ float Lightness() {
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float ref = p.z - uShadowBias;
     float lit = texture(uShadowMap, vec3(p.xy, ref));
-    if (uShadowSoft > 0.5) {
-        lit += texture(uShadowMap, vec3(p.xy + vec2(uShadowTexel.x, 0.0), ref));
-        lit += texture(uShadowMap, vec3(p.xy - vec2(uShadowTexel.x, 0.0), ref));
-        lit += texture(uShadowMap, vec3(p.xy + vec2(0.0, uShadowTexel.y), ref));
-        lit += texture(uShadowMap, vec3(p.xy - vec2(0.0, uShadowTexel.y), ref));
-        lit /= 5.0;
-    }
+    // A separate program rather than a branch: a software renderer runs both sides of a branch.
+#ifdef SOFT_SHADOWS
+    lit += texture(uShadowMap, vec3(p.xy + vec2(uShadowTexel.x, 0.0), ref));
+    lit += texture(uShadowMap, vec3(p.xy - vec2(uShadowTexel.x, 0.0), ref));
+    lit += texture(uShadowMap, vec3(p.xy + vec2(0.0, uShadowTexel.y), ref));
+    lit += texture(uShadowMap, vec3(p.xy - vec2(0.0, uShadowTexel.y), ref));
+    lit /= 5.0;
+#endif
     return mix(1.0, lit, uShadowStrength);
 }
 #endif

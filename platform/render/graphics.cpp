@@ -47,9 +47,10 @@ struct Programs {
 };
 
 struct State {
-    Programs lit, unlit, depth;
+    Programs lit, litSoft, unlit, depth;
     uint32_t builtFor = 0;
     bool programsOk = false;
+    bool softBuilt = false, softOk = false;  // for the current context
     RenderTarget frame, shadowMap;
     // The camera's items and their world boxes, kept between frames to reuse the storage.
     std::vector<DrawItem> items;
@@ -72,31 +73,39 @@ State& S() {
     return s;
 }
 
-bool EnsurePrograms() {
-    State& s = S();
-    if (s.builtFor == Display::contextGeneration()) return s.programsOk;
-    s.builtFor = Display::contextGeneration();
-    s.programsOk = true;
-    const std::pair<Programs*, BuiltinProgram> all[] = {{&s.lit, BuiltinProgram::Lit},
-                                                        {&s.unlit, BuiltinProgram::Unlit},
-                                                        {&s.depth, BuiltinProgram::Depth}};
-    const char* labels[] = {"Lit", "Unlit", "Depth"};
-    int i = 0;
-    for (auto [programs, kind] : all) {
-        std::string label = labels[i++];
-        s.programsOk &=
-            programs->plain.Build(label, BuiltinVertexSource(kind), BuiltinFragmentSource(kind));
-        s.programsOk &= programs->skinned.Build(label + " skinned", BuiltinVertexSource(kind, true),
-                                                BuiltinFragmentSource(kind));
-    }
-    if (s.programsOk) {
-        for (ShaderProgram* p : {&s.lit.plain, &s.lit.skinned, &s.unlit.plain, &s.unlit.skinned}) {
+bool BuildPrograms(Programs& programs, BuiltinProgram kind, const std::string& label) {
+    bool ok = programs.plain.Build(label, BuiltinVertexSource(kind), BuiltinFragmentSource(kind)) &&
+              programs.skinned.Build(label + " skinned", BuiltinVertexSource(kind, true),
+                                     BuiltinFragmentSource(kind));
+    if (ok && kind != BuiltinProgram::Depth) {
+        for (ShaderProgram* p : {&programs.plain, &programs.skinned}) {
             p->Use();
             p->Set("uMainTex", 0);
             p->Set("uShadowMap", 1);
         }
     }
+    return ok;
+}
+
+bool EnsurePrograms() {
+    State& s = S();
+    if (s.builtFor == Display::contextGeneration()) return s.programsOk;
+    s.builtFor = Display::contextGeneration();
+    s.softBuilt = false;
+    s.programsOk = BuildPrograms(s.lit, BuiltinProgram::Lit, "Lit") &&
+                   BuildPrograms(s.unlit, BuiltinProgram::Unlit, "Unlit") &&
+                   BuildPrograms(s.depth, BuiltinProgram::Depth, "Depth");
     return s.programsOk;
+}
+
+// The lit programs for this frame's shadows. The soft ones are built when a soft light first
+// shows up, so that the first frame of a hard-lit game compiles two programs fewer.
+Programs& LitPrograms(const Shadow& shadow) {
+    State& s = S();
+    if (!shadow.soft) return s.lit;
+    if (!s.softBuilt) s.softOk = BuildPrograms(s.litSoft, BuiltinProgram::LitSoft, "Lit soft");
+    s.softBuilt = true;
+    return s.softOk ? s.litSoft : s.lit;
 }
 
 void SetMaterial(ShaderProgram& p, const Material& m) {
@@ -133,6 +142,8 @@ Shadow RenderShadowMap(const std::vector<DrawItem>& items, const std::vector<Bou
     for (size_t i = 0; i < items.size(); ++i) {
         const DrawItem& it = items[i];
         if (it.material->transparent()) continue;
+        // Only where shadows fall or come from: a wide unlit backdrop would spread the texels.
+        if (!it.castShadows && !(it.material->lit() && it.receiveShadows)) continue;
         const Bounds& b = bounds[i];
         if (!any)
             area = b;
@@ -199,7 +210,6 @@ void SetLighting(ShaderProgram& p, const Shadow& sh, const Matrix4x4& viewProj) 
     Color a = RenderSettings::ambientLight;
     p.Set("uAmbient", Vector3(a.r, a.g, a.b));
     p.Set("uLightViewProj", sh.viewProj);
-    p.Set("uShadowSoft", sh.soft ? 1.0f : 0.0f);
     p.Set("uShadowStrength", light ? std::clamp(light->shadowStrength, 0.0f, 1.0f) : 0.0f);
     p.Set("uShadowBias", light ? light->shadowBias : 0.0f);
     float texel = 1.0f / static_cast<float>(std::max(1, S().shadowMap.width()));
@@ -213,7 +223,7 @@ void DrawPass(const std::vector<const DrawItem*>& list, const Shadow& shadow) {
     ShaderProgram* current = nullptr;
     for (const DrawItem* it : list) {
         const Material& m = *it->material;
-        ShaderProgram* p = &(m.lit() ? s.lit : s.unlit).For(*it);
+        ShaderProgram* p = &(m.lit() ? LitPrograms(shadow) : s.unlit).For(*it);
         if (p != current) {
             p->Use();
             current = p;
@@ -260,8 +270,9 @@ void RenderCamera(const Camera& cam, bool first, bool withDebugLines) {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
     Matrix4x4 viewProj = cam.projectionMatrix() * cam.worldToCameraMatrix();
-    SetLighting(s.lit.plain, shadow, viewProj);
-    SetLighting(s.lit.skinned, shadow, viewProj);
+    Programs& lit = LitPrograms(shadow);
+    SetLighting(lit.plain, shadow, viewProj);
+    SetLighting(lit.skinned, shadow, viewProj);
     for (ShaderProgram* p : {&s.unlit.plain, &s.unlit.skinned}) {
         p->Use();
         p->Set("uViewProj", viewProj);

@@ -45,7 +45,7 @@ struct RenderSettings {
     static inline Color ambientLight{0.45f, 0.45f, 0.5f, 1};
     // Half-size of the square the shadow map covers around what the camera sees.
     static inline float shadowDistance = 30;
-    static inline int shadowMapSize = 1024;
+    static inline int shadowMapSize = 768;  // fitted to the lit stage: about 25 texels a unit
 };
 
 }  // namespace platform

@@ -52,6 +52,10 @@ DrawState& S() {
 bool Append(UiCanvasMesh& out, Graphic& g, float alpha, const Clip& clip, VertexHelper& vh) {
     g.PopulateMesh(vh);
     if (vh.currentVertCount() == 0 || vh.currentIndexCount() == 0) return false;
+    // A graphic faded to nothing still covers its pixels in a software renderer: leave it out.
+    if (std::none_of(vh.vertices().begin(), vh.vertices().end(),
+                     [alpha](const UIVertex& v) { return v.color.a * alpha > 0; }))
+        return false;
     size_t base = out.positions.size();
     const Matrix4x4& m = g.transform()->localToWorldMatrix();
     for (const UIVertex& v : vh.vertices()) out.positions.push_back(MultiplyPoint(m, v.position));

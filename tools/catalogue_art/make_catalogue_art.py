@@ -16,7 +16,7 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "shapes"))
 from shapes import box, circle, grow, segment, subtract, union, write_png  # noqa: E402
 
-SIZE = 256
+SIZE = 160  # shop cards show them at up to about 160 pixels; each costs SIZE² × 4 bytes in memory
 OUTLINE = (24, 30, 52)
 LOCKED = (58, 66, 92)
 VISOR = (150, 210, 235)

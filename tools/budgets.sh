@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# Measures the whole game against its budgets on the biggest shipped level (the stage template
+# with the most objects) or on the level given, and prints each figure against its goal:
+#   frames drawn offscreen at 720 x 1280 by the software renderer on one thread   >= 60 fps
+#   in a window: process start to the first frame shown                           <= 0.3 s
+#   in a window: process start to the home screen taking touches                  <= 1 s + 0.3 s
+#   peak memory, headless play                                                    <= 40 MB
+#   peak memory in a window, above what the GL driver alone takes                 <= 80 MB
+#   stripped program plus every asset                                             <= 10 MB
+#   headless play against real time                                              >= 200 x
+# The window figures need an X display: DISPLAY, else Xvfb when it is installed (the rest are
+# measured without one). Usage: tools/budgets.sh [BUILD_DIR] [LEVEL]   (default: build)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build="${1:-build}"
+level="${2:-}"
+game="$build/app/silent-station"
+bench="$build/bench/budgets/bench_budgets"
+baseline="$build/tools/gl_baseline/gl-baseline"
+for f in "$game" "$bench" "$baseline"; do
+  [ -x "$f" ] || { echo "budgets: $f is missing; build first: cmake --build $build" >&2; exit 2; }
+done
+script=bench/budgets/play.script
+work="$(mktemp -d)"
+xvfb=""
+cleanup() {
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+if [ -z "$level" ]; then
+  level="$(python3 - <<'EOF'
+import json, pathlib, re
+best, most = 1, -1
+for f in sorted(pathlib.Path("assets/StageLevel").glob("Level_*.prefab.json")):
+    m = re.fullmatch(r"Level_(\d+)\.prefab\.json", f.name)
+    if not m:
+        continue
+    count = len(json.loads(f.read_text()).get("objects", []))
+    if count > most:
+        best, most = int(m.group(1)), count
+print(best)
+EOF
+)"
+fi
+echo "level $level (assets/StageLevel/Level_$level.prefab.json)"
+
+# run NAME ARGS...: runs the command in a fresh process; prints its peak resident memory in MB
+# and, with --timings, the seconds from the process start to each timing line.
+run() {
+  python3 - "$@" <<'EOF'
+import resource, subprocess, sys, time
+start = time.time()
+out = subprocess.run(sys.argv[1:], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+peak = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss / 1024
+marks = {}
+for line in out.stdout.splitlines():
+    parts = line.split()
+    if len(parts) == 3 and parts[0] == "timing":
+        marks[parts[1]] = float(parts[2]) - start
+print(f"{peak:.1f}", f"{marks.get('first_frame', -1):.3f}", f"{marks.get('home_input', -1):.3f}",
+      out.returncode)
+EOF
+}
+median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+verdict() {  # figure goal unit lower|higher
+  python3 -c "import sys; f,g=float(sys.argv[1]),float(sys.argv[2]); \
+ok = f <= g if sys.argv[4] == 'lower' else f >= g; \
+print(f'{f:10.3f} {sys.argv[3]:4} goal {\"<=\" if sys.argv[4]==\"lower\" else \">=\"} {g:g}  {\"ok\" if ok else \"MISSED\"}')" "$@"
+}
+
+# Offscreen frames and headless speed: the budget benchmark.
+SS_BUDGET_LEVEL="$level" "$bench" --benchmark_format=json >"$work/bench.json" 2>/dev/null
+read -r fps speed < <(python3 - "$work/bench.json" <<'EOF'
+import json, sys
+runs = {b["name"].split("/")[0]: b for b in json.load(open(sys.argv[1]))["benchmarks"]}
+print(runs["BM_OffscreenFrame720x1280"]["fps"], runs["BM_HeadlessPlay"]["x_real_time"])
+EOF
+)
+printf '%-52s %s\n' "offscreen 720x1280, LP_NUM_THREADS=1 (fps)" "$(verdict "$fps" 60 fps higher)"
+printf '%-52s %s\n' "headless play against real time" "$(verdict "$speed" 200 x higher)"
+
+read -r headlessPeak _ < <(run "$game" --headless --data-dir "$work/headless" --seed 1 \
+  --level "$level" --script "$script" --seconds 40)
+printf '%-52s %s\n' "peak memory, headless play" "$(verdict "$headlessPeak" 40 MB lower)"
+
+strip -o "$work/silent-station" "$game"
+size="$(du -cb "$work/silent-station" assets | tail -1 | cut -f1)"
+printf '%-52s %s\n' "stripped program + assets" \
+  "$(verdict "$(python3 -c "print($size / 1048576)")" 10 MB lower)"
+
+if [ -z "${DISPLAY:-}" ] && command -v Xvfb >/dev/null; then
+  Xvfb :77 -screen 0 1280x1440x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb=$!
+  export DISPLAY=:77
+  sleep 1
+fi
+if [ -z "${DISPLAY:-}" ]; then
+  echo "window budgets: no X display and no Xvfb (apt-get install xvfb); skipped"
+  exit 0
+fi
+firsts=() homes=() peaks=()
+for i in 1 2 3 4 5; do
+  read -r peak first home code < <(run "$game" --data-dir "$work/window$i" --seed 1 \
+    --level "$level" --timings --seconds 2)
+  firsts+=("$first") homes+=("$home") peaks+=("$peak")
+done
+first="$(printf '%s\n' "${firsts[@]}" | median)"
+home="$(printf '%s\n' "${homes[@]}" | median)"
+printf '%-52s %s\n' "window: start to first frame (s, median of 5)" "$(verdict "$first" 0.3 s lower)"
+printf '%-52s %s\n' "window: start to home taking touches (s)" "$(verdict "$home" 1.3 s lower)"
+# The stage flow waits 0.5 s twice, then the home screen's cover fades for 0.4 s before it
+# takes touches: what the start itself adds is the rest.
+printf '%-52s %s\n' "  beyond the game's 1.4 s of timed waits and fades" \
+  "$(verdict "$(python3 -c "print($home - 1.4)")" 0.3 s lower)"
+read -r windowPeak _ < <(run "$game" --data-dir "$work/window-play" --seed 1 --level "$level" \
+  --script "$script" --seconds 12)
+read -r driverPeak _ < <(run "$baseline")
+printf '%-52s %s\n' "window: peak memory ${windowPeak} MB - GL driver ${driverPeak} MB" \
+  "$(verdict "$(python3 -c "print($windowPeak - $driverPeak)")" 80 MB lower)"
