@@ -167,6 +167,7 @@ void StageController3D::Update() {
 }
 
 void StageController3D::UpdateKills() {
+    if (IsOver) return;  // the world runs on after the end, but its result is settled
     ++numKills;
     SingleStageController* stage = Stage();
     int total = stage ? stage->TotalGoalsCount() : 0;

@@ -195,6 +195,7 @@ void EventSystem::ProcessPress(Pointer& p, bool pressed, bool released) {
         d.pressPosition = d.position;
         d.pointerPressRaycast = d.pointerCurrentRaycast;
         SetPointerEnter(d, over);
+        d.rawPointerPress = over;  // before the handlers: they ask what the press landed on
         GameObject* press =
             ExecuteHierarchy<IPointerDownHandler>(over, [&](auto& h) { h.OnPointerDown(d); });
         if (!press) press = HandlerObject<IPointerClickHandler>(over);
@@ -204,7 +205,6 @@ void EventSystem::ProcessPress(Pointer& p, bool pressed, bool released) {
         d.clickTime = now;
         p.lastPress = press;
         d.pointerPress = press;
-        d.rawPointerPress = over;
         d.pointerDrag = HandlerObject<IDragHandler>(over);
         Execute<IInitializePotentialDragHandler>(d.pointerDrag.get(),
                                                  [&](auto& h) { h.OnInitializePotentialDrag(d); });

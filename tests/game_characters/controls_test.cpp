@@ -11,6 +11,7 @@
 #include "game/flow/global_controller.h"
 #include "game/flow/level_controller.h"
 #include "game/input/touch_controller.h"
+#include "game/ui/game_ui_controller.h"
 #include "platform/core/application.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
@@ -91,11 +92,15 @@ TEST_F(ControlsTest, InTapModeATapWalksTheImposterThereAndATapOnACrewmateSendsIt
     Vector3 at4;
     State stateAt4 = State::Run;
     bool sampled = false;
+    // The first tap in game dismisses the tutorial for good: no hint 2 s into play.
+    bool hintShown = false;
     ASSERT_EQ(app::RunGame(options,
                            [&] {
                                // The applied remote configuration turns the joystick on.
                                if (auto* global = game::GlobalController::Instance())
                                    global->IsUsingJoystick = false;
+                               auto* ui = game::GameUIController::Instance();
+                               if (ui && ui->tapTut && ui->tapTut->activeSelf()) hintShown = true;
                                game::Imposter* imposter = TheImposter();
                                if (!imposter || sampled || platform::Time::time() < 4) return;
                                sampled = true;
@@ -106,6 +111,7 @@ TEST_F(ControlsTest, InTapModeATapWalksTheImposterThereAndATapOnACrewmateSendsIt
     EXPECT_NEAR(at4.x, -3, 0.3f) << "walked to the tapped point";
     EXPECT_NEAR(at4.y, 4, 0.3f);
     EXPECT_EQ(stateAt4, State::Idle) << "and stopped there";
+    EXPECT_FALSE(hintShown) << "the tap at 2.5 s dismissed the tutorial";
 
     std::vector<std::string> kills = Events("kill");
     ASSERT_EQ(kills.size(), 1u);

@@ -54,6 +54,21 @@ TEST_F(StageFlowTest, TheLastGoalEndsTheLevelOnceWhateverElseEndsItInTheSameFram
     EXPECT_EQ(stage->CurrentStage, StageScreen::Complete);
 }
 
+// A crewmate walking into a saw after the imposter died is no goal of the failed level.
+TEST_F(StageFlowTest, NoGoalCountsOnceTheLevelHasEnded) {
+    UseStage(kTwoCrewStage);
+    StageController3D* stage = StartScene();
+    stage->StartLevel();
+    stage->End();  // failed
+    stage->UpdateKills();
+    stage->UpdateKills();
+    Seconds(1.5f);
+    EXPECT_EQ(stage->numKills, 0);
+    EXPECT_FALSE(stage->IsLevelCompleted());
+    EXPECT_TRUE(EventsNamed(Events(), "goal").empty());
+    EXPECT_EQ(EventsNamed(Events(), "level_ended").size(), 1u);
+}
+
 TEST_F(StageFlowTest, TheAlarmIsCancelledOnlyWhenEveryCallerIsDead) {
     UseStage(kTwoCrewStage);
     StageController3D* stage = StartScene();

@@ -1,73 +1,10 @@
 #pragma once
-#include <filesystem>
-#include <fstream>
-#include <string>
-#include <vector>
-
-#include "game/characters/crew_mate.h"
-#include "game/characters/imposter.h"
-#include "platform/core/event_log.h"
-#include "platform/core/game_object.h"
-#include "platform/core/scene.h"
-#include "platform/scene/resources.h"
-#include "platform/scene/scene_manager.h"
-#include "tests/support/game_world_fixture.h"
+#include "tests/support/stage_world_fixture.h"
 
 // An open room (a floor, one wall at (0, -8) running along Y from -10 to -6, a level controller
 // whose coin is the shipped one), the shipped stage object templates placed in it, and the
 // run's event lines.
-class StageObjectsTest : public GameWorldTest {
+class StageObjectsTest : public StageWorldTest {
 protected:
-    StageObjectsTest() : GameWorldTest({SS_TEST_DATA_DIR, ShippedAssets()}) {}
-
-    void SetUp() override {
-        GameWorldTest::SetUp();
-        eventsFile = dataFolder / "events.jsonl";
-        ASSERT_TRUE(platform::EventLog::Open(eventsFile.string()));
-        platform::SceneManager::LoadScene("Room");
-        stage = platform::FindGameObject("Stage");
-        ASSERT_TRUE(stage);
-    }
-    void TearDown() override {
-        platform::EventLog::Close();
-        GameWorldTest::TearDown();
-    }
-
-    template <class T>
-    T* Place(const std::string& templatePath, platform::Vector3 at, const std::string& name = "") {
-        auto* original = platform::Resources::Load<platform::GameObject>(templatePath);
-        EXPECT_TRUE(original) << templatePath;
-        if (!original) return nullptr;
-        platform::GameObject* copy = platform::Instantiate(original, stage->transform());
-        copy->transform()->set_position(at);
-        copy->SetActive(true);
-        if (!name.empty()) copy->name = name;
-        return copy->GetComponent<T>();
-    }
-
-    game::Imposter* PlaceImposter(platform::Vector3 at) {
-        auto* imposter = Place<game::Imposter>("Characters/Imposter", at);
-        imposter->SetUp({}, game::State::Idle, game::CharacterAnimationState::IdleKnife, 1);
-        imposter->ResetStates();
-        return imposter;
-    }
-
-    game::CrewMate* PlaceCrewMate(platform::Vector3 at, const std::string& name) {
-        auto* crewMate = Place<game::CrewMate>("Characters/CrewMate", at, name);
-        crewMate->SetUp({}, game::State::Idle, game::CharacterAnimationState::Idle, 1);
-        return crewMate;
-    }
-
-    static void Seconds(float s) { Frames(static_cast<int>(s * 60 + 0.5f)); }
-
-    std::vector<std::string> EventLines(const std::string& name) const {
-        std::ifstream in(eventsFile);
-        std::vector<std::string> out;
-        for (std::string line; std::getline(in, line);)
-            if (line.find("{\"event\":\"" + name + "\"") == 0) out.push_back(line);
-        return out;
-    }
-
-    platform::GameObject* stage = nullptr;
-    std::filesystem::path eventsFile;
+    StageObjectsTest() : StageWorldTest("Room", {SS_TEST_DATA_DIR, ShippedAssets()}) {}
 };

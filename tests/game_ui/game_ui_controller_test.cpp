@@ -58,7 +58,7 @@ TEST_F(GameUiTest, InGameHidesTheHomeScreenAndEmptiesTheBar) {
     EXPECT_FLOAT_EQ(ui->touchPad->color.a, 0);
     EXPECT_FALSE(ui->homeUI->blocksRaycasts);
     EXPECT_TRUE(ui->ingameUI->blocksRaycasts);
-    EXPECT_FALSE(ui->touchPad->raycastTarget);  // tap mode: the imposter reads the pointer
+    EXPECT_TRUE(ui->touchPad->raycastTarget);  // tap mode too: a press dismisses the tutorial
     EXPECT_TRUE(ui->Canvas->gameObject()->activeSelf());
 }
 

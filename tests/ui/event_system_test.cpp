@@ -52,6 +52,8 @@ TEST_F(UiTest, HandlersAreFoundOnParentsAndTheTopmostTargetWins) {
     Tap(Screen({0, 150}));
     EXPECT_EQ(frontLog->events, (Events{"down", "up", "click"}));
     EXPECT_EQ(backLog->events, (Events{"down", "up", "click", "down", "up", "click"}));
+    EXPECT_EQ(frontLog->pressedOn, (Events{"Icon"}));
+    EXPECT_EQ(backLog->pressedOn, (Events{"Back", "Back"}));
 
     // A canvas with a higher sorting order is hit first, whatever was made first.
     Canvas* popup = MakeCanvas("Popup", 5);

@@ -106,7 +106,11 @@ class EventLog : public platform::Behaviour,
                  public platform::IPointerClickHandler {
 public:
     std::vector<std::string> events;
-    void OnPointerDown(platform::PointerEventData&) override { events.push_back("down"); }
+    std::vector<std::string> pressedOn;  // what each press landed on, as its handler saw it
+    void OnPointerDown(platform::PointerEventData& d) override {
+        events.push_back("down");
+        pressedOn.push_back(d.rawPointerPress ? d.rawPointerPress->name : "");
+    }
     void OnPointerUp(platform::PointerEventData&) override { events.push_back("up"); }
     void OnPointerClick(platform::PointerEventData&) override { events.push_back("click"); }
 };
