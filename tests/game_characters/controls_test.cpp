@@ -16,6 +16,7 @@
 #include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
+#include "tests/support/event_lines.h"
 
 using game::State;
 using platform::Vector3;
@@ -60,11 +61,7 @@ protected:
     void Script(const std::string& lines) { std::ofstream(options.scriptFile) << lines; }
 
     std::vector<std::string> Events(const std::string& name) const {
-        std::ifstream in(options.eventsFile);
-        std::vector<std::string> out;
-        for (std::string line; std::getline(in, line);)
-            if (line.find("{\"event\":\"" + name + "\"") == 0) out.push_back(line);
-        return out;
+        return EventsNamed(ReadLines(options.eventsFile), name);
     }
 
     static game::Imposter* TheImposter() {

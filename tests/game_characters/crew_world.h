@@ -11,6 +11,7 @@
 #include "platform/core/event_log.h"
 #include "platform/core/scene.h"
 #include "platform/scene/scene_loader.h"
+#include "tests/support/event_lines.h"
 #include "tests/support/game_world_fixture.h"
 
 // A game scene's stage flow (loader, screens, flow controller) playing a stage given as text,
@@ -64,11 +65,7 @@ protected:
 
     // The event lines named `name`, in order.
     std::vector<std::string> Events(const std::string& name) const {
-        std::ifstream in(eventsFile);
-        std::vector<std::string> out;
-        for (std::string line; std::getline(in, line);)
-            if (line.find("{\"event\":\"" + name + "\"") == 0) out.push_back(line);
-        return out;
+        return EventsNamed(ReadLines(eventsFile), name);
     }
 
     std::string eventsFile;
@@ -82,7 +79,8 @@ inline std::string CrewMateAt(int id, const std::string& name, float x, float y,
            R"(", "parent": 1, "prefab": "Characters/CrewMate", "overrides": {
              "transform": { "position": [)" +
            std::to_string(x) + ", " + std::to_string(y) + R"(, 0], "euler": [0, 0, )" +
-           std::to_string(heading) + R"(] }, "CrewMate": { "Type": "CrewMate" )" + crewFields + " } } }";
+           std::to_string(heading) + R"(] }, "CrewMate": { "Type": "CrewMate" )" + crewFields +
+           " } } }";
 }
 
 // A stage root with a floor and a navigation surface, listing the crewmates by id.

@@ -26,6 +26,7 @@
 #include "platform/scene/scene_loader.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/tween/tweens.h"
+#include "tests/support/event_lines.h"
 
 // ctest runs each test in its own process at the same time: one empty folder each.
 inline std::filesystem::path FreshFlowFolder() {
@@ -36,22 +37,6 @@ inline std::filesystem::path FreshFlowFolder() {
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     return folder;
-}
-
-inline std::vector<std::string> ReadLines(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
-// The event lines whose "event" is `name`.
-inline std::vector<std::string> EventsNamed(const std::vector<std::string>& lines,
-                                            const std::string& name) {
-    std::vector<std::string> out;
-    for (const std::string& l : lines)
-        if (l.find("{\"event\":\"" + name + "\"") == 0) out.push_back(l);
-    return out;
 }
 
 // The events named `name` of an event file, parsed.

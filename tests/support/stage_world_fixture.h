@@ -12,6 +12,7 @@
 #include "platform/core/scene.h"
 #include "platform/scene/resources.h"
 #include "platform/scene/scene_manager.h"
+#include "tests/support/event_lines.h"
 #include "tests/support/game_world_fixture.h"
 
 // A game world on one test scene whose object "Stage" takes the shipped templates a test places
@@ -63,11 +64,7 @@ protected:
     static void Seconds(float s) { Frames(static_cast<int>(s * 60 + 0.5f)); }
 
     std::vector<std::string> EventLines(const std::string& name) const {
-        std::ifstream in(eventsFile);
-        std::vector<std::string> out;
-        for (std::string line; std::getline(in, line);)
-            if (line.find("{\"event\":\"" + name + "\"") == 0) out.push_back(line);
-        return out;
+        return EventsNamed(ReadLines(eventsFile), name);
     }
 
     platform::GameObject* stage = nullptr;
