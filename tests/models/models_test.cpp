@@ -94,7 +94,7 @@ const Expected kModels[] = {
     {"models/props/Console", {"on", "off"}},
     {"models/props/Reactor", {"on", "off"}},
     {"models/props/Door", {"open/leaf_l", "open/leaf_r", "closed/leaf_l", "closed/leaf_r"}},
-    {"models/props/LootBox", {"open", "closed", "chest"}},
+    {"models/props/LootBox", {"open", "open/lid", "closed"}},
     {"models/props/Coin", {"coin"}},
     {"models/props/Key", {"key"}},
 };

@@ -5,6 +5,10 @@ pointing along +Z).
 Parts that show a state are separate nodes ("on"/"off", "open"/"closed"); parts that the game
 moves or tints on their own are files of their own (a saw's blade, a camera's head, a manhole's
 lid, a switch's button), for templates to nest under their moving objects.
+
+Props are painted: each part is one primitive whose vertices carry their colours, under one
+white material, so that a part costs one draw however many colours it shows. Weapons keep a
+material per colour: the rigs draw their blades flattened with the catalogue's materials.
 """
 from gltf_writer import Mesh, Model
 import shapes as s
@@ -21,21 +25,31 @@ PALETTE = {
 }
 
 
-class Kit:
-    """One model under construction: parts are nodes with a mesh of one or more colours."""
+PAINT = "Paint"  # the white material of painted parts; their vertices carry the colours
 
-    def __init__(self):
+
+class Kit:
+    """One model under construction: parts are nodes with a mesh of one or more colours,
+    painted (one primitive, coloured vertices) or with a primitive and material per colour."""
+
+    def __init__(self, painted=True):
         self.model = Model()
+        self.painted = painted
 
     def part(self, name, pieces, parent=None, pos=None, euler=None):
-        """pieces: (colour, shape) pairs merged per colour into one mesh."""
+        """pieces: (colour, shape) pairs merged into one mesh."""
         mesh = Mesh()
-        by_colour = {}
-        for colour, shape in pieces:
-            by_colour.setdefault(colour, []).append(shape)
-        for colour, group in by_colour.items():
-            self.model.material(colour, PALETTE[colour])
-            mesh.add(colour, *s.merge(*group))
+        if self.painted and pieces:
+            self.model.material(PAINT, PALETTE["White"])
+            colours = [PALETTE[colour] for colour, shape in pieces for _ in shape[0]]
+            mesh.add(PAINT, *s.merge(*(shape for _, shape in pieces)), colours=colours)
+        elif pieces:
+            by_colour = {}
+            for colour, shape in pieces:
+                by_colour.setdefault(colour, []).append(shape)
+            for colour, group in by_colour.items():
+                self.model.material(colour, PALETTE[colour])
+                mesh.add(colour, *s.merge(*group))
         return self.model.node(name, parent, pos, euler, mesh=mesh if pieces else None)
 
     def empty(self, name, parent=None, pos=None, euler=None):
@@ -54,7 +68,7 @@ def blade_outline(length, width, tip=0.35):
 
 def weapon(name):
     """Weapons lie with their broad side up, so the blade or gun reads from above."""
-    k = Kit()
+    k = Kit(painted=False)
     w = k.empty("grip")
     handle = ("Handle", s.cylinder(0.05, 0.24, axis="z", bevel=0.015))
     if name == "Default":  # a kitchen knife
@@ -109,7 +123,7 @@ def teeth(radius, height):
 
 
 def bullet(heavy):
-    k = Kit()
+    k = Kit(painted=False)
     if heavy:  # a rocket along +Z
         k.part("rocket", [("Leaf", s.capsule(0.11, 0.5, axis="z", segments=10)),
                           ("Red", s.ellipsoid((0.1, 0.1, 0.12), center=(0, 0, 0.22))),
@@ -332,9 +346,10 @@ def manhole_lid():
 
 
 def coin():
+    """A coin standing on its edge, its face toward +Z, so that a spin about +Y flips it."""
     k = Kit()
-    k.part("coin", [("Gold", s.cylinder(0.25, 0.06, segments=16, bevel=0.02)),
-                    ("Amber", s.box((0.07, 0.08, 0.22), (0, 0, 0)))], pos=[0, 0.3, 0])
+    k.part("coin", [("Gold", s.cylinder(0.3, 0.08, axis="z", segments=16, bevel=0.025)),
+                    ("Amber", s.box((0.08, 0.26, 0.1), (0, 0, 0)))], pos=[0, 0.4, 0])
     return k.model
 
 
@@ -348,16 +363,19 @@ def key():
 
 
 def loot_box():
-    """A chest: "closed" lid shut, "open" lid tipped back."""
+    """A chest in two states, each drawn whole by its own part: "closed" (the lid shut), and
+    "open" (the treasure showing, its "lid" tipped back) for a template to show instead."""
     k = Kit()
-    k.part("chest", [("Orange", s.rounded_box((0.9, 0.5, 0.6), 0.05, (0, 0.25, 0))),
-                     ("Gold", s.box((0.94, 0.08, 0.64), (0, 0.42, 0))),
-                     ("Gold", s.box((0.14, 0.16, 0.04), (0, 0.36, 0.31))),
-                     ("Gold", s.box((0.8, 0.04, 0.5), (0, 0.48, 0)))])  # the treasure, seen open
-    lid = [("Orange", s.rounded_box((0.9, 0.22, 0.6), 0.05, (0, 0.11, 0.3))),
-           ("Gold", s.box((0.1, 0.24, 0.64), (0, 0.11, 0.3)))]
-    k.part("closed", lid, pos=[0, 0.5, -0.3])
-    k.part("open", lid, pos=[0, 0.5, -0.3], euler=[-110, 0, 0])
+
+    def lid(y, z):
+        return [("Orange", s.rounded_box((0.9, 0.22, 0.6), 0.05, (0, y, z))),
+                ("Gold", s.box((0.1, 0.24, 0.64), (0, y, z)))]
+    chest = [("Orange", s.rounded_box((0.9, 0.5, 0.6), 0.05, (0, 0.25, 0))),
+             ("Gold", s.box((0.94, 0.08, 0.64), (0, 0.42, 0))),
+             ("Gold", s.box((0.14, 0.16, 0.04), (0, 0.36, 0.31)))]
+    k.part("closed", chest + lid(0.61, 0))
+    opened = k.part("open", chest + [("Gold", s.box((0.8, 0.04, 0.5), (0, 0.48, 0)))])
+    k.part("lid", lid(0.11, 0.3), opened, pos=[0, 0.5, -0.3], euler=[-110, 0, 0])
     return k.model
 
 
