@@ -10,7 +10,7 @@ Props are painted: each part is one primitive whose vertices carry their colours
 white material, so that a part costs one draw however many colours it shows. Weapons keep a
 material per colour: the rigs draw their blades flattened with the catalogue's materials.
 """
-from gltf_writer import Mesh, Model
+from gltf_writer import Mesh, Model, quat_from_euler
 import shapes as s
 
 PALETTE = {
@@ -144,20 +144,35 @@ def desk(width, depth):
              for x, c in zip(xs, buttons)])
 
 
+def placed(shape, pos, euler):
+    """A shape turned and moved as a node with this position and Euler angles would carry
+    it, so that it can join its neighbours' mesh: one draw instead of two."""
+    x, y, z, w = quat_from_euler(euler)
+
+    def turn(v):  # v + 2w(q x v) + 2 q x (q x v)
+        t = [2 * (y * v[2] - z * v[1]), 2 * (z * v[0] - x * v[2]), 2 * (x * v[1] - y * v[0])]
+        return [v[0] + w * t[0] + y * t[2] - z * t[1], v[1] + w * t[1] + z * t[0] - x * t[2],
+                v[2] + w * t[2] + x * t[1] - y * t[0]]
+    points, normals, tris = shape
+    return ([[a + b for a, b in zip(turn(p), pos)] for p in points],
+            [turn(n) for n in normals], tris)
+
+
 def screens(k, tilt, width, boxes):
     """A panel tipped back toward the camera, its screens shown "on" or "off"; boxes are
-    (x, z, width, depth) on the panel."""
-    k.part("panel", [("Dark", s.box((width, 0.06, 0.6), (0, 0.03, -0.3)))], **tilt)
+    (x, z, width, depth) on the panel. Returns the panel, for the caller's main part."""
     for name, colour in (("on", "Screen"), ("off", "ScreenOff")):
         k.part(name, [(colour, s.box((w, 0.02, d), (x, 0.07, z))) for x, z, w, d in boxes],
                **tilt)
+    return [("Dark", placed(s.box((width, 0.06, 0.6), (0, 0.03, -0.3)), tilt["pos"],
+                            tilt["euler"]))]
 
 
 def console():
     """A desk with a monitor; its screen shows "on" or "off"."""
     k = Kit()
-    k.part("desk", desk(1.2, 0.7))
-    screens(k, dict(pos=[0, 0.86, -0.15], euler=[55, 0, 0]), 1.1, [(0, -0.3, 0.95, 0.48)])
+    panel = screens(k, dict(pos=[0, 0.86, -0.15], euler=[55, 0, 0]), 1.1, [(0, -0.3, 0.95, 0.48)])
+    k.part("desk", desk(1.2, 0.7) + panel)
     return k.model
 
 
@@ -186,10 +201,10 @@ def table():
 
 def plant():
     k = Kit()
-    k.part("pot", [("Pot", s.lathe([(0.0, 0), (0.22, 0), (0.3, 0.45), (0.26, 0.45),
-                                    (0.0, 0.42)], 12))])
-    k.part("leaves", [("Leaf", s.ellipsoid((0.14, 0.45, 0.1), center=(dx, 0.8, dz)))
-                      for dx, dz in ((0, 0), (0.22, 0.05), (-0.2, 0.08), (0.05, -0.2))] +
+    k.part("plant", [("Pot", s.lathe([(0.0, 0), (0.22, 0), (0.3, 0.45), (0.26, 0.45),
+                                      (0.0, 0.42)], 12))] +
+           [("Leaf", s.ellipsoid((0.14, 0.45, 0.1), center=(dx, 0.8, dz)))
+            for dx, dz in ((0, 0), (0.22, 0.05), (-0.2, 0.08), (0.05, -0.2))] +
            [("Leaf", s.ellipsoid((0.3, 0.25, 0.3), center=(0, 0.55, 0)))])
     return k.model
 
@@ -200,24 +215,26 @@ def pipe():
                     ("Dark", s.cylinder(0.2, 0.12, center=(-0.8, 0.3, 0), axis="x")),
                     ("Dark", s.cylinder(0.2, 0.12, center=(0.8, 0.3, 0), axis="x")),
                     ("Dark", s.box((0.1, 0.16, 0.3), (-0.8, 0.08, 0))),
-                    ("Dark", s.box((0.1, 0.16, 0.3), (0.8, 0.08, 0)))])
-    k.part("valve", [("Red", s.torus(0.12, 0.025, center=(0, 0.55, 0), segments=12, sides=6))])
+                    ("Dark", s.box((0.1, 0.16, 0.3), (0.8, 0.08, 0))),
+                    ("Red", s.torus(0.12, 0.025, center=(0, 0.55, 0), segments=12, sides=6))])
     return k.model
 
 
 def door():
-    """A sliding door in a frame across X: "closed" leaves meet, "open" leaves are drawn back."""
+    """A sliding door in a frame across X: "closed" leaves meet, "open" leaves are drawn back.
+    A green lamp over it says the way is clear."""
     k = Kit()
     k.part("frame", [("Dark", s.box((0.2, 1.8, 0.4), (-0.9, 0.9, 0))),
                      ("Dark", s.box((0.2, 1.8, 0.4), (0.9, 0.9, 0))),
                      ("Dark", s.box((2.0, 0.2, 0.4), (0, 1.9, 0))),
-                     ("Amber", s.box((0.3, 0.06, 0.42), (0, 1.9, 0)))])
+                     ("Green", s.box((0.4, 0.08, 0.42), (0, 1.9, 0)))])
     for state, gap in (("closed", 0.4), ("open", 1.15)):
         root = k.empty(state)
         for side in (-1, 1):
             k.part("leaf_" + ("l" if side < 0 else "r"),
-                   [("Wall", s.box((0.8, 1.8, 0.12), (0, 0.9, 0))),
-                    ("Hazard", s.box((0.04, 1.8, 0.14), (-side * 0.38, 0.9, 0)))],
+                   [("Metal", s.box((0.8, 1.8, 0.12), (0, 0.9, 0))),
+                    ("Hazard", s.box((0.06, 1.8, 0.14), (-side * 0.37, 0.9, 0))),
+                    ("Glass", s.box((0.3, 0.5, 0.14), (side * 0.05, 1.25, 0)))],
                    root, pos=[side * gap, 0, 0])
     return k.model
 
@@ -401,9 +418,9 @@ def cassette():
 def control_board():
     """A long desk of controls, 2 by 0.8, with a row of screens."""
     k = Kit()
-    k.part("desk", desk(2.0, 0.8))
-    screens(k, dict(pos=[0, 0.86, -0.2], euler=[55, 0, 0]), 1.9,
-            [(x, -0.3, 0.55, 0.45) for x in (-0.62, 0, 0.62)])
+    panel = screens(k, dict(pos=[0, 0.86, -0.2], euler=[55, 0, 0]), 1.9,
+                    [(x, -0.3, 0.55, 0.45) for x in (-0.62, 0, 0.62)])
+    k.part("desk", desk(2.0, 0.8) + panel)
     return k.model
 
 
@@ -440,9 +457,9 @@ def steering_chair():
 def sync_screens():
     """A bank of screens, 2.2 wide and 0.4 deep, tipped back toward the camera above."""
     k = Kit()
-    k.part("frame", [("Dark", s.box((2.2, 1.0, 0.4), (0, 0.5, 0)))])
-    screens(k, dict(pos=[0, 1.0, 0.2], euler=[60, 0, 0]), 2.2,
-            [(x, z, 0.62, 0.2) for x in (-0.7, 0, 0.7) for z in (-0.15, -0.42)])
+    panel = screens(k, dict(pos=[0, 1.0, 0.2], euler=[60, 0, 0]), 2.2,
+                    [(x, z, 0.62, 0.2) for x in (-0.7, 0, 0.7) for z in (-0.15, -0.42)])
+    k.part("frame", [("Dark", s.box((2.2, 1.0, 0.4), (0, 0.5, 0)))] + panel)
     return k.model
 
 

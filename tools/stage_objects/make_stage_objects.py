@@ -90,7 +90,7 @@ def hidden(*parts):
 
 
 def flat(*parts):
-    """Parts that lie on the floor cast no shadow worth a draw."""
+    """Parts that lie on the floor (or stand in a wall) cast no shadow worth a draw."""
     return {p: {"MeshRenderer": {"castShadows": False}} for p in parts}
 
 
@@ -241,6 +241,27 @@ def furniture(kind, size, model, scale, off):
     t.write("Obstacles/" + kind)
 
 
+# Station props without a furniture kind: (name, collider size or None for a decoration that
+# blocks nothing, model, parts hidden, parts without a shadow). A plant stands in the way; a
+# pipe runs along a wall's top and a door is set into a wall, where a shadow would not show.
+PROPS = [
+    ("Plant", (0.7, 0.7, 1.2), "Plant", (), ()),
+    ("Pipe", None, "Pipe", (), ("pipe",)),
+    ("Door", None, "Door", ("open",), ("frame", "closed/leaf_l", "closed/leaf_r")),
+]
+
+
+def prop(name, size, model, off, unshadowed):
+    t = Template(name, layer="Obstacle" if size else None)
+    r = t.root
+    if size:
+        t.comp(r, "BoxCollider", size=list(size), center=[0, 0, -size[2] / 2])
+    children = hidden(*off)
+    children.update(flat(*unshadowed))
+    t.model("Model", r, model, euler=FACING, children=children)
+    t.write("Props/" + name)
+
+
 def spin_controller():
     keys = [0, 0.1, 0.2, 0.3]
     values = [[0, 0, a] for a in (0, 120, 240, 360)]
@@ -272,3 +293,5 @@ if __name__ == "__main__":
     loot("LootBox", "LootBox", 5, "LootBox", "closed", children=hidden("open"))
     for kind, size, model, scale, off in FURNITURE:
         furniture(kind, size, model, scale, off)
+    for name, size, model, off, unshadowed in PROPS:
+        prop(name, size, model, off, unshadowed)
