@@ -42,6 +42,7 @@ private:
     void LoadGameData(bool ignoreSaved);
     void CopyProgressIntoCatalogue();
     void CapLevel();
+    void FollowUnlockTrack();
     void LoadStats();
     void LoadSettings();
     void CountDailyLogin();

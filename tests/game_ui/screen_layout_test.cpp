@@ -155,7 +155,7 @@ TEST_P(ScreenLayoutTest, ResultScreensAndTheShopFitEveryScreen) {
     };
 
     data->Data.Coin = 1250;
-    showResult(4, 25, true);  // three quarters of the way to the first item
+    showResult(2, 25, true);  // half way to the first item
     ExpectApart({{"coins", R("CoinCanvas/CoinField")},
                  {"banner", R(result + "ResultBanner")},
                  {"item", R(result + "UnlockItemBg")},
@@ -165,7 +165,7 @@ TEST_P(ScreenLayoutTest, ResultScreensAndTheShopFitEveryScreen) {
                 size);
     Shot("result");
 
-    showResult(5, 25, true);  // the item is reached
+    showResult(3, 25, true);  // the item is reached
     ExpectApart({{"banner", R(result + "ResultBanner")},
                  {"item", R(result + "UnlockItemBg")},
                  {"caption", R(result + "UnlockItemBg/NewItemUnlock")},
