@@ -96,9 +96,7 @@ void DataController::FollowUnlockTrack() {
         levels += (levels.empty() ? "" : ",") + std::to_string(item->LevelLimit);
     if (Prefs::HasKey(PrefKeys::UnlockTrack) && Prefs::GetString(PrefKeys::UnlockTrack) == levels)
         return;
-    int reached = -1;
-    for (const ShopItemData* item : assets->ListItemsToUnlock)
-        if (item->LevelLimit < Data.Level) ++reached;
+    int reached = LastTrackItemPassed();
     if (reached != Data.LastUnlockItemByLevel) {
         Debug::Log("DataController: the unlock track changed; its position moves from " +
                    std::to_string(Data.LastUnlockItemByLevel) + " to " + std::to_string(reached));
@@ -106,6 +104,20 @@ void DataController::FollowUnlockTrack() {
         SaveData();
     }
     Prefs::SetString(PrefKeys::UnlockTrack, levels);
+}
+
+int DataController::LastTrackItemPassed() const {
+    int passed = -1;
+    if (const AssetController* assets = AssetController::Instance())
+        for (const ShopItemData* item : assets->ListItemsToUnlock)
+            if (item->LevelLimit < Data.Level) ++passed;
+    return passed;
+}
+
+void DataController::StartAtLevel(int level) {
+    Data.Level = level;
+    Data.LastUnlockItemByLevel = LastTrackItemPassed();
+    SaveData();
 }
 
 void DataController::LoadStats() {

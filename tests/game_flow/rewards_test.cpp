@@ -176,6 +176,18 @@ TEST_F(RewardsTest, ClaimingTheReachedItemUnlocksAndEquipsIt) {
     EXPECT_EQ(Events("reward").at(0)["kind"], "claim");
 }
 
+// A start at level 4 counts the items of levels 2 and 3 as passed: the bar goes half way from
+// the level-3 item to the level-5 one.
+TEST_F(RewardsTest, AStartAtALevelShowsTheTrackFromThatLevel) {
+    options.seconds = 8;
+    options.level = 4;
+    ASSERT_EQ(app::RunGame(options, Player(0, [](StageController3D&) {})), 0);
+    std::vector<nlohmann::json> result = Events("result");
+    ASSERT_EQ(result.size(), 1u);
+    EXPECT_EQ(result[0]["unlock_progress"], 50);
+    EXPECT_EQ(SavedData()["LastUnlockItemByLevel"], 1);
+}
+
 // Every shipped level from a fresh save, started as soon as its home screen is up, won, and
 // left with the next-level button: each item of the track arrives at its own level (announced
 // on the result screen, or unlocked by the level itself), none early, never more than four
