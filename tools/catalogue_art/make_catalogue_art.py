@@ -17,6 +17,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from shapes import box, circle, grow, segment, subtract, union, write_png  # noqa: E402
 
 SIZE = 160  # shop cards show them at up to about 160 pixels; each costs SIZE² × 4 bytes in memory
+DESIGN = 256  # the shapes below are drawn on a square of this many units, scaled to SIZE
 OUTLINE = (24, 30, 52)
 LOCKED = (58, 66, 92)
 VISOR = (150, 210, 235)
@@ -52,14 +53,17 @@ def convex(points):
     return d
 
 
-# A picture is a list of (colour, shape) layers painted in order over a clear background.
+# A picture is a list of (colour, shape) layers painted in order over a clear background, the
+# design square scaled to the picture so that distances stay one pixel of anti-aliasing wide.
 def paint(layers):
     pixels = bytearray(SIZE * SIZE * 4)
+    units = DESIGN / SIZE
     for y in range(SIZE):
         for x in range(SIZE):
             r = g = b = a = 0.0
             for colour, shape in layers:
-                cover = max(0.0, min(1.0, 0.5 - shape(x + 0.5, y + 0.5)))
+                distance = shape((x + 0.5) * units, (y + 0.5) * units) / units
+                cover = max(0.0, min(1.0, 0.5 - distance))
                 if cover == 0:
                     continue
                 out = cover + a * (1 - cover)
