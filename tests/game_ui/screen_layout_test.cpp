@@ -158,7 +158,7 @@ TEST_P(ScreenLayoutTest, ResultScreensAndTheShopFitEveryScreen) {
     showResult(2, 25, true);  // half way to the first item
     ExpectApart({{"coins", R("CoinCanvas/CoinField")},
                  {"banner", R(result + "ResultBanner")},
-                 {"item", R(result + "UnlockItemBg")},
+                 {"item card", R(result + "UnlockItemCard")},  // round the item's picture
                  {"progress", R(result + "UnlockItemBg/TxtUnlockProgress")},
                  {"x4", R(result + "LootField/BtnClaimX4")},
                  {"next", R(result + "BtnCoinLoseIt")}},
@@ -167,7 +167,7 @@ TEST_P(ScreenLayoutTest, ResultScreensAndTheShopFitEveryScreen) {
 
     showResult(3, 25, true);  // the item is reached
     ExpectApart({{"banner", R(result + "ResultBanner")},
-                 {"item", R(result + "UnlockItemBg")},
+                 {"item card", R(result + "UnlockItemCard")},  // round the item's picture
                  {"caption", R(result + "UnlockItemBg/NewItemUnlock")},
                  {"claim", R(result + "ItemUnlockField/BtnClaimItem")},
                  {"no thanks", R(result + "ItemUnlockField/BtnItemLoseIt")}},
