@@ -126,6 +126,14 @@ TEST_P(ScreenLayoutTest, ScalersMatchTheScreenAndNoMainControlsOverlap) {
 
     Find("MainCanvas/no_ads")->GetComponent<game::PopUp>()->Show();
     Seconds(0.5f);
+    Canvas::ForceUpdateCanvases();
+    const std::string noAds = "MainCanvas/no_ads/Panel/";
+    ExpectApart({{"icon", R(noAds + "Icon")},
+                 {"title", R(noAds + "TxtTitle")},
+                 {"message", R(noAds + "TxtContent")},
+                 {"remove ads", R(noAds + "BtnYes")},
+                 {"later", R(noAds + "BtnLater")}},
+                size);
     Shot("no_ads");
 }
 
