@@ -131,11 +131,11 @@ def weapon_parts(name):
                  (STEEL_DARK, box(128, 62, 56, 26, 8)),
                  (STEEL, box(128, 56, 50, 14, 6))]
     elif name == "Saw":
-        teeth = union(*[turned(convex([(118, 36), (138, 36), (128, 18)]), 128, 110, k * 30)
+        teeth = union(*[turned(convex([(119, 52), (137, 52), (128, 36)]), 128, 112, k * 30)
                         for k in range(12)])
-        disc = subtract(union(circle(128, 110, 76), teeth), circle(128, 110, 14))
-        parts = [(STEEL, disc), (STEEL_DARK, subtract(circle(128, 110, 30), circle(128, 110, 14))),
-                 (GRIP, box(128, 212, 40, 18, 9))]
+        disc = subtract(union(circle(128, 112, 62), teeth), circle(128, 112, 12))
+        parts = [(STEEL, disc), (STEEL_DARK, subtract(circle(128, 112, 26), circle(128, 112, 12))),
+                 (GRIP, box(128, 200, 36, 16, 8))]
     elif name == "Bazooka":
         parts = [(shade(SKINS["Green"], 0.7), box(128, 110, 30, 96, 14)),
                  (STEEL_DARK, box(128, 22, 36, 12, 6)),
