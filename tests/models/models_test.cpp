@@ -117,6 +117,21 @@ TEST_F(ModelsTest, EveryShippedModelIsATreeThatDrawsAndTheNamedPartsAreThere) {
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
+// A prop's part is one draw however many colours it shows: its vertices carry them.
+TEST_F(ModelsTest, EveryPropPartIsOnePaintedSubMesh) {
+    for (const std::string& path : ShippedFiles(".glb")) {
+        if (!path.starts_with("models/props/")) continue;
+        GameObject* copy = Copy(path);
+        ASSERT_TRUE(copy) << path;
+        for (MeshFilter* filter : copy->GetComponentsInChildren<MeshFilter>(true)) {
+            const Mesh* mesh = filter->sharedMesh();
+            ASSERT_TRUE(mesh) << path;
+            EXPECT_EQ(mesh->subMeshCount(), 1) << path << " " << filter->gameObject()->name;
+            EXPECT_EQ(mesh->colors().size(), static_cast<size_t>(mesh->vertexCount())) << path;
+        }
+    }
+}
+
 TEST_F(ModelsTest, TheFigureStandsOnTheGroundFacingForwardWithItsRightHandOnTheRight) {
     GameObject* figure = Copy("models/Character");
     ASSERT_TRUE(figure);
