@@ -262,7 +262,8 @@ def locker():
                       ("Dark", s.box((0.02, 1.8, 0.02), (0, 1.0, 0.355))),
                       ("Steel", s.box((0.3, 0.04, 0.02), (-0.2, 1.7, 0.355))),
                       ("Steel", s.box((0.3, 0.04, 0.02), (0.2, 1.7, 0.355))),
-                      ("Amber", s.box((0.8, 0.06, 0.7), (0, 2.0, 0)))])
+                      ("Steel", s.box((0.8, 0.06, 0.7), (0, 2.0, 0))),
+                      ("Amber", s.box((0.8, 0.065, 0.12), (0, 2.0, 0.25)))])
     return k.model
 
 
@@ -363,19 +364,21 @@ def manhole_lid():
 
 
 def coin():
-    """A coin standing on its edge, its face toward +Z, so that a spin about +Y flips it."""
+    """A coin lying face up, a little above the floor: from the camera's height a flat coin
+    reads round, where one on its edge would read as a sliver."""
     k = Kit()
-    k.part("coin", [("Gold", s.cylinder(0.3, 0.08, axis="z", segments=16, bevel=0.025)),
-                    ("Amber", s.box((0.08, 0.26, 0.1), (0, 0, 0)))], pos=[0, 0.4, 0])
+    k.part("coin", [("Gold", s.cylinder(0.3, 0.08, segments=16, bevel=0.025)),
+                    ("Amber", s.box((0.08, 0.1, 0.26), (0, 0, 0)))], pos=[0, 0.35, 0])
     return k.model
 
 
 def key():
+    """A key lying flat, drawn large enough to read at phone size."""
     k = Kit()
-    k.part("key", [("Gold", s.torus(0.14, 0.04, segments=12, sides=6)),
-                   ("Gold", s.box((0.4, 0.07, 0.06), (0.34, 0, 0))),
-                   ("Gold", s.box((0.06, 0.06, 0.14), (0.45, 0, -0.08))),
-                   ("Gold", s.box((0.06, 0.06, 0.1), (0.34, 0, -0.06)))], pos=[-0.1, 0.3, 0])
+    k.part("key", [("Gold", s.torus(0.19, 0.055, segments=12, sides=6)),
+                   ("Gold", s.box((0.55, 0.09, 0.08), (0.46, 0, 0))),
+                   ("Gold", s.box((0.08, 0.08, 0.19), (0.62, 0, -0.11))),
+                   ("Gold", s.box((0.08, 0.08, 0.14), (0.47, 0, -0.08)))], pos=[-0.15, 0.35, 0])
     return k.model
 
 
@@ -435,11 +438,11 @@ def electric_box():
 
 
 def resources():
-    """Stacked supply crates and a barrel, 1.3 by 0.9."""
+    """Stacked supply crates and a drum, 1.3 by 0.9; no orange, which is the loot's."""
     k = Kit()
     k.part("supplies", [("Crate", s.box((0.65, 0.8, 0.9), (-0.35, 0.4, 0))),
                         ("Wood", s.box((0.67, 0.08, 0.92), (-0.35, 0.76, 0))),
-                        ("Orange", s.cylinder(0.3, 0.6, center=(0.35, 0.3, 0.1), segments=12)),
+                        ("Panel", s.cylinder(0.3, 0.6, center=(0.35, 0.3, 0.1), segments=12)),
                         ("Dark", s.torus(0.3, 0.03, center=(0.35, 0.45, 0.1), segments=12, sides=4))])
     return k.model
 

@@ -189,8 +189,9 @@ def manhole():
     t.write("Manhole")
 
 
-def loot(name, kind, value, model, part, children=None):
-    """part: the model's node whose renderer is the loot's mesh (hidden when a box breaks)."""
+def loot(name, kind, value, model, part, children=None, scale=None):
+    """part: the model's node whose renderer is the loot's mesh (hidden when a box breaks).
+    scale: a box's (its body is never scaled by the game; a coin's and key's are)."""
     t = Template(name, layer="Loot" if kind != "LootBox" else "TapBox",
                  tag="Loot" if kind != "LootBox" else "LootBox")
     r = t.root
@@ -200,7 +201,7 @@ def loot(name, kind, value, model, part, children=None):
         # A dropped coin is picked up only once it has popped in; a placed one from set-up.
         t.comp(r, "SphereCollider", isTrigger=True, radius=0.45, center=[0, 0, -0.5],
                enabled=kind != "Coin")
-    body = t.model("Body", r, model, euler=FACING, children=children)
+    body = t.model("Body", r, model, euler=FACING, scale=scale, children=children)
     spark = sparks(t, r, [1, 0.95, 0.6, 1], 3, name="Spark", pos=(0, 0, -0.6))
     collect = sparks(t, r, [1, 0.9, 0.4, 1], 0, name="Collect", pos=(0, 0, -0.6), loop=False, burst=14)
     t.objects[spark - 1]["components"][0]["fields"]["main"]["playOnAwake"] = True
@@ -290,7 +291,7 @@ if __name__ == "__main__":
     manhole()
     loot("Coin", "Coin", 1, "Coin", "coin")
     loot("Key", "Key", 0, "Key", "key")
-    loot("LootBox", "LootBox", 5, "LootBox", "closed", children=hidden("open"))
+    loot("LootBox", "LootBox", 5, "LootBox", "closed", children=hidden("open"), scale=(1.25,) * 3)
     for kind, size, model, scale, off in FURNITURE:
         furniture(kind, size, model, scale, off)
     for name, size, model, off, unshadowed in PROPS:
