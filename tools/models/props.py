@@ -203,9 +203,9 @@ def plant():
     k = Kit()
     k.part("plant", [("Pot", s.lathe([(0.0, 0), (0.22, 0), (0.3, 0.45), (0.26, 0.45),
                                       (0.0, 0.42)], 12))] +
-           [("Leaf", s.ellipsoid((0.14, 0.45, 0.1), center=(dx, 0.8, dz)))
+           [("Leaf", s.ellipsoid((0.14, 0.45, 0.1), center=(dx, 0.8, dz), segments=8, rings=5))
             for dx, dz in ((0, 0), (0.22, 0.05), (-0.2, 0.08), (0.05, -0.2))] +
-           [("Leaf", s.ellipsoid((0.3, 0.25, 0.3), center=(0, 0.55, 0)))])
+           [("Leaf", s.ellipsoid((0.3, 0.25, 0.3), center=(0, 0.55, 0), segments=10, rings=6))])
     return k.model
 
 
