@@ -1,6 +1,6 @@
 #include "game/flow/stage_check.h"
 
-#include <map>
+#include <optional>
 
 #include "game/characters/weapon_controller.h"
 #include "game/flow/single_stage_controller.h"
@@ -38,17 +38,16 @@ bool OnMesh(Vector3 p) {
 // manhole it can walk into (and of the manholes those lead to, and so on).
 class Reach {
 public:
-    Reach(Vector3 start, const std::vector<GameObject*>& manholes) : starts_{start} {
+    Reach(Vector3 start, const std::vector<GameObject*>& manholes,
+          const std::vector<std::vector<size_t>>& links)
+        : starts_{start} {
         std::vector<bool> entered(manholes.size(), false);
         for (bool grew = true; grew;) {
             grew = false;
             for (size_t k = 0; k < manholes.size(); ++k) {
                 if (entered[k] || !Within(Ground(*manholes[k]), kManholeReach)) continue;
                 entered[k] = grew = true;
-                for (size_t l = 0; l < manholes.size(); ++l)
-                    if (l != k &&
-                        parts::ManholeIndex(*manholes[l]) == parts::ManholeIndex(*manholes[k]))
-                        starts_.push_back(Ground(*manholes[l]));
+                for (size_t l : links[k]) starts_.push_back(Ground(*manholes[l]));
             }
         }
     }
@@ -67,20 +66,10 @@ private:
     std::vector<Vector3> starts_;
 };
 
-void CheckManholes(const std::vector<GameObject*>& manholes, StageFaults& faults) {
-    std::map<int, int> perIndex;
-    for (GameObject* m : manholes) ++perIndex[*parts::ManholeIndex(*m)];
-    for (GameObject* m : manholes) {
-        int index = *parts::ManholeIndex(*m);
-        if (perIndex[index] < 2)
-            faults.minor.push_back("manhole " + Named(*m) + " has no partner of index " +
-                                   std::to_string(index));
-    }
-}
-
 void CheckNavigation(GameObject& imposter, const std::vector<GameObject*>& crew,
                      const std::vector<GameObject*>& boxes,
-                     const std::vector<GameObject*>& manholes, StageFaults& faults) {
+                     const std::vector<GameObject*>& manholes,
+                     const std::vector<std::vector<size_t>>& links, StageFaults& faults) {
     if (!NavMesh::hasData()) {
         faults.blocking.push_back("no floor to walk on: the navigation mesh could not be built");
         return;
@@ -90,7 +79,7 @@ void CheckNavigation(GameObject& imposter, const std::vector<GameObject*>& crew,
                                   " stands off the navigation mesh");
         return;
     }
-    Reach reach(Ground(imposter), manholes);
+    Reach reach(Ground(imposter), manholes, links);
     const float strike = WeaponController::MinRange;
     for (GameObject* c : crew) {
         if (!OnMesh(Ground(*c))) {
@@ -125,9 +114,15 @@ StageFaults CheckStage(const SingleStageController& stage) {
         faults.blocking.push_back("no floor: none is listed and no child is named Floor");
     if (crew.empty() && boxes.empty())
         faults.blocking.push_back("no goal: no crewmate or loot box to finish");
-    CheckManholes(manholes, faults);
+    std::vector<std::optional<int>> indices;
+    for (GameObject* m : manholes) indices.push_back(parts::ManholeIndex(*m));
+    const std::vector<std::vector<size_t>> links = PortalLinks(indices);
+    for (size_t k = 0; k < manholes.size(); ++k)
+        if (links[k].empty())
+            faults.minor.push_back("manhole " + Named(*manholes[k]) + " has no partner of index " +
+                                   std::to_string(*indices[k]));
     if (!imposters.empty() && stage.GetComponentInChildren<platform::NavMeshSurface>(true))
-        CheckNavigation(*imposters.front(), crew, boxes, manholes, faults);
+        CheckNavigation(*imposters.front(), crew, boxes, manholes, links, faults);
     return faults;
 }
 
