@@ -128,6 +128,7 @@ public:
     ~RunScope() {
         platform::SceneManager::RemoveSceneLoadedListener(watcher);
         game::LevelController::StageOverride = nullptr;
+        game::LevelController::StageOverrideFile.clear();
         platform::Scenes::ResetAll();
         platform::Resources::UnloadAll();
         platform::Services::Reset();  // waits for the service clients' worker threads
@@ -170,6 +171,7 @@ int RunGame(const Options& options, const std::function<void()>& afterFrame) {
     if (!options.stageFile.empty()) {
         game::LevelController::StageOverride = LoadStageFile(options.stageFile);
         if (!game::LevelController::StageOverride) return 2;
+        game::LevelController::StageOverrideFile = options.stageFile;
     }
     std::optional<Script> script;
     if (!options.scriptFile.empty()) {
