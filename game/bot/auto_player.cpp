@@ -12,6 +12,7 @@
 #include "game/flow/level_controller.h"
 #include "game/flow/single_stage_controller.h"
 #include "game/flow/stage_controller_3d.h"
+#include "game/input/touch_controller.h"
 #include "game/stage_objects/laser_trap.h"
 #include "game/stage_objects/loot_box.h"
 #include "game/stage_objects/saw.h"
@@ -38,8 +39,8 @@ constexpr int kFinger = 0;
 constexpr double kHomeDelay = 0.8;    // seconds the home screen shows before the bot taps
 constexpr double kResultDelay = 1.5;  // the result screen's buttons fade in
 constexpr double kReplanEvery = 0.5;
-constexpr double kPatience = 8;  // seconds without a kill before the bot takes its chances
-constexpr float kJoystickPixels = 120;
+constexpr double kPatience = 8;      // seconds without a kill before the bot takes its chances
+constexpr float kThumbReach = 0.8f;  // of the pad's radius: a pull past its rim drags it along
 constexpr double kStuckAfter = 1.5;  // seconds on one victim before walking through its spot
 constexpr float kStuckNear = 1.2f;
 constexpr float kStepBack = 2.2f;
@@ -206,13 +207,19 @@ Vector2 NextCorner(Vector2 from, Vector2 goal) {
     return goal;
 }
 
+// The joystick's pad where the screen shows it: it appears once a drag begins, under the thumb.
+std::optional<platform::Rect> ShownPad() {
+    const TouchController* touch = TouchController::Instance();
+    const platform::DynamicJoystick* stick = touch ? touch->joystick.get() : nullptr;
+    const platform::RectTransform* pad = stick ? stick->background.get() : nullptr;
+    if (!pad || !pad->gameObject()->activeInHierarchy()) return std::nullopt;
+    return pad->GetScreenRect();
+}
+
 }  // namespace
 
 void AutoPlayer::Finger() {
-    if (fingerDown_ && !dragging_) {
-        platform::Input::InjectPointerUp(kFinger, fingerAt_);
-        fingerDown_ = false;
-    }
+    if (fingerDown_ && !dragging_) Release();
 }
 
 void AutoPlayer::Tap(Vector2 screen) {
@@ -231,14 +238,13 @@ void AutoPlayer::TapWorld(Vector2 ground) {
 
 void AutoPlayer::Steer(Vector2 ground) {
     steerGoal_ = ground;
-    if (dragging_ || fingerDown_) return;
+    // A finger takes one change a frame: a press in the frame of a lift lands a frame late.
+    if (dragging_ || fingerDown_ || liftedAt_ == now_) return;
     // The finger goes down this frame and drags from the next, as a thumb does.
-    Release();
     fingerAt_ = {platform::Screen::width() * 0.5f, platform::Screen::height() * 0.3f};
     platform::Input::InjectPointerDown(kFinger, fingerAt_);
     dragging_ = fingerDown_ = true;
     dragFrom_ = fingerAt_;
-    dragBegun_ = false;
     dragCheckAt_ = Ground(level_ && !level_->Imposters.empty() && level_->Imposters[0]
                               ? level_->Imposters[0]->transform()->position()
                               : Vector3{});
@@ -261,16 +267,24 @@ void AutoPlayer::Drag(double now) {
     }
     // The imposter walks on only while drag events come, so the thumb never rests: it sways
     // a pixel each frame, as a real one does.
-    // The joystick centres where the drag begins, so the first step is short.
     wobble_ = !wobble_;
-    const float reach = dragBegun_ ? kJoystickPixels + (wobble_ ? 1.0f : 0.0f) : kDragStart;
-    dragBegun_ = true;
-    fingerAt_ = dragFrom_ + toward.normalized() * reach;
+    // The pad centres where the drag begins, so until it shows the thumb only slides past the
+    // drag threshold; then it pulls from the pad's centre, wherever the pad came to be.
+    if (const std::optional<platform::Rect> pad = ShownPad()) {
+        const Vector2 centre{pad->x + pad->width * 0.5f, pad->y + pad->height * 0.5f};
+        const float reach = pad->width * 0.5f * kThumbReach + (wobble_ ? 1.0f : 0.0f);
+        fingerAt_ = centre + toward.normalized() * reach;
+    } else {
+        fingerAt_ = dragFrom_ + toward.normalized() * kDragStart;
+    }
     platform::Input::InjectPointerMove(kFinger, fingerAt_);
 }
 
 void AutoPlayer::Release() {
-    if (fingerDown_) platform::Input::InjectPointerUp(kFinger, fingerAt_);
+    if (fingerDown_) {
+        platform::Input::InjectPointerUp(kFinger, fingerAt_);
+        liftedAt_ = now_;
+    }
     fingerDown_ = dragging_ = false;
 }
 
