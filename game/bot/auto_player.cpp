@@ -39,6 +39,7 @@ constexpr int kFinger = 0;
 constexpr double kHomeDelay = 0.8;    // seconds the home screen shows before the bot taps
 constexpr double kResultDelay = 1.5;  // the result screen's buttons fade in
 constexpr double kReplanEvery = 0.5;
+constexpr float kRaceShare = 0.8f;   // of the alarm's countdown a race may plan to take
 constexpr double kPatience = 8;      // seconds without a kill before the bot takes its chances
 constexpr float kThumbReach = 0.8f;  // of the pad's radius: a pull past its rim drags it along
 constexpr double kStuckAfter = 1.5;  // seconds on one victim before walking through its spot
@@ -194,6 +195,32 @@ float ConeMargin(const CrewMate& mate, Vector2 point) {
     const float along = distance * std::cos(off);
     const float aside = distance * std::sin(off);
     return along <= reach ? aside : std::hypot(along - reach, aside);
+}
+
+const CrewMate* NearestTo(Vector2 from, const std::vector<const CrewMate*>& crew) {
+    const auto gap = [from](const CrewMate* mate) {
+        return (Ground(mate->transform()->position()) - from).magnitude();
+    };
+    const auto nearest =
+        std::min_element(crew.begin(), crew.end(),
+                         [&](const CrewMate* a, const CrewMate* b) { return gap(a) < gap(b); });
+    return nearest == crew.end() ? nullptr : *nearest;
+}
+
+// Those of the crew whose death, struck where they stand, no other of them would hear.
+std::vector<const CrewMate*> Unheard(const std::vector<const CrewMate*>& crew) {
+    constexpr float kMargin = 0.7f;  // the sound grows over a few frames; the crew walks on
+    std::vector<const CrewMate*> alone;
+    for (const CrewMate* victim : crew) {
+        const float hearing = victim->fov ? victim->fov->viewRadius + kMargin : 0;
+        const Vector2 at = Ground(victim->transform()->position());
+        if (std::none_of(crew.begin(), crew.end(), [&](const CrewMate* other) {
+                return other != victim &&
+                       (Ground(other->transform()->position()) - at).magnitude() < hearing;
+            }))
+            alone.push_back(victim);
+    }
+    return alone;
 }
 
 // Where a thumb steers first on the way to the goal: the next corner of the walkable path, so
@@ -419,28 +446,37 @@ void AutoPlayer::Hunt(double now, SingleStageController& stage, Imposter& impost
     }
     nextPlan_ = now + kReplanEvery;
     const Vector2 from = Ground(imposter.transform()->position());
-    const bool impatient = now - lastKillAt_ > kPatience;
-    if (flow->AlarmOn || impatient) {
-        // No plan can hide a running alarm, and no safe kill may come: strike whoever is
-        // nearest.
-        const CrewMate* nearest = *std::min_element(
-            living.begin(), living.end(), [from](const CrewMate* a, const CrewMate* b) {
-                return (Ground(a->transform()->position()) - from).magnitude() <
-                       (Ground(b->transform()->position()) - from).magnitude();
-            });
-        const std::string mode = flow->AlarmOn ? "alarm" : "impatient";
-        if (lastPlan_ != mode) Report(lastPlan_ = mode);
-        return Chase(now, imposter, *nearest);
-    }
     std::vector<CrewForecast> crew;
     for (const auto& member : stage.CrewMates)
         if (const CrewMate* mate = member ? member->GetComponent<CrewMate>() : nullptr)
             crew.emplace_back(*mate, KillPlanner::kHorizon);
     KillPlanner::Imposter me{from, 5, 2};
-    if (const auto* agent = imposter.GetComponent<platform::NavMeshAgent>())
-        me.speed = agent->speed;
+    // The agent is held at speed 0 through a blow, and after a release during one until the
+    // next drag: the imposter's own pace is the one it runs at.
+    const auto* agent = imposter.GetComponent<platform::NavMeshAgent>();
+    if (agent && agent->speed > 0) me.speed = agent->speed;
     if (WeaponController* weapon = imposter.Weapon()) me.reach = weapon->Range;
     const bool heard = flow->GetCurrentMapIndex() < kSilentDeathsFromMap;
+    const double waited = now - lastKillAt_;
+    if (flow->AlarmOn || waited > kPatience) {
+        // No plan can hide a running alarm: the quickest order that kills them all races it.
+        // Out of patience, the bot starts such a race only when it can win it, and at last
+        // strikes the nearest, rather one whose death nobody stands near enough to hear.
+        KillPlanner::Plan race = KillPlanner(crew, me, heard, hazards_, true).Best();
+        const bool winnable = race.complete && race.steps.back().time - race.steps.front().time <
+                                                   flow->alarmDuration * kRaceShare;
+        const std::string mode = flow->AlarmOn ? "alarm" : "impatient";
+        if ((flow->AlarmOn || winnable) && !race.steps.empty()) {
+            if (lastPlan_ != mode) Report(lastPlan_ = mode);
+            return Chase(now, imposter, *race.steps.front().victim);
+        }
+        if (flow->AlarmOn || waited > kPatience * 2) {
+            const CrewMate* quiet =
+                heard && !flow->AlarmOn ? NearestTo(from, Unheard(living)) : nullptr;
+            if (lastPlan_ != mode) Report(lastPlan_ = mode);
+            return Chase(now, imposter, quiet ? *quiet : *NearestTo(from, living));
+        }
+    }
     KillPlanner planner(std::move(crew), me, heard, hazards_);
     KillPlanner::Plan plan = planner.Best();
     const std::string text = plan.Describe();

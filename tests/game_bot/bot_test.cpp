@@ -39,7 +39,8 @@ protected:
     app::Options options;
 };
 
-// The hand-made stage of route and task walkers: the bot wins it, says what it plans, and a
+// The hand-made stage of route and task walkers: the bot wins it by plan (never out of
+// patience, also after a kill during which it lifted its thumb), says what it plans, and a
 // second run with the same seed is the same run, byte for byte.
 TEST_F(BotTest, WinsAStageAndRepeatsItselfExactly) {
     options.bot = true;
@@ -51,6 +52,7 @@ TEST_F(BotTest, WinsAStageAndRepeatsItselfExactly) {
     EXPECT_NE(first.find("{\"event\":\"bot\",\"level\":3,\"plan\":\"start\",\"attempt\":1"),
               std::string::npos);
     EXPECT_NE(first.find("\"plan\":\"CrewMate_"), std::string::npos);
+    EXPECT_EQ(first.find("\"plan\":\"impatient\""), std::string::npos);
     std::filesystem::remove_all(options.dataDir);
     ASSERT_EQ(app::RunGame(options), 0);
     EXPECT_EQ(Events(), first);
