@@ -75,7 +75,12 @@ void TouchController::OnPointerClick(PointerEventData& e) {
 
 void TouchController::OnBeginDrag(PointerEventData& e) {
     if (!JoystickDrag(e)) return;
-    joystick->OnPointerDown(e);
+    // The stick appears where the finger went down, so the way it has slid already counts: a
+    // quick thumb (or a slow frame) may be far past the drag threshold by now, and a stick
+    // centred under it would read no direction at all while it holds still.
+    PointerEventData press = e;
+    press.position = e.pressPosition;
+    joystick->OnPointerDown(press);
 }
 
 void TouchController::OnDrag(PointerEventData& e) {

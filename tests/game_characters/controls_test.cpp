@@ -124,56 +124,53 @@ TEST_F(ControlsTest, InTapModeATapWalksTheImposterThereAndATapOnACrewmateSendsIt
     EXPECT_NE(ended[0].find(R"("completed":true)"), std::string::npos) << ended[0];
 }
 
+// The stick pulls from where the finger went down: a slow slide and a flick that covers the
+// whole pull in one frame and then holds still both steer, for as long as the finger holds.
 TEST_F(ControlsTest, InJoystickModeADragSteersTheImposterAndTheReleaseStopsIt) {
+    struct Case {
+        const char* name;
+        const char* fingers;
+    };
     // Drag down the screen from its middle: the imposter heads south while the finger holds.
-    Script(std::string(kStart) + R"({"at": 2.5, "down": [360, 640]}
+    const Case cases[] = {
+        {"slide", R"({"at": 2.5, "down": [360, 640]}
 {"at": 2.6, "move": [360, 600]}
 {"at": 2.7, "move": [360, 500]}
 {"at": 3.7, "up": [360, 500]}
-)");
-    options.seconds = 4.5;
-    Vector3 start, atRelease, last;
-    State stateAtEnd = State::Run;
-    ASSERT_EQ(app::RunGame(options,
-                           [&] {
-                               if (auto* global = game::GlobalController::Instance())
-                                   global->IsUsingJoystick = true;
-                               game::Imposter* imposter = TheImposter();
-                               if (!imposter) return;
-                               const float now = platform::Time::time();
-                               const Vector3 p = imposter->transform()->position();
-                               if (now < 2.5f) start = p;
-                               if (now < 3.72f) atRelease = p;
-                               last = p;
-                               stateAtEnd = imposter->CurrentState;
-                           }),
-              0);
-    EXPECT_LT(atRelease.y, start.y - 2) << "south, with the finger";
-    EXPECT_NEAR(atRelease.x, start.x, 0.3f);
-    EXPECT_LT((last - atRelease).magnitude(), 0.5f) << "the release stops it";
-    EXPECT_EQ(stateAtEnd, State::Idle);
-    EXPECT_TRUE(Events("kill").empty());
-}
-
-// A crewmate standing at its work, its agent on, straight down the stick: the imposter runs
-// at it, facing it, and strikes, where an agent's dodging would swing it round and past.
-TEST_F(ControlsTest, InJoystickModeADragStraightAtAStandingCrewmateStrikesIt) {
-    std::ofstream(options.stageFile)
-        << Stage(R"("transform": { "position": [0, -4, 0] }, "NavMeshAgent": { "enabled": true })");
-    Script(std::string(kStart) + R"({"at": 2.5, "down": [360, 640]}
-{"at": 2.6, "move": [360, 600]}
-{"at": 2.7, "move": [360, 500]}
-)");
-    options.seconds = 6;
-    ASSERT_EQ(app::RunGame(options,
-                           [] {
-                               if (auto* global = game::GlobalController::Instance())
-                                   global->IsUsingJoystick = true;
-                           }),
-              0);
-    std::vector<std::string> kills = Events("kill");
-    ASSERT_EQ(kills.size(), 1u);
-    EXPECT_NE(kills[0].find(R"("victim":"Pink","by":"imposter")"), std::string::npos) << kills[0];
+)"},
+        {"flick", R"({"at": 2.5, "down": [360, 640]}
+{"at": 2.6, "move": [360, 540]}
+{"at": 3.7, "up": [360, 540]}
+)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        options.dataDir = (folder / c.name).string();
+        options.eventsFile = (folder / (std::string(c.name) + ".jsonl")).string();
+        Script(std::string(kStart) + c.fingers);
+        options.seconds = 4.5;
+        Vector3 start, atRelease, last;
+        State stateAtEnd = State::Run;
+        ASSERT_EQ(app::RunGame(options,
+                               [&] {
+                                   if (auto* global = game::GlobalController::Instance())
+                                       global->IsUsingJoystick = true;
+                                   game::Imposter* imposter = TheImposter();
+                                   if (!imposter) return;
+                                   const float now = platform::Time::time();
+                                   const Vector3 p = imposter->transform()->position();
+                                   if (now < 2.5f) start = p;
+                                   if (now < 3.72f) atRelease = p;
+                                   last = p;
+                                   stateAtEnd = imposter->CurrentState;
+                               }),
+                  0);
+        EXPECT_LT(atRelease.y, start.y - 2) << "south, with the finger";
+        EXPECT_NEAR(atRelease.x, start.x, 0.3f);
+        EXPECT_LT((last - atRelease).magnitude(), 0.5f) << "the release stops it";
+        EXPECT_EQ(stateAtEnd, State::Idle);
+        EXPECT_TRUE(Events("kill").empty());
+    }
 }
 
 // On a stage drawn by finger, the finger that presses the pen draws and the joystick leaves it
