@@ -24,6 +24,7 @@ namespace game {
 
 using platform::Co;
 using platform::GameObject;
+using platform::NextFrame;
 using platform::Wait;
 
 namespace {
@@ -122,9 +123,14 @@ void StageController3D::StartLevel() {
 
 Co StageController3D::CoStartTut() {
     co_await Wait(firstTutDelay);
-    SingleStageController* stage = Stage();
-    if (gameUI && stage && !stage->CrewMates.empty() && stage->CrewMates[0])
+    // The hand rides on the first crewmate as it walks, so that it always shows where to tap;
+    // the first press stops this sequence (HideTut).
+    for (;;) {
+        SingleStageController* stage = Stage();
+        if (!gameUI || !stage || stage->CrewMates.empty() || !stage->CrewMates[0]) co_return;
         gameUI->ShowTutAt(stage->CrewMates[0]->transform()->position());
+        co_await NextFrame();
+    }
 }
 
 void StageController3D::HideTut() {

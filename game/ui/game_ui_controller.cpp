@@ -11,6 +11,7 @@
 #include "platform/core/transform.h"
 #include "platform/input/input.h"
 #include "platform/prefs/prefs.h"
+#include "platform/render/camera.h"
 #include "platform/render/screen.h"
 #include "platform/tween/tweens.h"
 
@@ -110,7 +111,19 @@ void GameUIController::ShowTutAt(Vector3 pos) {
     }
     if (Prefs::GetInt("TutFinish") != 0 || !tapTut) return;
     tapTut->SetActive(true);
-    tapTut->transform()->set_position(pos - Vector3(0, 0, 5));
+    tapTut->transform()->set_position(TapHintPlace(pos));
+}
+
+// The hand floats 5 units above the ground, on the line from its target to the camera, so
+// that it covers the target on the screen: straight up, a perspective view would show it
+// a few units beside what it points at, and a tap on it would miss.
+Vector3 GameUIController::TapHintPlace(Vector3 target) {
+    constexpr float kLift = 5;
+    const Camera* camera = Camera::main();
+    const Vector3 eye = camera ? camera->transform()->position() : target;
+    const float height = target.z - eye.z;  // the camera looks at the ground from -Z
+    if (height <= kLift) return target - Vector3(0, 0, kLift);
+    return target + (eye - target) * (kLift / height);
 }
 
 void GameUIController::HideTut() {

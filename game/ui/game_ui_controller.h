@@ -172,6 +172,8 @@ private:
 
     void PlayUnlockProgress(const UnlockProgress& progress);
     void PlayUnlockFlourish();
+    // Where the tap hint floats to cover `target` as the main camera sees it.
+    static platform::Vector3 TapHintPlace(platform::Vector3 target);
 };
 
 }  // namespace game

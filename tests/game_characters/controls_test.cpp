@@ -124,6 +124,41 @@ TEST_F(ControlsTest, InTapModeATapWalksTheImposterThereAndATapOnACrewmateSendsIt
     EXPECT_NE(ended[0].find(R"("completed":true)"), std::string::npos) << ended[0];
 }
 
+// The tutorial hand's tip covers its crewmate on the screen: a new player who taps the hand
+// taps the crewmate, and the imposter goes after it.
+TEST_F(ControlsTest, InTapModeATapOnTheTutorialHandSendsTheImposterAfterItsCrewmate) {
+    options.remoteConfigFile = (folder / "remote.json").string();
+    std::ofstream(options.remoteConfigFile) << R"({"values": "no-such-values.json"})";
+    Script(kStart);
+    options.seconds = 6;
+    bool tapped = false;
+    std::string chased;
+    ASSERT_EQ(app::RunGame(options,
+                           [&] {
+                               if (auto* global = game::GlobalController::Instance())
+                                   global->IsUsingJoystick = false;
+                               auto* ui = game::GameUIController::Instance();
+                               game::Imposter* imposter = TheImposter();
+                               if (!ui || !ui->tapTut || !imposter || !platform::Camera::main())
+                                   return;
+                               if (tapped) {
+                                   if (chased.empty() && imposter->TapTarget())
+                                       chased = imposter->TapTarget()->gameObject()->name;
+                                   return;
+                               }
+                               if (!ui->tapTut->activeSelf()) return;
+                               const Vector3 tip = platform::Camera::main()->WorldToScreenPoint(
+                                   ui->tapTut->transform()->position());
+                               platform::Input::InjectPointerDown(0, {tip.x, tip.y});
+                               platform::Input::InjectPointerUp(0, {tip.x, tip.y});
+                               tapped = true;
+                           }),
+              0);
+    ASSERT_TRUE(tapped) << "the hand showed";
+    EXPECT_EQ(chased, "Pink") << "the tap on the hand was a tap on the crewmate";
+    EXPECT_EQ(Events("kill").size(), 1u);
+}
+
 // The stick pulls from where the finger went down: a slow slide and a flick that covers the
 // whole pull in one frame and then holds still both steer, for as long as the finger holds.
 TEST_F(ControlsTest, InJoystickModeADragSteersTheImposterAndTheReleaseStopsIt) {

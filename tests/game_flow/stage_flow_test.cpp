@@ -102,7 +102,8 @@ TEST_F(StageFlowTest, TheAlarmIsCancelledOnlyWhenEveryCallerIsDead) {
     EXPECT_EQ(EventsNamed(Events(), "alarm_started").size(), 2u);
 }
 
-TEST_F(StageFlowTest, ATutorialPointsOnceAtTheFirstCrewmateAndGoesForGood) {
+// The hand stays over the first crewmate as it walks, so a tap on the hand is a tap on it.
+TEST_F(StageFlowTest, ATutorialHandRidesOnTheFirstCrewmateUntilItIsHiddenForGood) {
     UseStage(kTwoCrewStage);
     StageController3D* stage = StartScene(R"(, "firstTutDelay": 0.5)");
     Ref<platform::GameObject> hand = platform::Scenes::Active().CreateObject("TapTut");
@@ -112,9 +113,17 @@ TEST_F(StageFlowTest, ATutorialPointsOnceAtTheFirstCrewmateAndGoesForGood) {
     Seconds(0.6f);
     ASSERT_TRUE(hand->activeSelf());
     EXPECT_EQ(hand->transform()->position(), platform::Vector3(2, 2, -5));
+    platform::Transform* crewMate = stage->Stage()->CrewMates[0]->transform();
+    crewMate->set_position({3, -1, 0});
+    Seconds(0.1f);
+    EXPECT_EQ(hand->transform()->position(), platform::Vector3(3, -1, -5));
     stage->HideTut();
     EXPECT_FALSE(hand->activeSelf());
     EXPECT_EQ(platform::Prefs::GetInt("TutFinish"), 1);
+    crewMate->set_position({0, 0, 0});
+    Seconds(0.1f);
+    EXPECT_FALSE(hand->activeSelf());
+    EXPECT_EQ(hand->transform()->position(), platform::Vector3(3, -1, -5));
 }
 
 TEST_F(StageFlowTest, RestartReloadsTheSceneOnceTheCoverIsIn) {
