@@ -296,6 +296,7 @@ Co StageController3D::CoShowEndStage(bool isCompleted) {
         gameUI->ShowLevelComplete(currentLevel, numCoin, GetCurrentProgressStars(share),
                                   isCompleted, nextItem);
     if (!isCompleted) {
+        sound::PlaySingle(sfxLose.get(), 1, false, 1);
         CurrentStage = StageScreen::Complete;
         co_return;
     }

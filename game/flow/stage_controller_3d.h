@@ -34,6 +34,7 @@ public:
     platform::Ref<platform::ParticleSystem> eVictory;
     platform::Ref<platform::AudioClip> sfxAlarm;
     platform::Ref<platform::AudioClip> sfxWin;
+    platform::Ref<platform::AudioClip> sfxLose;  // a failed level's result screen
     std::vector<platform::Ref<platform::AudioClip>> bgm;
     platform::Ref<platform::GameObject> goalPointNotice;
     platform::Ref<platform::GameObject> tutHand;
@@ -66,6 +67,7 @@ public:
         v("eVictory", eVictory);
         v("sfxAlarm", sfxAlarm);
         v("sfxWin", sfxWin);
+        v("sfxLose", sfxLose);
         v("bgm", bgm);
         v("goalPointNotice", goalPointNotice);
         v("tutHand", tutHand);

@@ -101,6 +101,27 @@ TEST_F(SpineTest, AFreshPlayerWinsLevelOneAndTheGameMovesOnToLevelTwo) {
     EXPECT_EQ(loaded[0].find("{\"event\":\"level_loaded\",\"level\":2,"), 0u) << loaded[0];
 }
 
+// A lost level is heard as a won one is: its result screen comes with the lose sound.
+TEST_F(SpineTest, AFailedLevelShowsItsResultWithTheLoseSound) {
+    options.seconds = 5;
+    ASSERT_EQ(
+        app::RunGame(options,
+                     [] {
+                         StageController3D* stage = StageController3D::Instance();
+                         if (stage && stage->CurrentStage == StageScreen::InGame && !stage->IsOver)
+                             stage->End();
+                     }),
+        0);
+    std::vector<std::string> lines = ReadLines(options.eventsFile);
+    std::vector<std::string> sounds = EventsNamed(lines, "sound");
+    ASSERT_EQ(sounds.size(), 1u) << ::testing::PrintToString(lines);
+    EXPECT_NE(sounds[0].find("\"clip\":\"Lose\""), std::string::npos) << sounds[0];
+    std::vector<std::string> results = EventsNamed(lines, "result");
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_NE(results[0].find("\"completed\":false"), std::string::npos) << results[0];
+    GlobalController::LossTimes = 0;  // the loss outlives the run, as it does the scene
+}
+
 TEST_F(SpineTest, TheSameSeedAndScriptWriteTheSameEvents) {
     options.seconds = 7;
     ASSERT_EQ(app::RunGame(options, Player()), 0);
