@@ -148,6 +148,20 @@ unsigned LevelZeroSampler(TextureWrapMode wrap, FilterMode filter) {
 }
 }  // namespace
 
+void Texture2D::Grow(int width, int height, Color fill) {
+    width = std::max(width, width_);
+    height = std::max(height, height_);
+    if (width == width_ && height == height_) return;
+    Texture2D grown(width, height, fill);
+    size_t oldRow = static_cast<size_t>(width_) * 4, newRow = static_cast<size_t>(width) * 4;
+    for (size_t y = 0; y < static_cast<size_t>(height_); ++y)
+        std::memcpy(&grown.pixels_[y * newRow], &pixels_[y * oldRow], oldRow);
+    pixels_ = std::move(grown.pixels_);
+    width_ = width;
+    height_ = height;
+    Apply();
+}
+
 void Texture2D::Bind(int unit, bool mipmaps) const {
     glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
     glBindSampler(static_cast<GLuint>(unit), mipmaps ? 0 : LevelZeroSampler(wrapMode, filterMode));

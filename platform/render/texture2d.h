@@ -41,6 +41,9 @@ public:
 
     Color GetPixel(int x, int y) const;  // (0, 0) is the bottom-left pixel, as in GL
     void SetPixel(int x, int y, Color c);
+    // A larger size (never smaller) keeping the pixels at their places from the bottom-left
+    // corner and filling the rest with `fill`; sent to GL whole at the next use.
+    void Grow(int width, int height, Color fill = Color::clear());
     const std::vector<uint8_t>& pixels() const { return pixels_; }  // bottom row first
     // Sends changed pixels and settings to GL at the next use.
     void Apply() { ++version_; }
