@@ -89,15 +89,15 @@ platform::GameObject* LoadStageFile(const std::string& file) {
 }
 
 // Reports every scene load on the event stream. Once the splash scene has made the saved data,
-// a --level start sets the saved level, before the game scene reads it.
+// a --level start sets the saved level (and the unlock track's position to match), before the
+// game scene reads it.
 int WatchScenes(std::optional<int> startLevel) {
     return platform::SceneManager::AddSceneLoadedListener(
         [startLevel](const std::string& name, bool ok) {
             platform::EventLog::Emit("scene_loaded", {{"scene", name}, {"ok", ok}});
             game::DataController* data = game::DataController::Instance();
             if (!ok || name != "Splash" || !startLevel || !data) return;
-            data->Data.Level = *startLevel;
-            data->SaveData();
+            data->StartAtLevel(*startLevel);
         });
 }
 
@@ -128,6 +128,7 @@ public:
     ~RunScope() {
         platform::SceneManager::RemoveSceneLoadedListener(watcher);
         game::LevelController::StageOverride = nullptr;
+        game::LevelController::StageOverrideFile.clear();
         platform::Scenes::ResetAll();
         platform::Resources::UnloadAll();
         platform::Services::Reset();  // waits for the service clients' worker threads
@@ -170,6 +171,7 @@ int RunGame(const Options& options, const std::function<void()>& afterFrame) {
     if (!options.stageFile.empty()) {
         game::LevelController::StageOverride = LoadStageFile(options.stageFile);
         if (!game::LevelController::StageOverride) return 2;
+        game::LevelController::StageOverrideFile = options.stageFile;
     }
     std::optional<Script> script;
     if (!options.scriptFile.empty()) {

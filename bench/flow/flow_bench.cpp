@@ -9,6 +9,7 @@
 #include "app/game_app.h"
 #include "app/startup_timings.h"
 #include "app/type_setup.h"
+#include "game/flow/stage_check.h"
 #include "game/flow/stage_controller_3d.h"
 #include "game/ui/game_ui_controller.h"
 #include "platform/core/application.h"
@@ -98,6 +99,18 @@ void BM_LoadStageWithNavMesh(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadStageWithNavMesh)->Unit(benchmark::kMillisecond);
+
+// The load-time check of a copied stage (its mesh built): every character on the mesh and
+// every goal walked to, through the manholes. Level_6 has five manholes, Level_48 eight crew.
+void BM_CheckStage(benchmark::State& state) {
+    World world;
+    GameObject* stage = Instantiate(
+        Resources::Load<GameObject>("StageLevel/Level_" + std::to_string(state.range(0))), nullptr);
+    const auto* root = stage->GetComponent<game::SingleStageController>();
+    for (auto _ : state) benchmark::DoNotOptimize(game::CheckStage(*root));
+    if (!game::CheckStage(*root).empty()) state.SkipWithError("a shipped stage has faults");
+}
+BENCHMARK(BM_CheckStage)->Arg(6)->Arg(48)->Unit(benchmark::kMicrosecond);
 
 // Moving on to the next level: the game scene replaced by a fresh copy, with its UI, camera
 // rig and stage loader, beside the run-wide controllers of the splash scene; then the frames

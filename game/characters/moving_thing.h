@@ -42,6 +42,10 @@ public:
     void AdjustPathOffset();
     // What the walker does at its route's end (read by the autoplay bot's forecasts).
     platform::EndOfPathInstruction LoopType() const { return loopType; }
+    // The stored route it walks once play starts; empty without one.
+    platform::PointArray StoredRoute() const {
+        return pathMakerController ? pathMakerController->WayPoints : nullptr;
+    }
 
     template <class V>
     void Fields(V& v) {

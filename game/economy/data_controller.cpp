@@ -30,6 +30,7 @@ void DataController::LoadData() {
     Prefs::SetInt(PrefKeys::LevelCapMigration, 0);
     LoadGameData(ignoreSaved);
     CopyProgressIntoCatalogue();
+    FollowUnlockTrack();
     if (capLevel) CapLevel();
     LoadStats();
     LoadSettings();
@@ -82,6 +83,41 @@ void DataController::CapLevel() {
             return;
         }
     }
+}
+
+// The track position is an index into the track, so it means another item once the catalogue's
+// track changes. A save from another track is placed after the last item whose level the saved
+// level has passed; items bought meanwhile are passed again at the next level's end.
+void DataController::FollowUnlockTrack() {
+    AssetController* assets = AssetController::Instance();
+    if (!assets) return;
+    std::string levels;
+    for (const ShopItemData* item : assets->ListItemsToUnlock)
+        levels += (levels.empty() ? "" : ",") + std::to_string(item->LevelLimit);
+    if (Prefs::HasKey(PrefKeys::UnlockTrack) && Prefs::GetString(PrefKeys::UnlockTrack) == levels)
+        return;
+    int reached = LastTrackItemPassed();
+    if (reached != Data.LastUnlockItemByLevel) {
+        Debug::Log("DataController: the unlock track changed; its position moves from " +
+                   std::to_string(Data.LastUnlockItemByLevel) + " to " + std::to_string(reached));
+        Data.LastUnlockItemByLevel = reached;
+        SaveData();
+    }
+    Prefs::SetString(PrefKeys::UnlockTrack, levels);
+}
+
+int DataController::LastTrackItemPassed() const {
+    int passed = -1;
+    if (const AssetController* assets = AssetController::Instance())
+        for (const ShopItemData* item : assets->ListItemsToUnlock)
+            if (item->LevelLimit < Data.Level) ++passed;
+    return passed;
+}
+
+void DataController::StartAtLevel(int level) {
+    Data.Level = level;
+    Data.LastUnlockItemByLevel = LastTrackItemPassed();
+    SaveData();
 }
 
 void DataController::LoadStats() {

@@ -32,6 +32,9 @@ public:
     // Writes the whole record under its key and flushes the store.
     void SaveData();
     void SaveStats();
+    // Puts the player at this level, the unlock track's position just past the items the levels
+    // before it have reached, as if they had been played (a start at a chosen level).
+    void StartAtLevel(int level);
 
 private:
     static inline platform::Ref<DataController> instance;
@@ -42,6 +45,8 @@ private:
     void LoadGameData(bool ignoreSaved);
     void CopyProgressIntoCatalogue();
     void CapLevel();
+    void FollowUnlockTrack();
+    int LastTrackItemPassed() const;
     void LoadStats();
     void LoadSettings();
     void CountDailyLogin();

@@ -14,6 +14,9 @@ struct PrefKeys {
     static inline const std::string DataReset = "Data1130020621";
     // 1 (or absent): a saved level above 50 is capped at 51 once, then 0.
     static inline const std::string LevelCapMigration = "Data210729170521";
+    // The required levels of the level-unlock track the saved track position was written
+    // against ("3,5,7"): when the catalogue's track differs, the position is moved onto it.
+    static inline const std::string UnlockTrack = "UnlockTrack";
     static inline const std::string CancelRateUs = "CancelRateUs";
     static inline const std::string RateUs = "RateUs";
     static inline const std::string RateGame = "RateGame";  // the rating page was opened

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <filesystem>
 
+#include "game/flow/stage_check.h"
 #include "platform/core/debug.h"
 #include "platform/core/game_object.h"
 #include "platform/core/random.h"
@@ -20,6 +21,44 @@ int FallbackTemplate(int levelLimit) {
     }
     return platform::Random::Range(low, high + 1);
 }
+
+namespace {
+
+std::string TemplateFile(const std::string& path) {
+    return platform::Resources::FindFile(path + ".prefab.json");
+}
+
+// One wording for every template the game will not play, so that tools can read it.
+void LogRefused(const std::string& file, const std::string& reason) {
+    platform::Debug::LogError("The stage template " + file + " cannot be played (" + reason +
+                              "); level 1's plays instead");
+}
+
+// Checks a fresh copy of a template and logs what is wrong with it, in one line; whether it is
+// refused (only when refusing is allowed and it cannot be played).
+bool CheckCopy(const SingleStageController& copy, const std::string& file, bool mayRefuse) {
+    StageFaults faults = CheckStage(copy);
+    std::vector<std::string> reasons = faults.blocking;
+    reasons.insert(reasons.end(), faults.minor.begin(), faults.minor.end());
+    const bool refused = mayRefuse && !faults.blocking.empty();
+    if (refused)
+        LogRefused(file, Describe(reasons));
+    else if (!faults.blocking.empty())
+        platform::Debug::LogError("The stage template " + file + " cannot be played (" +
+                                  Describe(reasons) + "); it plays as it is");
+    else if (!faults.empty())
+        platform::Debug::LogError("The stage template " + file + " plays with faults (" +
+                                  Describe(reasons) + ")");
+    return refused;
+}
+
+platform::GameObject* LevelOneTemplate(const std::string& folder, std::string& file) {
+    std::string path = folder + LevelController::levelPrefix + "1";
+    file = TemplateFile(path);
+    return platform::Resources::Load<platform::GameObject>(path);
+}
+
+}  // namespace
 
 std::optional<int> LevelNumberOfName(const std::string& name) {
     size_t underscore = name.find('_');
@@ -56,31 +95,61 @@ int LevelController::LoadLevel(int level, int levelLimit, bool forcedChange) {
     }
     if (level > levelLimit) level = FallbackTemplate(levelLimit);
 
-    const platform::GameObject* stage = StageOverride.get();
-    if (!stage) {
-        std::string path = levelPrefabPath + levelPrefix + std::to_string(level);
-        std::string error;
-        stage = platform::Resources::Load<platform::GameObject>(path, &error);
-        if (!stage && level != 1) {
-            platform::Debug::LogError("The stage template " + path + " cannot be played (" + error +
-                                      "); level 1's plays instead");
-            level = 1;
-            stage = platform::Resources::Load<platform::GameObject>(levelPrefabPath + levelPrefix +
-                                                                    "1");
-        } else if (!stage) {
-            platform::Debug::LogError(error);
-        }
+    std::string file;
+    platform::GameObject* stage = TemplateFor(level, file);
+    // A player's level falls back to level 1's stage; a stage asked for by name (--stage), or
+    // level 1's own, plays as it is, its faults logged.
+    const bool mayRefuse = !StageOverride && level != 1;
+    if (stage && !PlaceCopy(*stage, file, mayRefuse)) {
+        level = 1;
+        stage = LevelOneTemplate(levelPrefabPath, file);
+        if (stage) PlaceCopy(*stage, file, false);
     }
-    if (!stage) {
+    if (!stage)
         platform::Debug::LogError("No stage template could be loaded for level " +
                                   std::to_string(CurrentLevel));
-        return level;
-    }
-    platform::GameObject* copy = platform::Instantiate(stage, transform());
-    Level = copy->GetComponent<SingleStageController>();
-    if (!Level)
-        platform::Debug::LogError("The stage " + copy->name + " has no SingleStageController");
     return level;
+}
+
+platform::GameObject* LevelController::TemplateFor(int& level, std::string& file) {
+    if (StageOverride) {
+        file = StageOverrideFile.empty() ? StageOverride->name : StageOverrideFile;
+        return StageOverride.get();
+    }
+    std::string path = levelPrefabPath + levelPrefix + std::to_string(level);
+    file = TemplateFile(path);
+    std::string error;
+    platform::GameObject* stage = platform::Resources::Load<platform::GameObject>(path, &error);
+    if (stage) return stage;
+    if (level == 1) {
+        platform::Debug::LogError(error);
+        return nullptr;
+    }
+    LogRefused(file, error);
+    level = 1;
+    return LevelOneTemplate(levelPrefabPath, file);
+}
+
+bool LevelController::PlaceCopy(platform::GameObject& stage, const std::string& file,
+                                bool mayRefuse) {
+    std::erase_if(checked, [](const CheckedTemplate& c) { return !c.stage; });
+    auto known = std::ranges::find_if(
+        checked, [&stage](const CheckedTemplate& c) { return c.stage.get() == &stage; });
+    if (known != checked.end() && known->refused) return false;  // said when it first came
+    platform::GameObject* copy = platform::Instantiate(&stage, transform());
+    Level = copy->GetComponent<SingleStageController>();
+    if (!Level) {
+        platform::Debug::LogError("The stage " + copy->name + " has no SingleStageController");
+        return true;
+    }
+    if (known != checked.end()) return true;
+    const bool refused = CheckCopy(*Level, file, mayRefuse);
+    checked.push_back({&stage, refused});
+    if (!refused) return true;
+    copy->SetActive(false);  // out of play at once; the destroy comes at the end of the frame
+    platform::Destroy(copy);
+    Level = nullptr;
+    return false;
 }
 
 int LevelController::GetLevelsCount() const {

@@ -20,8 +20,10 @@ public:
     platform::Ref<SingleStageController> Level;
     std::vector<platform::Ref<platform::GameObject>> LootPrefabs;  // one per loot type
 
-    // A stage template that replaces the numbered ones for every level (the --stage option).
+    // A stage template that replaces the numbered ones for every level (the --stage option),
+    // and the file it came from, named when it fails its check.
     static inline platform::Ref<platform::GameObject> StageOverride;
+    static inline std::string StageOverrideFile;
 
     template <class V>
     void Fields(V& v) {
@@ -40,6 +42,19 @@ public:
     int GetLevelsCount() const;
 
 private:
+    // The template to play for a level: the --stage one, else the numbered one, else (with the
+    // fault logged) level 1's, which sets level to 1. Null when none can be loaded.
+    platform::GameObject* TemplateFor(int& level, std::string& file);
+    // Puts a copy of the template under this object as Level and checks it the first time the
+    // template comes, so that its faults are logged once a run. A copy that cannot be played is
+    // taken away again when refusing is allowed, and the template is not copied again: false.
+    bool PlaceCopy(platform::GameObject& stage, const std::string& file, bool mayRefuse);
+
+    struct CheckedTemplate {
+        platform::Ref<platform::GameObject> stage;  // empty once the template is unloaded
+        bool refused = false;
+    };
+    static inline std::vector<CheckedTemplate> checked;
     static inline platform::Ref<LevelController> instance;
 };
 

@@ -94,12 +94,17 @@ void SingleStageController::SetUp() {
         camera->SetTarget(FirstImposter()->transform());
 }
 
+std::vector<platform::MeshRenderer*> SingleStageController::Floors() const {
+    if (!FloorRenderers.empty()) return Present(FloorRenderers);
+    platform::Transform* floor = transform()->Find("Floor");
+    auto* renderer = floor ? floor->GetComponent<platform::MeshRenderer>() : nullptr;
+    if (!renderer) return {};
+    return {renderer};
+}
+
 void SingleStageController::SetUpFloors() {
-    if (FloorRenderers.empty()) {
-        platform::Transform* floor = transform()->Find("Floor");
-        if (auto* renderer = floor ? floor->GetComponent<platform::MeshRenderer>() : nullptr)
-            FloorRenderers.push_back(renderer);
-    }
+    if (FloorRenderers.empty())
+        for (platform::MeshRenderer* floor : Floors()) FloorRenderers.push_back(floor);
     for (platform::MeshRenderer* floor : Present(FloorRenderers))
         floor->gameObject()->tag = Constants::Tag::Ground;
 }

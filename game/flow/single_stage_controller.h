@@ -56,6 +56,8 @@ public:
     int TotalGoalsCount() const { return totalGoalsCount; }
     int TotalCharactersCount() const { return totalCharactersCount; }
     platform::GameObject* FirstImposter() const;
+    // The floors as SetUp takes them: the listed ones, else the direct child named "Floor".
+    std::vector<platform::MeshRenderer*> Floors() const;
 
     // Records where everything stands, sets the parts up and counts the goals. The lists it
     // appends to are not emptied first: a stage is set up again only right before it goes.

@@ -56,6 +56,17 @@ void OnRelease(platform::GameObject& imposter) {
 void StartMoving(platform::GameObject& crewMate) {
     if (CrewMate* c = crewMate.GetComponent<CrewMate>()) c->StartMoving();
 }
+std::vector<platform::Vector3> CrewPlaces(const platform::GameObject& crewMate) {
+    auto ground = [](platform::Vector3 p) { return platform::Vector3{p.x, p.y, 0}; };
+    std::vector<platform::Vector3> places{ground(crewMate.transform()->position())};
+    const CrewMate* c = crewMate.GetComponent<CrewMate>();
+    if (!c) return places;
+    if (platform::PointArray route = c->StoredRoute())
+        for (platform::Vector3 p : *route) places.push_back(ground(p));
+    for (const auto& task : c->taskPoints)
+        if (task) places.push_back(ground(task->position()));
+    return places;
+}
 
 // Loot.
 

@@ -6,6 +6,7 @@
 #include "game/flow/stage_transform.h"
 #include "platform/core/game_object.h"
 #include "platform/math/vector2.h"
+#include "platform/math/vector3.h"
 
 namespace game {
 
@@ -21,6 +22,9 @@ void SetUpCharacter(platform::GameObject& character, State state, CharacterAnima
                     float direction);
 void ResetStates(platform::GameObject& character);
 void StartMoving(platform::GameObject& crewMate);
+// The ground points a crewmate goes to: where it stands, then its route's waypoints and its
+// task places; where it stands alone for an object that is no crewmate.
+std::vector<platform::Vector3> CrewPlaces(const platform::GameObject& crewMate);
 void KeepMoving(platform::GameObject& character);
 void GetCaught(platform::GameObject& imposter);
 bool IsImposter(const platform::GameObject& object);

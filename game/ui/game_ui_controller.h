@@ -61,6 +61,7 @@ public:
     platform::Ref<platform::CanvasGroup> btnCoinLoseIt;
     platform::Ref<platform::GameObject> btnEndGameReplay;
     platform::Ref<platform::GameObject> btnSkip;
+    platform::Ref<platform::GameObject> unlockItemCard;  // behind the picture, shown with it
     platform::Ref<platform::Image> unlockItemBg;
     platform::Ref<platform::Image> unlockItemAva;
     platform::Ref<platform::Text> txtUnlockProgress;
@@ -109,6 +110,7 @@ public:
         v("btnCoinLoseIt", btnCoinLoseIt);
         v("btnEndGameReplay", btnEndGameReplay);
         v("btnSkip", btnSkip);
+        v("unlockItemCard", unlockItemCard);
         v("unlockItemBg", unlockItemBg);
         v("unlockItemAva", unlockItemAva);
         v("txtUnlockProgress", txtUnlockProgress);

@@ -107,6 +107,7 @@ void GameUIController::ShowLevelComplete(int level, int coinCollected, int, bool
         }
     }
     SetObjectActive(unlockItemBg.get(), nextUnlockItem != nullptr);
+    SetActive(unlockItemCard.get(), nextUnlockItem != nullptr);
     // Moving on without a reward: shown whenever no item waits to be claimed, so a level
     // that earned no coins can be left too.
     SetObjectActive(btnCoinLoseIt.get(), !itemReached);

@@ -16,8 +16,6 @@ namespace platform {
 
 namespace {
 
-// How far an agent may stand from the mesh and still be put on it.
-constexpr float kPlacementRange = 2.0f;
 // Game code moving the object by more than this teleports the agent.
 constexpr float kMovedEpsilon = 1e-3f;
 constexpr float kTurnSpeedEpsilon = 1e-2f;

@@ -11,6 +11,9 @@ namespace platform {
 // direction at angularSpeed. Paths are found when asked for, so pathPending is always false.
 class NavMeshAgent : public Behaviour {
 public:
+    // How far an agent may stand from the mesh and still be put on it.
+    static constexpr float kPlacementRange = 2.0f;
+
     float speed = 3.5f;
     float angularSpeed = 120;  // degrees per second
     float acceleration = 8;

@@ -38,6 +38,7 @@ TEST_F(EconomyTest, FirstStartBeginsFreshAndWritesOnlyMarkersAndTheLoginDate) {
     EXPECT_FALSE(store->Stats.NoAds);
     EXPECT_EQ(Prefs::GetInt(PrefKeys::DataReset, 9), 0);
     EXPECT_EQ(Prefs::GetInt(PrefKeys::LevelCapMigration, 9), 0);
+    EXPECT_EQ(Prefs::GetString(PrefKeys::UnlockTrack), "5,10,10,12");
     EXPECT_EQ(Prefs::GetString(PrefKeys::LastLogin), DaysFromToday(0));
     EXPECT_FALSE(Prefs::HasKey(PrefKeys::LoginDay));
     EXPECT_FALSE(Prefs::HasKey(PrefKeys::DataName));
@@ -82,6 +83,35 @@ TEST_F(EconomyTest, LevelCapMigrationAppliesOnceAboveFifty) {
         EXPECT_EQ(store->Data.LastUnlockItemByLevel, c.last1) << c.level;
         store->SaveData();
         EXPECT_EQ(Start()->Data.Level, c.level1) << "the migration has run";
+    }
+}
+
+TEST_F(EconomyTest, ATrackPositionFromAnotherTrackMovesOntoThisOne) {
+    struct Case {
+        std::optional<std::string> savedTrack;
+        int level, last, loaded;
+    };
+    // The small catalogue's track: levels 5, 10, 10 and 12.
+    const Case cases[] = {
+        {std::nullopt, 11, 0, 2},  // a save from before the track was recorded
+        {"4,6,7", 6, 2, 0},        // the old track's third item is this one's first
+        {"4,6,7", 3, 1, -1},       // ahead of this track: back to its start
+        {"5,10,10,12", 6, 2, 2},   // the same track: an item bought ahead stays passed
+        {"5,10,10,12", 20, 1, 1},  // the same track: kept as saved
+    };
+    for (const Case& c : cases) {
+        Prefs::DeleteAll();
+        Prefs::SetInt(PrefKeys::DataReset, 0);
+        if (c.savedTrack) Prefs::SetString(PrefKeys::UnlockTrack, *c.savedTrack);
+        GameData saved;
+        saved.Level = c.level;
+        saved.LastUnlockItemByLevel = c.last;
+        StoreGame(saved);
+        DataController* store = Start();
+        std::string name = c.savedTrack.value_or("(none)") + " at " + std::to_string(c.level);
+        EXPECT_EQ(store->Data.LastUnlockItemByLevel, c.loaded) << name;
+        EXPECT_EQ(Prefs::GetString(PrefKeys::UnlockTrack), "5,10,10,12") << name;
+        EXPECT_EQ(Start()->Data.LastUnlockItemByLevel, c.loaded) << name << ": saved";
     }
 }
 

@@ -147,11 +147,11 @@ TEST_F(AcceptanceTest, TheSoundSwitchSilencesTheGameAndStaysOffAfterARestart) {
 TEST_F(AcceptanceTest, AnItemBoughtForAllTheCoinsIsWornOnceChosenAndAfterARestart) {
     std::filesystem::create_directories(options.dataDir);
     platform::Prefs::Open(options.dataDir);
-    // A player's saved game with exactly the green skin's price (its markers say it is
-    // neither reset nor migrated).
+    // A player's saved game at the green skin's level with exactly its price (its markers say
+    // it is neither reset nor migrated).
     platform::Prefs::SetInt(PrefKeys::DataReset, 0);
     platform::Prefs::SetInt(PrefKeys::LevelCapMigration, 0);
-    platform::Prefs::SetString(PrefKeys::DataName, R"({"Coin":500,"Level":1})");
+    platform::Prefs::SetString(PrefKeys::DataName, R"({"Coin":500,"Level":5})");
     platform::Prefs::Close();
     // Shop; the green skin's price (500); the green skin itself, to wear it; close; play.
     std::ofstream(options.scriptFile) << R"({"at": 1.7, "tap": [118, 240]}

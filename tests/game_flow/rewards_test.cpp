@@ -1,6 +1,10 @@
+#include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "app/game_app.h"
+#include "game/economy/asset_controller.h"
+#include "game/economy/data_controller.h"
 #include "game/economy/pref_keys.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
@@ -155,22 +159,102 @@ TEST_F(RewardsTest, ASecondSuccessOnTheSameResultScreenPaysNothing) {
 
 TEST_F(RewardsTest, ClaimingTheReachedItemUnlocksAndEquipsIt) {
     options.seconds = 10;
-    // The track starts with a skin every player gets at level 4 and a level-6 weapon sold for
-    // coins: completing level 6 passes the skin and reaches the weapon.
-    options.level = 6;
+    // The track starts with a weapon won by videos, due at level 2.
+    options.level = 2;
     auto claim = [](StageController3D& stage) { stage.OnWatchVideoClaimItem(); };
     ASSERT_EQ(app::RunGame(options, Player(0, claim)), 0);
     std::vector<nlohmann::json> result = Events("result");
     ASSERT_EQ(result.size(), 1u);
     EXPECT_EQ(result[0]["unlock_progress"], 100);
     nlohmann::json data = SavedData();
-    EXPECT_EQ(data["WeaponID"], 4);
-    EXPECT_EQ(data["LastUnlockItemByLevel"], 1);
-    EXPECT_EQ(data["Level"], 7);
+    EXPECT_EQ(data["WeaponID"], 3);
+    EXPECT_EQ(data["LastUnlockItemByLevel"], 0);
+    EXPECT_EQ(data["Level"], 3);
     std::vector<nlohmann::json> equip = Events("equip");
     ASSERT_FALSE(equip.empty());
-    EXPECT_EQ(equip.back()["item"], "weapon:4");
+    EXPECT_EQ(equip.back()["item"], "weapon:3");
     EXPECT_EQ(Events("reward").at(0)["kind"], "claim");
+}
+
+// A start at level 4 counts the items of levels 2 and 3 as passed: the bar goes half way from
+// the level-3 item to the level-5 one.
+TEST_F(RewardsTest, AStartAtALevelShowsTheTrackFromThatLevel) {
+    options.seconds = 8;
+    options.level = 4;
+    ASSERT_EQ(app::RunGame(options, Player(0, [](StageController3D&) {})), 0);
+    std::vector<nlohmann::json> result = Events("result");
+    ASSERT_EQ(result.size(), 1u);
+    EXPECT_EQ(result[0]["unlock_progress"], 50);
+    EXPECT_EQ(SavedData()["LastUnlockItemByLevel"], 1);
+}
+
+// Every shipped level from a fresh save, started as soon as its home screen is up, won, and
+// left with the next-level button: each item of the track arrives at its own level (announced
+// on the result screen, or unlocked by the level itself), none early, never more than four
+// levels after the one before, the last with the last level.
+TEST_F(RewardsTest, TheUnlockTrackBringsSomethingNewEveryFewLevels) {
+    constexpr int kShippedLevels = 48;
+    options.seconds = 480;
+    options.scriptFile.clear();
+    std::map<int, int> announced;  // completed level → LevelLimit of the item announced
+    std::vector<ShopItemData> track;
+    auto closeAd = CloseAdAfter(0.1f);
+    platform::Ref<StageController3D> current;
+    float loadedAt = 0, nextKill = 0;
+    int last = -1;
+    bool left = false;
+    auto player = [&] {
+        closeAd();
+        StageController3D* stage = StageController3D::Instance();
+        DataController* data = DataController::Instance();
+        if (!stage || !data) return;
+        float now = platform::Time::time();
+        if (current.get() != stage) {
+            current = stage;
+            loadedAt = now;
+            left = false;
+        }
+        bool started = stage->CurrentStage == StageScreen::Home && now - loadedAt > 1.5f;
+        if (started && data->Data.Level <= kShippedLevels) stage->StartLevel();
+        if (stage->CurrentStage == StageScreen::InGame && !stage->IsOver && now >= nextKill) {
+            stage->UpdateKills();
+            nextKill = now + 0.3f;
+        }
+        if (stage->CurrentStage != StageScreen::Complete || left) return;
+        const auto& items = AssetController::Instance()->ListItemsToUnlock;
+        if (track.empty())
+            for (const ShopItemData* item : items) track.push_back(*item);
+        int lastNow = data->Data.LastUnlockItemByLevel;
+        if (lastNow != last && lastNow >= 0 && !items[static_cast<size_t>(lastNow)]->IsUnlocked())
+            announced[data->Data.Level - 1] = items[static_cast<size_t>(lastNow)]->LevelLimit;
+        last = lastNow;
+        left = true;
+        stage->NextLevel();
+    };
+    ASSERT_EQ(app::RunGame(options, player), 0);
+    EXPECT_EQ(SavedData()["Level"], kShippedLevels + 1) << "every level was played";
+
+    std::set<int> arrivals;
+    for (auto [level, limit] : announced) {
+        EXPECT_EQ(level, limit) << "an item announced at level " << level;
+        arrivals.insert(level);
+    }
+    ASSERT_FALSE(track.empty());
+    for (const ShopItemData& item : track) {
+        if (item.UnlockBy == UnlockConditions::Level) {
+            EXPECT_EQ(item.UCTotal, item.LevelLimit + 1)
+                << "reached with the level it is due at, so the track passes it in step";
+            arrivals.insert(item.LevelLimit);
+        } else {
+            EXPECT_TRUE(announced.count(item.LevelLimit)) << "item due at " << item.LevelLimit;
+        }
+    }
+    int previous = 0;
+    for (int level : arrivals) {
+        EXPECT_LE(level - previous, 4) << "nothing new between " << previous << " and " << level;
+        previous = level;
+    }
+    EXPECT_EQ(previous, kShippedLevels);
 }
 
 TEST_F(RewardsTest, SkippingAFailedLevelStepsTheLevelOnAWatchedAd) {

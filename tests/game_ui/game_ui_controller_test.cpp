@@ -208,8 +208,7 @@ TEST_F(GameUiTest, HomeShowsTheSavedBalanceAndTheBadgeForAnUnlockedItemNotYetKno
     ui->UpdateShopNoti();
     EXPECT_FALSE(ui->shopNoti->activeSelf());
 
-    ASSERT_GT(assets->ListSkinItemData.size(), 1u);
-    game::ShopItemData& skin = assets->ListSkinItemData[1];
+    game::ShopItemData& skin = *assets->SkinItems.at(1);  // bought with coins
     skin.set_UCCurrent(skin.UCTotal);
     ui->UpdateShopNoti();
     EXPECT_TRUE(ui->shopNoti->activeSelf());

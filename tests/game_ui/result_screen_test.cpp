@@ -33,17 +33,19 @@ class ResultScreenTest : public EconomyUiTest {
 protected:
     bool Shown(const std::string& path) const { return Find(path)->activeInHierarchy(); }
     nlohmann::json LastResult() const { return Events("result").back(); }
-    const game::ShopItemData* FirstTrackItem() { return Assets().ListItemsToUnlock.front(); }
+    const game::ShopItemData* TrackItem(size_t index) {
+        return Assets().ListItemsToUnlock.at(index);
+    }
 
     const std::string result = "MainCanvas/ResultCanvas/";
 };
 
 TEST_F(ResultScreenTest, ReachingTheOfferedItemOffersItsClaimAndMovesTheTrackOn) {
-    data->Data.Level = 5;  // the first item needs level 4
-    ui->ShowLevelComplete(4, 25, 3, true, FirstTrackItem());
-    EXPECT_EQ(ui->txtLevelComplete->text, "LEVEL 4\n<size=80>COMPLETED</size>");
+    data->Data.Level = 3;  // the first item, a weapon, comes with level 2
+    ui->ShowLevelComplete(2, 25, 3, true, TrackItem(0));
+    EXPECT_EQ(ui->txtLevelComplete->text, "LEVEL 2\n<size=80>COMPLETED</size>");
     EXPECT_EQ(ui->txtCoinCollectedX4->text, "100");
-    EXPECT_EQ(ui->txtNewItemUnlock->text, "NEW SKIN UNLOCKED!");
+    EXPECT_EQ(ui->txtNewItemUnlock->text, "NEW WEAPON UNLOCKED!");
     EXPECT_EQ(data->Data.LastUnlockItemByLevel, 0);
     EXPECT_TRUE(Shown(result + "ItemUnlockField"));
     EXPECT_FALSE(Shown(result + "LootField")) << "the claim takes the coin reward's place";
@@ -62,13 +64,16 @@ TEST_F(ResultScreenTest, ReachingTheOfferedItemOffersItsClaimAndMovesTheTrackOn)
 }
 
 TEST_F(ResultScreenTest, TheProgressBarFillsFromTheOldShareToTheNew) {
-    data->Data.Level = 3;  // two of four levels toward the first item
-    ui->ShowLevelComplete(2, 10, 3, true, FirstTrackItem());
-    EXPECT_EQ(ui->txtUnlockProgress->text, "25%");
-    EXPECT_FLOAT_EQ(ui->unlockItemAva->fillAmount(), 0.25f);
+    // From the item of level 21 toward that of level 24, level 23 is the second of three.
+    data->Data.LastUnlockItemByLevel = 8;
+    data->Data.Level = 24;
+    ASSERT_EQ(TrackItem(8)->LevelLimit, 21);
+    ui->ShowLevelComplete(23, 10, 3, true, TrackItem(9));
+    EXPECT_EQ(ui->txtUnlockProgress->text, "33%");
+    EXPECT_FLOAT_EQ(ui->unlockItemAva->fillAmount(), 1.0f / 3);
     Seconds(1.1f);
-    EXPECT_EQ(ui->txtUnlockProgress->text, "50%");
-    EXPECT_EQ(data->Data.LastUnlockItemByLevel, -1);
+    EXPECT_EQ(ui->txtUnlockProgress->text, "66%");
+    EXPECT_EQ(data->Data.LastUnlockItemByLevel, 8);
     EXPECT_TRUE(Shown(result + "LootField"));
     EXPECT_TRUE(Shown(result + "BtnCoinLoseIt"));
     EXPECT_FALSE(Shown(result + "ItemUnlockField"));

@@ -126,6 +126,14 @@ TEST_P(ScreenLayoutTest, ScalersMatchTheScreenAndNoMainControlsOverlap) {
 
     Find("MainCanvas/no_ads")->GetComponent<game::PopUp>()->Show();
     Seconds(0.5f);
+    Canvas::ForceUpdateCanvases();
+    const std::string noAds = "MainCanvas/no_ads/Panel/";
+    ExpectApart({{"icon", R(noAds + "Icon")},
+                 {"title", R(noAds + "TxtTitle")},
+                 {"message", R(noAds + "TxtContent")},
+                 {"remove ads", R(noAds + "BtnYes")},
+                 {"later", R(noAds + "BtnLater")}},
+                size);
     Shot("no_ads");
 }
 
@@ -155,19 +163,19 @@ TEST_P(ScreenLayoutTest, ResultScreensAndTheShopFitEveryScreen) {
     };
 
     data->Data.Coin = 1250;
-    showResult(4, 25, true);  // three quarters of the way to the first item
+    showResult(2, 25, true);  // half way to the first item
     ExpectApart({{"coins", R("CoinCanvas/CoinField")},
                  {"banner", R(result + "ResultBanner")},
-                 {"item", R(result + "UnlockItemBg")},
+                 {"item card", R(result + "UnlockItemCard")},  // round the item's picture
                  {"progress", R(result + "UnlockItemBg/TxtUnlockProgress")},
                  {"x4", R(result + "LootField/BtnClaimX4")},
                  {"next", R(result + "BtnCoinLoseIt")}},
                 size);
     Shot("result");
 
-    showResult(5, 25, true);  // the item is reached
+    showResult(3, 25, true);  // the item is reached
     ExpectApart({{"banner", R(result + "ResultBanner")},
-                 {"item", R(result + "UnlockItemBg")},
+                 {"item card", R(result + "UnlockItemCard")},  // round the item's picture
                  {"caption", R(result + "UnlockItemBg/NewItemUnlock")},
                  {"claim", R(result + "ItemUnlockField/BtnClaimItem")},
                  {"no thanks", R(result + "ItemUnlockField/BtnItemLoseIt")}},

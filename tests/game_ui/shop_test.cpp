@@ -9,11 +9,12 @@ using namespace platform;
 using game::ShopItem;
 
 // The shop of the game's UI over the shipped catalogue: skin 0 is owned from the start, skin 1
-// costs 500 coins, skin 2 takes three videos, skin 4 costs 1000 coins from level 7.
+// costs 500 coins from level 5, skin 2 takes three videos from level 11, skin 4 costs 1000 coins
+// from level 24. The shop opens at level 11 unless a test says otherwise.
 class ShopTest : public EconomyUiTest {
 protected:
-    void Open() {
-        data->Data.Level = std::max(data->Data.Level, 1);
+    void Open(int level = 11) {
+        data->Data.Level = level;
         ui->ShowShop();
         Seconds(0.1f);
     }
@@ -98,13 +99,12 @@ TEST_F(ShopTest, ChoosingEquipsOnlyAnUnlockedItemAndMovesTheMark) {
 
 TEST_F(ShopTest, AnItemWaitsForItsLevelBeforeItsButtonShows) {
     data->Data.Coin = 5000;
-    data->Data.Level = 5;
-    Open();
+    Open(23);
     ShopItem& skin = Skin(4);
     EXPECT_TRUE(skin.txtUnlockAtLevel->gameObject()->activeSelf());
-    EXPECT_EQ(skin.txtUnlockAtLevel->text, "UNLOCK AT\n<size=60>Lv.7</size>");
+    EXPECT_EQ(skin.txtUnlockAtLevel->text, "UNLOCK AT\n<size=60>Lv.24</size>");
     EXPECT_FALSE(Shown(skin.btnPurchase));
-    data->Data.Level = 7;
+    data->Data.Level = 24;
     ui->shop->Refresh();
     EXPECT_FALSE(skin.txtUnlockAtLevel->gameObject()->activeSelf());
     EXPECT_TRUE(Shown(skin.btnPurchase));

@@ -17,6 +17,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from shapes import box, circle, grow, segment, subtract, union, write_png  # noqa: E402
 
 SIZE = 160  # shop cards show them at up to about 160 pixels; each costs SIZE² × 4 bytes in memory
+DESIGN = 256  # the shapes below are drawn on a square of this many units, scaled to SIZE
 OUTLINE = (24, 30, 52)
 LOCKED = (58, 66, 92)
 VISOR = (150, 210, 235)
@@ -52,14 +53,17 @@ def convex(points):
     return d
 
 
-# A picture is a list of (colour, shape) layers painted in order over a clear background.
+# A picture is a list of (colour, shape) layers painted in order over a clear background, the
+# design square scaled to the picture so that distances stay one pixel of anti-aliasing wide.
 def paint(layers):
     pixels = bytearray(SIZE * SIZE * 4)
+    units = DESIGN / SIZE
     for y in range(SIZE):
         for x in range(SIZE):
             r = g = b = a = 0.0
             for colour, shape in layers:
-                cover = max(0.0, min(1.0, 0.5 - shape(x + 0.5, y + 0.5)))
+                distance = shape((x + 0.5) * units, (y + 0.5) * units) / units
+                cover = max(0.0, min(1.0, 0.5 - distance))
                 if cover == 0:
                     continue
                 out = cover + a * (1 - cover)
@@ -127,11 +131,11 @@ def weapon_parts(name):
                  (STEEL_DARK, box(128, 62, 56, 26, 8)),
                  (STEEL, box(128, 56, 50, 14, 6))]
     elif name == "Saw":
-        teeth = union(*[turned(convex([(118, 36), (138, 36), (128, 18)]), 128, 110, k * 30)
+        teeth = union(*[turned(convex([(119, 52), (137, 52), (128, 36)]), 128, 112, k * 30)
                         for k in range(12)])
-        disc = subtract(union(circle(128, 110, 76), teeth), circle(128, 110, 14))
-        parts = [(STEEL, disc), (STEEL_DARK, subtract(circle(128, 110, 30), circle(128, 110, 14))),
-                 (GRIP, box(128, 212, 40, 18, 9))]
+        disc = subtract(union(circle(128, 112, 62), teeth), circle(128, 112, 12))
+        parts = [(STEEL, disc), (STEEL_DARK, subtract(circle(128, 112, 26), circle(128, 112, 12))),
+                 (GRIP, box(128, 200, 36, 16, 8))]
     elif name == "Bazooka":
         parts = [(shade(SKINS["Green"], 0.7), box(128, 110, 30, 96, 14)),
                  (STEEL_DARK, box(128, 22, 36, 12, 6)),

@@ -3,8 +3,10 @@
 lost, the attempts it took (up to three, each a fresh run with the next seed), game seconds
 from the start of play to the end, kills, alarms raised, and the closest the imposter came to
 a living crewmate's cone (metres outside its sight; negative: it stood inside). A template
-that cannot be played is reported with the file and the reason. Exits 1 when any level is
-not won.
+the game refuses (it does not load, or its load-time check finds no imposter, no floor, no
+goal, a character off the navigation mesh, a goal the imposter cannot walk to, or a manhole
+without a partner) is a FAULT row with the file and the game's reason. Exits 1 when any level
+is not won.
 
     python3 tools/levels/validate.py --game build/app/silent-station            # every level
     python3 tools/levels/validate.py --game ... assets/StageLevel/Level_3.prefab.json
@@ -24,20 +26,17 @@ ATTEMPTS = 3
 SECONDS = 90
 
 
-def static_faults(path):
-    """Faults a look at the file finds before any run."""
-    try:
-        with open(path) as f:
-            doc = json.load(f)
-    except (OSError, ValueError) as e:
-        return "cannot read: %s" % e
-    objects = doc.get("objects", [])
-    if not any(o.get("prefab") == "Characters/Imposter" for o in objects):
-        return "no imposter"
-    if not any(o.get("layer") == "Ground" and o.get("name") == "Floor" for o in objects):
-        return "no floor"
-    if not any(o.get("prefab") == "Characters/CrewMate" for o in objects):
-        return "no crewmate: nothing to win"
+# The game's one line for a template that fails its load-time check.
+STAGE_FAULT = re.compile(r"The stage template (.+?) (?:cannot be played|plays with faults) "
+                         r"\((.*)\)")
+
+
+def stage_fault(log_lines):
+    """The reason the game gave for refusing or faulting the template, if it did."""
+    for line in log_lines:
+        m = STAGE_FAULT.search(line)
+        if m:
+            return m.group(2)
     return None
 
 
@@ -48,7 +47,8 @@ def play(game, path, seed, workdir):
                           str(SECONDS), "--stage", path, "--data-dir", data, "--events", events],
                          capture_output=True, text=True)
     if run.returncode != 0:
-        return {"fault": (run.stderr.strip().splitlines() or ["exit %d" % run.returncode])[-1]}
+        last = (run.stderr.strip().splitlines() or ["exit %d" % run.returncode])[-1]
+        return {"fault": last.removeprefix("[error] ")}
     result = {"won": False, "seconds": None, "kills": 0, "alarms": 0, "closest": None,
               "ended": False, "errors": []}
     start = None
@@ -69,7 +69,10 @@ def play(game, path, seed, workdir):
     for name in glob.glob(os.path.join(data, "*.log")) + ([log] if os.path.exists(log) else []):
         with open(name) as f:
             result["errors"] += [l.strip() for l in f if "[error]" in l]
-    if not result["ended"]:
+    fault = stage_fault(result["errors"])
+    if fault:
+        result["fault"] = fault
+    elif not result["ended"]:
         result["fault"] = "the level did not end in %d s of play" % SECONDS
     return result
 
@@ -92,7 +95,7 @@ def main():
     with tempfile.TemporaryDirectory() as workdir:
         for path in templates:
             name = os.path.basename(path).replace(".prefab.json", "")
-            fault = static_faults(path)
+            fault = None
             outcome = None
             attempts = 0
             while fault is None and attempts < ATTEMPTS:

@@ -216,6 +216,9 @@ def sprites():
         "star": (128, 128, [(WHITE, star)]),
         "star_slot": (128, 128, [(WHITE, ring(star, 8))]),
         "hand": (128, 128, [(OUTLINE, grow(hand(), 6)), (WHITE, hand())]),
+        # The on-screen joystick: a see-through navy well with a white rim, and a raised knob.
+        "joystick_base": (128, 128, [((27, 36, 64, 110), circle(64, 64, 60)),
+                                     (WHITE, ring(circle(64, 64, 60), 6))]),
         "joystick_hint": (128, 128, [(OUTLINE, grow(joystick(), 5)), (WHITE, joystick())]),
         "siren": (128, 128, [(WHITE, siren())]),
         "icon_video": (128, 128, [(WHITE, video())]),
