@@ -391,10 +391,8 @@ void Graphics::Install(bool drawEveryFrame) {
         } else {
             DebugDraw::Clear();  // lines are per frame, drawn or not
         }
-        // Undrawn (headless) frames see through the main camera alone.
-        static std::vector<Camera*> mainOnly;
-        mainOnly.assign(Camera::main() ? 1 : 0, Camera::main());
-        RendererVisibility::Update(s.drew ? Camera::allCameras() : mainOnly);
+        // Drawn or not, the cameras a frame would draw decide: drawing never changes the game.
+        RendererVisibility::Update(Camera::allCameras());
     });
 }
 
