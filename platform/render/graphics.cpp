@@ -72,7 +72,6 @@ struct State {
     std::vector<Overlay> overlays;
     int drawCalls = 0;
     bool drawEveryFrame = true;
-    bool drew = false;  // this frame's cameras were drawn
     struct Capture {
         std::string path;
         double at = 0;
@@ -346,7 +345,6 @@ bool DrawFrame() {
         return false;
     }
     if (!s.frame.Ensure(Screen::width(), Screen::height())) return false;
-    s.drew = true;
     RenderState::Invalidate();
     const auto& cameras = Camera::allCameras();
     if (cameras.empty()) {
@@ -379,7 +377,6 @@ void Graphics::Install(bool drawEveryFrame) {
     Engine::AddSystem(Phase::Render, "render", [](float dt) {
         Simulate(dt);
         State& s = S();
-        s.drew = false;
         if (s.capture && Time::timeAsDouble() >= s.capture->at - 1e-9) {
             State::Capture c = std::move(*s.capture);
             s.capture.reset();
