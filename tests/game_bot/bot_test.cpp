@@ -58,26 +58,34 @@ TEST_F(BotTest, WinsAStageAndRepeatsItselfExactly) {
     EXPECT_EQ(Events(), first);
 }
 
-// Stages whose way to a win passes traps or several boxes: the bot steps on the switch before
-// it crosses the laser's line and never dies to a trap; it breaks every loot box, also after
-// the first one it broke stays on the stage, hidden.
-TEST_F(BotTest, WinsPastTrapsAndBreaksEveryBox) {
+std::string Shipped(const char* level) {
+    return (std::filesystem::path(SS_ASSET_DIR) / "StageLevel" /
+            (std::string(level) + ".prefab.json"))
+        .string();
+}
+
+// Stages whose way to a win passes traps, a manhole or several boxes: the bot steps on the
+// switch before it crosses the laser's line and never dies to a trap; where a wall parts it
+// from the crew, it walks to the manhole, taps it and hunts on from the partner it comes out
+// of; it breaks every loot box, also after the first one it broke stays on the stage, hidden.
+TEST_F(BotTest, WinsPastTrapsThroughManholesAndBreaksEveryBox) {
     struct Case {
-        const char* stage;
+        std::string stage;
         std::vector<std::string> inOrder;  // event fragments expected one after the other
     };
     const Case cases[] = {
-        {"Level_5",
+        {Shipped("Level_5"),
          {"\"plan\":\"switch\"", "\"event\":\"trap\",\"name\":\"Laser\",\"on\":false",
           "\"victim\":\"CrewMate_South\",\"by\":\"imposter\"", "\"completed\":true"}},
-        {"Level_7", {"\"box_opened\"", "\"box_opened\"", "\"completed\":true"}},
+        {Shipped("Level_7"), {"\"box_opened\"", "\"box_opened\"", "\"completed\":true"}},
+        {std::string(SS_ASSET_DIR) + "/../tests/game_flow/data/faults/manhole_way_in.prefab.json",
+         {"\"plan\":\"manhole\"", "\"event\":\"manhole\",\"from\":\"Manhole_North\"",
+          "\"victim\":\"CrewMate\",\"by\":\"imposter\"", "\"box_opened\"", "\"completed\":true"}},
     };
     for (const Case& c : cases) {
         options.bot = true;
         options.seconds = 30;
-        options.stageFile = (std::filesystem::path(SS_ASSET_DIR) / "StageLevel" /
-                             (std::string(c.stage) + ".prefab.json"))
-                                .string();
+        options.stageFile = c.stage;
         std::filesystem::remove_all(options.dataDir);
         ASSERT_EQ(app::RunGame(options), 0) << c.stage;
         const std::string events = Events();
