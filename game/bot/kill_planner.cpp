@@ -72,15 +72,29 @@ bool KillPlanner::Brushes(Vector2 from, float now, const Step& step, size_t vict
 
 Vector2 KillPlanner::Retreat() const {
     constexpr float kLook = 2.5f;  // seconds ahead
-    auto clearance = [this](Vector2 to) {
+    constexpr float kFarthest = 4.5f;
+    auto nearestMate = [this](Vector2 at, float t) {
+        float nearest = 1e9f;
+        for (const CrewForecast& mate : crew_)
+            if (!mate.mate()->IsDead())
+                nearest = std::min(nearest, (mate.At(t).position - at).magnitude());
+        return nearest;
+    };
+    // The imposter walks straight to `to`; through a manhole, it is out of sight for the trip
+    // and then stands at whichever exit the crew comes nearest.
+    auto clearance = [&](Vector2 to, const Ways::Hatch* trip = nullptr) {
         const float gap = (to - imposter_.position).magnitude();
+        const float arrival = gap / imposter_.speed;
         float worst = 1e9f;
         for (float t = 0; t <= kLook; t += CrewForecast::kStep) {
-            const float walked = std::min(1.0f, imposter_.speed * t / std::max(gap, 1e-3f));
-            const Vector2 at = imposter_.position + (to - imposter_.position) * walked;
-            for (const CrewForecast& mate : crew_)
-                if (!mate.mate()->IsDead())
-                    worst = std::min(worst, (mate.At(t).position - at).magnitude());
+            if (!trip || t < arrival) {
+                const float walked = std::min(1.0f, t / std::max(arrival, 1e-3f));
+                worst = std::min(
+                    worst, nearestMate(imposter_.position + (to - imposter_.position) * walked, t));
+            } else if (t >= arrival + Ways::kTripSeconds) {
+                for (const Vector2 exit : trip->exits)
+                    worst = std::min(worst, nearestMate(exit, t));
+            }
         }
         return worst;
     };
@@ -101,6 +115,19 @@ Vector2 KillPlanner::Retreat() const {
                 bestClearance = c;
             }
         }
+    // Or down a manhole near at hand, when the way to its far end is the trip itself.
+    for (const Ways::Hatch& hatch : ways_.hatches()) {
+        if ((hatch.at - imposter_.position).magnitude() > kFarthest ||
+            ways_.Crosses(imposter_.position, hatch.at))
+            continue;
+        const Vector2 exit = hatch.exits.front();
+        if (ways_.HatchOnWay(imposter_.position, exit) != hatch.at) continue;
+        const float c = clearance(hatch.at, &hatch);
+        if (c > bestClearance + 0.25f) {
+            best = exit;
+            bestClearance = c;
+        }
+    }
     return best;
 }
 

@@ -39,8 +39,9 @@ public:
     KillPlanner(std::vector<CrewForecast> crew, Imposter imposter, bool deathsHeard, Ways ways = {},
                 bool racing = false);
     Plan Best();
-    // Where to stand while no kill is safe: the nearby point that keeps farthest from the
-    // crew over the next seconds, so that nobody walks into the imposter's reach.
+    // Where to stand while no kill is safe: the nearby point (or a nearby manhole's far end)
+    // that keeps farthest from the crew over the next seconds, so that nobody walks into the
+    // imposter's reach.
     platform::Vector2 Retreat() const;
 
 private:

@@ -37,6 +37,7 @@ public:
     Ways() = default;
     Ways(std::vector<Hazard> hazards, std::vector<Hatch> hatches, float speed);
 
+    const std::vector<Hatch>& hatches() const { return hatches_; }
     bool Crosses(platform::Vector2 from, platform::Vector2 to) const;
     // The first point to head for on a walk from `from` to `to` that keeps out of every
     // hazard: `to` itself when the straight walk is clear, else the nearest corner of a hazard

@@ -29,6 +29,15 @@ protected:
         options.eventsFile = (folder / "events.jsonl").string();
     }
     void TearDown() override { std::filesystem::remove_all(folder); }
+    // The bot's run of a stage file, a fresh player, and its events.
+    std::string Play(const std::string& stageFile, double seconds) {
+        options.bot = true;
+        options.seconds = seconds;
+        options.stageFile = stageFile;
+        std::filesystem::remove_all(options.dataDir);
+        EXPECT_EQ(app::RunGame(options), 0) << stageFile;
+        return Events();
+    }
     std::string Events() const {
         std::ifstream in(options.eventsFile, std::ios::binary);
         std::stringstream text;
@@ -83,12 +92,7 @@ TEST_F(BotTest, WinsPastTrapsThroughManholesAndBreaksEveryBox) {
           "\"victim\":\"CrewMate\",\"by\":\"imposter\"", "\"box_opened\"", "\"completed\":true"}},
     };
     for (const Case& c : cases) {
-        options.bot = true;
-        options.seconds = 30;
-        options.stageFile = c.stage;
-        std::filesystem::remove_all(options.dataDir);
-        ASSERT_EQ(app::RunGame(options), 0) << c.stage;
-        const std::string events = Events();
+        const std::string events = Play(c.stage, 30);
         size_t at = 0;
         for (const std::string& fragment : c.inOrder) {
             at = events.find(fragment, at);
@@ -98,6 +102,19 @@ TEST_F(BotTest, WinsPastTrapsThroughManholesAndBreaksEveryBox) {
         const size_t won = events.find("\"completed\":true");
         EXPECT_EQ(events.rfind("\"imposter_died\"", won), std::string::npos) << c.stage;
     }
+}
+
+// Crew walking up the dead end where the imposter stands, side by side (either death would be
+// heard): nothing is safe, and the way out is the manhole behind it. The bot waits, drops in
+// before anyone is struck, and wins later, when it has run out of patience.
+TEST_F(BotTest, EscapesDownAManholeWhenNothingIsSafe) {
+    const std::string events = Play(SS_TEST_DATA_DIR "/manhole_escape.prefab.json", 20);
+    const size_t wait = events.find("\"plan\":\"wait\"");
+    const size_t trip = events.find("\"event\":\"manhole\",\"from\":\"Manhole_End\"");
+    ASSERT_NE(trip, std::string::npos);
+    EXPECT_LT(wait, events.find("\"plan\":\"manhole\""));
+    EXPECT_LT(trip, events.find("\"kill\""));
+    EXPECT_NE(events.find("\"completed\":true", trip), std::string::npos);
 }
 
 // The imposter held up for a moment under the bot's thumb (stuck on a crate, say): the bot
