@@ -49,7 +49,6 @@ constexpr double kDragStall = 0.4;  // seconds a drag may leave the imposter sta
 constexpr float kDragStallDistance = 0.4f;
 constexpr float kDragStart = 12;          // pixels: past the drag threshold, short of any reach
 constexpr float kDropFrom = 1.5f;         // how near a manhole the thumb lets go to tap it
-constexpr float kHatchFarSide = 0.4f;     // of its 1.4: the tap keeps clear of the imposter
 constexpr int kSilentDeathsFromMap = 20;  // as the crew: later templates make no death sound
 // The controls that lead on, in the order the bot prefers them: an advertisement's close
 // control, the result screen's next-level and replay buttons, the rating pop-up's "later".
@@ -433,7 +432,7 @@ void AutoPlayer::OnStage(double now, SingleStageController& stage, Imposter& imp
     // Manholes answer only a tap in joystick mode; in tap mode a tap walks onto them.
     ways_ = Ways(Hazards(stage, Ground(imposter.transform()->position())),
                  joystick_ ? HatchesOf(stage) : std::vector<Ways::Hatch>{}, Pace(imposter));
-    if (dropInto_) return DropInto(imposter);
+    if (dropInto_) return DropInto();
     Hunt(now, stage, imposter);
 }
 
@@ -579,13 +578,12 @@ float AutoPlayer::Pace(const Imposter& imposter) {
     return agent && agent->speed > 0 ? agent->speed : 5;
 }
 
-void AutoPlayer::DropInto(const Imposter& imposter) {
+void AutoPlayer::DropInto() {
     if (fingerDown_ || liftedAt_ == now_) return;
     const Vector2 hatch = *dropInto_;
     dropInto_.reset();
-    const Vector2 gap = hatch - Ground(imposter.transform()->position());
     if (lastPlan_ != "manhole") Report(lastPlan_ = "manhole");
-    TapWorld(gap.magnitude() > 0.1f ? hatch + gap.normalized() * kHatchFarSide : hatch);
+    TapWorld(hatch);
 }
 
 void AutoPlayer::Hold(Imposter& imposter, Vector2 spot) {

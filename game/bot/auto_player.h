@@ -41,7 +41,7 @@ private:
     void Chase(double now, Imposter& imposter, const CrewMate& victim);
     void Hold(Imposter& imposter, platform::Vector2 spot);
     // Taps the manhole the thumb let go for, once the finger is up.
-    void DropInto(const Imposter& imposter);
+    void DropInto();
     static float Pace(const Imposter& imposter);
     // Walks to the nearest closed loot box that a way past the traps leads to; false when
     // there is none to go to.
