@@ -17,6 +17,7 @@
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
+#include "platform/math/checked_cast.h"
 #include "platform/prefs/prefs.h"
 #include "platform/scene/scene_manager.h"
 
@@ -24,6 +25,8 @@ namespace game {
 
 using platform::Co;
 using platform::GameObject;
+using platform::SaturatingAdd;
+using platform::SaturatingMul;
 using platform::Wait;
 
 namespace {
@@ -184,10 +187,10 @@ void StageController3D::CollectLoot(GameObject* loot) {
     if (!loot || IsCollected(loot)) return;
     collectedLoot.emplace_back(loot);
     if (std::optional<int> coins = parts::CoinValue(*loot)) {
-        numCoin += *coins;
+        numCoin = SaturatingAdd(numCoin, *coins);
         DataController* data = DataController::Instance();
         int balance = data ? data->Data.Coin : 0;
-        if (gameUI) gameUI->UpdateCoin(balance, balance + numCoin, 0.02f, nullptr);
+        if (gameUI) gameUI->UpdateCoin(balance, SaturatingAdd(balance, numCoin), 0.02f, nullptr);
         Emit("coins", {{"level_total", numCoin}});
     }
     if (IsOver) return;
@@ -274,8 +277,8 @@ Co StageController3D::CoShowEndStage(bool isCompleted) {
     if (isCompleted && data) {
         co_await CoCollectCoinsLeft();
         if ((data = DataController::Instance())) {
-            data->Data.Coin += numCoin;
-            data->Data.Level += 1;
+            data->Data.Coin = SaturatingAdd(data->Data.Coin, numCoin);
+            data->Data.Level = SaturatingAdd(data->Data.Level, 1);
             analytics::LogLevel(data->Data.Level);
             data->SaveData();
         }
@@ -399,7 +402,7 @@ void StageController3D::OnRewardX4Success() {
     else
         moveOn();
     if (DataController* data = DataController::Instance()) {
-        data->Data.Coin += 3 * numCoin;
+        data->Data.Coin = SaturatingAdd(data->Data.Coin, SaturatingMul(3, numCoin));
         data->SaveData();
     }
 }
@@ -430,7 +433,8 @@ void StageController3D::OnLevelSkip() {
 
 void StageController3D::SkipLevel() {
     analytics::LogLevelSkip(mapIndex);
-    if (DataController* data = DataController::Instance()) data->Data.Level += 1;
+    if (DataController* data = DataController::Instance())
+        data->Data.Level = SaturatingAdd(data->Data.Level, 1);
     if (GlobalController::LossTimes > 0) {
         analytics::LogLevelFail(mapIndex, GlobalController::LossTimes);
         GlobalController::LossTimes = 0;
