@@ -73,6 +73,7 @@ public:
     void StartTask();
     void SetAlarmTarget(platform::Transform* t) { alarmTarget = t; }
 
+    void Awake() override;
     void Update() override;
     void OnTriggerEnter(platform::Collider& other) override;
 

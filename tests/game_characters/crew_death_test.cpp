@@ -3,6 +3,7 @@
 #include <cmath>
 #include "crew_world.h"
 #include "game/characters/victims.h"
+#include "game/flow/constants.h"
 
 using game::CrewMate;
 
@@ -45,6 +46,21 @@ TEST_F(CrewDeathTest, DeathCountsAKillDropsCoinsAndFrightensTheNeighbours) {
     EXPECT_TRUE(stage->AlarmOn);
     EXPECT_FALSE(victim->deathSoundSphere->enabled()) << "the sphere is gone once grown";
     EXPECT_EQ(Events("goal").size(), 1u);
+}
+
+// A damaged template's drop is held in range as the crewmate wakes: thousands of coins would
+// bury the floor, and a negative count is none.
+TEST_F(CrewDeathTest, ADamagedCoinDropIsHeldInRange) {
+    const std::pair<int, size_t> cases[] = {{1000, game::Constants::MostCoins}, {-3, 0}};
+    for (auto [drop, held] : cases) {
+        game::StageController3D* stage = StartStage(DeathStage(drop));
+        ASSERT_TRUE(stage);
+        stage->StartLevel();
+        game::Kill(Crew("Victim"), "imposter");
+        EXPECT_EQ(stage->ListCoinsOnStage.size(), held) << drop;
+        TearDown();
+        SetUp();
+    }
 }
 
 TEST_F(CrewDeathTest, LateStagesMakeNoDeathSound) {
