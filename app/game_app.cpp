@@ -21,6 +21,7 @@
 #include "platform/core/random.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
+#include "platform/input/input.h"
 #include "platform/nav/nav_mesh_surface.h"
 #include "platform/physics/physics.h"
 #include "platform/prefs/prefs.h"
@@ -139,6 +140,7 @@ public:
         platform::UiRenderer::Uninstall();
         display_.Close();
         platform::Screen::SetSafeInsets(0, 0, 0, 0);
+        platform::Input::Reset();  // a finger still down does not press into the next run
         platform::Engine::Reset();
     }
     int watcher = 0;

@@ -59,15 +59,18 @@ void BM_Forecast(benchmark::State& state) {
 }
 BENCHMARK(BM_Forecast)->Arg(11)->Arg(47)->Unit(benchmark::kMicrosecond);
 
-// One whole plan, as the bot makes every half second: forecasts and the search of kill orders.
+// One whole plan, as the bot makes every half second: forecasts and the search of kill orders,
+// careful (range 1 = 0) or racing an alarm (1).
 void BM_Plan(benchmark::State& state) {
-    OnFirstFrameOfPlay(state, static_cast<int>(state.range(0)),
-                       [](const game::SingleStageController& stage) {
-                           const platform::Vector3 at = stage.Imposters[0]->transform()->position();
-                           game::KillPlanner planner(Forecasts(stage), {{at.x, at.y}, 5, 2}, true);
-                           benchmark::DoNotOptimize(planner.Best());
-                       });
+    const bool racing = state.range(1) != 0;
+    OnFirstFrameOfPlay(
+        state, static_cast<int>(state.range(0)),
+        [racing](const game::SingleStageController& stage) {
+            const platform::Vector3 at = stage.Imposters[0]->transform()->position();
+            game::KillPlanner planner(Forecasts(stage), {{at.x, at.y}, 5, 2}, true, {}, racing);
+            benchmark::DoNotOptimize(planner.Best());
+        });
 }
-BENCHMARK(BM_Plan)->Arg(11)->Arg(30)->Arg(47)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Plan)->ArgsProduct({{11, 30, 47}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 }  // namespace

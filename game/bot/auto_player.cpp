@@ -12,6 +12,7 @@
 #include "game/flow/level_controller.h"
 #include "game/flow/single_stage_controller.h"
 #include "game/flow/stage_controller_3d.h"
+#include "game/input/touch_controller.h"
 #include "game/stage_objects/laser_trap.h"
 #include "game/stage_objects/loot_box.h"
 #include "game/stage_objects/saw.h"
@@ -38,8 +39,9 @@ constexpr int kFinger = 0;
 constexpr double kHomeDelay = 0.8;    // seconds the home screen shows before the bot taps
 constexpr double kResultDelay = 1.5;  // the result screen's buttons fade in
 constexpr double kReplanEvery = 0.5;
-constexpr double kPatience = 8;  // seconds without a kill before the bot takes its chances
-constexpr float kJoystickPixels = 120;
+constexpr float kRaceShare = 0.8f;   // of the alarm's countdown a race may plan to take
+constexpr double kPatience = 8;      // seconds without a kill before the bot takes its chances
+constexpr float kThumbReach = 0.8f;  // of the pad's radius: a pull past its rim drags it along
 constexpr double kStuckAfter = 1.5;  // seconds on one victim before walking through its spot
 constexpr float kStuckNear = 1.2f;
 constexpr float kStepBack = 2.2f;
@@ -195,6 +197,32 @@ float ConeMargin(const CrewMate& mate, Vector2 point) {
     return along <= reach ? aside : std::hypot(along - reach, aside);
 }
 
+const CrewMate* NearestTo(Vector2 from, const std::vector<const CrewMate*>& crew) {
+    const auto gap = [from](const CrewMate* mate) {
+        return (Ground(mate->transform()->position()) - from).magnitude();
+    };
+    const auto nearest =
+        std::min_element(crew.begin(), crew.end(),
+                         [&](const CrewMate* a, const CrewMate* b) { return gap(a) < gap(b); });
+    return nearest == crew.end() ? nullptr : *nearest;
+}
+
+// Those of the crew whose death, struck where they stand, no other of them would hear.
+std::vector<const CrewMate*> Unheard(const std::vector<const CrewMate*>& crew) {
+    constexpr float kMargin = 0.7f;  // the sound grows over a few frames; the crew walks on
+    std::vector<const CrewMate*> alone;
+    for (const CrewMate* victim : crew) {
+        const float hearing = victim->fov ? victim->fov->viewRadius + kMargin : 0;
+        const Vector2 at = Ground(victim->transform()->position());
+        if (std::none_of(crew.begin(), crew.end(), [&](const CrewMate* other) {
+                return other != victim &&
+                       (Ground(other->transform()->position()) - at).magnitude() < hearing;
+            }))
+            alone.push_back(victim);
+    }
+    return alone;
+}
+
 // Where a thumb steers first on the way to the goal: the next corner of the walkable path, so
 // that the imposter goes round crates and walls rather than into them.
 Vector2 NextCorner(Vector2 from, Vector2 goal) {
@@ -206,13 +234,19 @@ Vector2 NextCorner(Vector2 from, Vector2 goal) {
     return goal;
 }
 
+// The joystick's pad where the screen shows it: it appears once a drag begins, under the thumb.
+std::optional<platform::Rect> ShownPad() {
+    const TouchController* touch = TouchController::Instance();
+    const platform::DynamicJoystick* stick = touch ? touch->joystick.get() : nullptr;
+    const platform::RectTransform* pad = stick ? stick->background.get() : nullptr;
+    if (!pad || !pad->gameObject()->activeInHierarchy()) return std::nullopt;
+    return pad->GetScreenRect();
+}
+
 }  // namespace
 
 void AutoPlayer::Finger() {
-    if (fingerDown_ && !dragging_) {
-        platform::Input::InjectPointerUp(kFinger, fingerAt_);
-        fingerDown_ = false;
-    }
+    if (fingerDown_ && !dragging_) Release();
 }
 
 void AutoPlayer::Tap(Vector2 screen) {
@@ -231,14 +265,13 @@ void AutoPlayer::TapWorld(Vector2 ground) {
 
 void AutoPlayer::Steer(Vector2 ground) {
     steerGoal_ = ground;
-    if (dragging_ || fingerDown_) return;
+    // A finger takes one change a frame: a press in the frame of a lift lands a frame late.
+    if (dragging_ || fingerDown_ || liftedAt_ == now_) return;
     // The finger goes down this frame and drags from the next, as a thumb does.
-    Release();
     fingerAt_ = {platform::Screen::width() * 0.5f, platform::Screen::height() * 0.3f};
     platform::Input::InjectPointerDown(kFinger, fingerAt_);
     dragging_ = fingerDown_ = true;
     dragFrom_ = fingerAt_;
-    dragBegun_ = false;
     dragCheckAt_ = Ground(level_ && !level_->Imposters.empty() && level_->Imposters[0]
                               ? level_->Imposters[0]->transform()->position()
                               : Vector3{});
@@ -261,16 +294,24 @@ void AutoPlayer::Drag(double now) {
     }
     // The imposter walks on only while drag events come, so the thumb never rests: it sways
     // a pixel each frame, as a real one does.
-    // The joystick centres where the drag begins, so the first step is short.
     wobble_ = !wobble_;
-    const float reach = dragBegun_ ? kJoystickPixels + (wobble_ ? 1.0f : 0.0f) : kDragStart;
-    dragBegun_ = true;
-    fingerAt_ = dragFrom_ + toward.normalized() * reach;
+    // The pad centres where the drag begins, so until it shows the thumb only slides past the
+    // drag threshold; then it pulls from the pad's centre, wherever the pad came to be.
+    if (const std::optional<platform::Rect> pad = ShownPad()) {
+        const Vector2 centre{pad->x + pad->width * 0.5f, pad->y + pad->height * 0.5f};
+        const float reach = pad->width * 0.5f * kThumbReach + (wobble_ ? 1.0f : 0.0f);
+        fingerAt_ = centre + toward.normalized() * reach;
+    } else {
+        fingerAt_ = dragFrom_ + toward.normalized() * kDragStart;
+    }
     platform::Input::InjectPointerMove(kFinger, fingerAt_);
 }
 
 void AutoPlayer::Release() {
-    if (fingerDown_) platform::Input::InjectPointerUp(kFinger, fingerAt_);
+    if (fingerDown_) {
+        platform::Input::InjectPointerUp(kFinger, fingerAt_);
+        liftedAt_ = now_;
+    }
     fingerDown_ = dragging_ = false;
 }
 
@@ -405,28 +446,37 @@ void AutoPlayer::Hunt(double now, SingleStageController& stage, Imposter& impost
     }
     nextPlan_ = now + kReplanEvery;
     const Vector2 from = Ground(imposter.transform()->position());
-    const bool impatient = now - lastKillAt_ > kPatience;
-    if (flow->AlarmOn || impatient) {
-        // No plan can hide a running alarm, and no safe kill may come: strike whoever is
-        // nearest.
-        const CrewMate* nearest = *std::min_element(
-            living.begin(), living.end(), [from](const CrewMate* a, const CrewMate* b) {
-                return (Ground(a->transform()->position()) - from).magnitude() <
-                       (Ground(b->transform()->position()) - from).magnitude();
-            });
-        const std::string mode = flow->AlarmOn ? "alarm" : "impatient";
-        if (lastPlan_ != mode) Report(lastPlan_ = mode);
-        return Chase(now, imposter, *nearest);
-    }
     std::vector<CrewForecast> crew;
     for (const auto& member : stage.CrewMates)
         if (const CrewMate* mate = member ? member->GetComponent<CrewMate>() : nullptr)
             crew.emplace_back(*mate, KillPlanner::kHorizon);
     KillPlanner::Imposter me{from, 5, 2};
-    if (const auto* agent = imposter.GetComponent<platform::NavMeshAgent>())
-        me.speed = agent->speed;
+    // The agent is held at speed 0 through a blow, and after a release during one until the
+    // next drag: the imposter's own pace is the one it runs at.
+    const auto* agent = imposter.GetComponent<platform::NavMeshAgent>();
+    if (agent && agent->speed > 0) me.speed = agent->speed;
     if (WeaponController* weapon = imposter.Weapon()) me.reach = weapon->Range;
     const bool heard = flow->GetCurrentMapIndex() < kSilentDeathsFromMap;
+    const double waited = now - lastKillAt_;
+    if (flow->AlarmOn || waited > kPatience) {
+        // No plan can hide a running alarm: the quickest order that kills them all races it.
+        // Out of patience, the bot starts such a race only when it can win it, and at last
+        // strikes the nearest, rather one whose death nobody stands near enough to hear.
+        KillPlanner::Plan race = KillPlanner(crew, me, heard, hazards_, true).Best();
+        const bool winnable = race.complete && race.steps.back().time - race.steps.front().time <
+                                                   flow->alarmDuration * kRaceShare;
+        const std::string mode = flow->AlarmOn ? "alarm" : "impatient";
+        if ((flow->AlarmOn || winnable) && !race.steps.empty()) {
+            if (lastPlan_ != mode) Report(lastPlan_ = mode);
+            return Chase(now, imposter, *race.steps.front().victim);
+        }
+        if (flow->AlarmOn || waited > kPatience * 2) {
+            const CrewMate* quiet =
+                heard && !flow->AlarmOn ? NearestTo(from, Unheard(living)) : nullptr;
+            if (lastPlan_ != mode) Report(lastPlan_ = mode);
+            return Chase(now, imposter, quiet ? *quiet : *NearestTo(from, living));
+        }
+    }
     KillPlanner planner(std::move(crew), me, heard, hazards_);
     KillPlanner::Plan plan = planner.Best();
     const std::string text = plan.Describe();

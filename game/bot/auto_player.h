@@ -62,11 +62,11 @@ private:
     std::string lastPlan_;
     float closest_ = 1e9f;
     bool joystick_ = false;  // the control mode last seen
-    bool fingerDown_ = false, dragging_ = false, wobble_ = false, dragBegun_ = false;
+    bool fingerDown_ = false, dragging_ = false, wobble_ = false;
     platform::Vector2 fingerAt_, dragFrom_, dragCheckAt_;
     std::optional<platform::Vector2> steerGoal_;
     std::vector<KillPlanner::Hazard> hazards_;  // of the frame, round the imposter
-    double dragCheckTime_ = 0, now_ = 0;
+    double dragCheckTime_ = 0, now_ = 0, liftedAt_ = -1;
 };
 
 }  // namespace game

@@ -25,10 +25,11 @@ constexpr int kNodeBudget = 3000;
 }  // namespace
 
 KillPlanner::KillPlanner(std::vector<CrewForecast> crew, Imposter imposter, bool deathsHeard,
-                         std::vector<Hazard> hazards)
+                         std::vector<Hazard> hazards, bool racing)
     : crew_(std::move(crew)),
       imposter_(imposter),
       deathsHeard_(deathsHeard),
+      racing_(racing),
       hazards_(std::move(hazards)) {}
 
 bool KillPlanner::Hazard::Crossed(Vector2 from, Vector2 to) const {
@@ -179,7 +180,7 @@ void KillPlanner::Search(std::vector<size_t>& order, std::vector<Step>& steps,
                          std::vector<float>& deathTime, Vector2 from, float now) {
     if (--budget_ < 0) return;
     // Witnesses still alive at the horizon are judged as if they lived on.
-    if (!CorpsesUnseen(steps, deathTime)) return;
+    if (!racing_ && !CorpsesUnseen(steps, deathTime)) return;
     const bool better = steps.size() > best_.steps.size() ||
                         (steps.size() == best_.steps.size() && !steps.empty() &&
                          steps.back().time < best_.steps.back().time);
@@ -202,7 +203,7 @@ void KillPlanner::Search(std::vector<size_t>& order, std::vector<Step>& steps,
             if (!Meet(i, from, now, first.time + late, step)) break;
             std::vector<float> after = deathTime;
             after[i] = step.time;
-            if (Safe(step, i, after) && !Brushes(from, now, step, i, deathTime)) {
+            if (racing_ || (Safe(step, i, after) && !Brushes(from, now, step, i, deathTime))) {
                 options.push_back({i, step});
                 break;
             }

@@ -38,8 +38,9 @@ public:
 
     static constexpr float kHorizon = 24;  // seconds of forecast
 
+    // Racing: an alarm runs, the crew knows already, and only the time to kill them all counts.
     KillPlanner(std::vector<CrewForecast> crew, Imposter imposter, bool deathsHeard,
-                std::vector<Hazard> hazards = {});
+                std::vector<Hazard> hazards = {}, bool racing = false);
     bool Crosses(platform::Vector2 from, platform::Vector2 to) const;
     // The first point to head for on a walk from `from` to `to` that keeps out of every
     // hazard: `to` itself when the straight walk is clear, else the nearest corner of a hazard
@@ -71,7 +72,7 @@ private:
 
     std::vector<CrewForecast> crew_;
     Imposter imposter_;
-    bool deathsHeard_;
+    bool deathsHeard_, racing_;
     std::vector<Hazard> hazards_;
     Plan best_;
     size_t living_ = 0;

@@ -66,7 +66,7 @@ dtCrowdAgentParams NavMeshAgent::Params() {
                     DT_CROWD_SEPARATION;
     // Avoidance also shies away from the mesh edge, where a goal taken from off the mesh
     // lies; the last stretch goes straight (the crowd still pushes overlapping agents apart).
-    if (!hasPath_ || remainingDistance_ > p.radius * 2)
+    if (obstacleAvoidance && (!hasPath_ || remainingDistance_ > p.radius * 2))
         p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
     p.userData = this;
     return p;

@@ -23,6 +23,9 @@ public:
     bool isStopped = false;  // keeps the path but does not move
     bool updatePosition = true;
     bool updateRotation = true;
+    // Steers round other agents and away from the mesh edge while it walks; without it the
+    // agent goes straight along its path and is only pushed off agents it runs into.
+    bool obstacleAvoidance = true;
 
     template <class V>
     void Fields(V& v) {
@@ -36,6 +39,7 @@ public:
         v("isStopped", isStopped);
         v("updatePosition", updatePosition);
         v("updateRotation", updateRotation);
+        v("obstacleAvoidance", obstacleAvoidance);
     }
 
     // A target off the mesh is replaced by the nearest point on it.

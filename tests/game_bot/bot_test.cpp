@@ -14,6 +14,7 @@
 #include "game/flow/single_stage_controller.h"
 #include "game/flow/stage_controller_3d.h"
 #include "platform/core/time.h"
+#include "platform/nav/nav_mesh_agent.h"
 #include "tests/support/test_folder.h"
 
 namespace {
@@ -38,7 +39,8 @@ protected:
     app::Options options;
 };
 
-// The hand-made stage of route and task walkers: the bot wins it, says what it plans, and a
+// The hand-made stage of route and task walkers: the bot wins it by plan (never out of
+// patience, also after a kill during which it lifted its thumb), says what it plans, and a
 // second run with the same seed is the same run, byte for byte.
 TEST_F(BotTest, WinsAStageAndRepeatsItselfExactly) {
     options.bot = true;
@@ -50,6 +52,7 @@ TEST_F(BotTest, WinsAStageAndRepeatsItselfExactly) {
     EXPECT_NE(first.find("{\"event\":\"bot\",\"level\":3,\"plan\":\"start\",\"attempt\":1"),
               std::string::npos);
     EXPECT_NE(first.find("\"plan\":\"CrewMate_"), std::string::npos);
+    EXPECT_EQ(first.find("\"plan\":\"impatient\""), std::string::npos);
     std::filesystem::remove_all(options.dataDir);
     ASSERT_EQ(app::RunGame(options), 0);
     EXPECT_EQ(Events(), first);
@@ -87,6 +90,27 @@ TEST_F(BotTest, WinsPastTrapsAndBreaksEveryBox) {
         const size_t won = events.find("\"completed\":true");
         EXPECT_EQ(events.rfind("\"imposter_died\"", won), std::string::npos) << c.stage;
     }
+}
+
+// The imposter held up for a moment under the bot's thumb (stuck on a crate, say): the bot
+// lifts the stalled drag and presses again, and the new drag steers it on to the win.
+TEST_F(BotTest, SteersOnAfterTheImposterWasHeldUp) {
+    options.bot = true;
+    options.level = 1;
+    options.seconds = 20;
+    double playFrom = -1;
+    auto holdUp = [&] {
+        auto* flow = game::StageController3D::Instance();
+        auto* levels = game::LevelController::Instance();
+        if (!flow || !levels || !levels->Level || levels->Level->Imposters.empty()) return;
+        if (flow->CurrentStage != game::StageScreen::InGame) return;
+        const double now = platform::Time::timeAsDouble();
+        if (playFrom < 0) playFrom = now;
+        if (auto* agent = levels->Level->Imposters[0]->GetComponent<platform::NavMeshAgent>())
+            agent->isStopped = now < playFrom + 1;
+    };
+    ASSERT_EQ(app::RunGame(options, holdUp), 0);
+    EXPECT_NE(Events().find("\"event\":\"level_ended\",\"completed\":true"), std::string::npos);
 }
 
 // What the forecast says a second and a half ahead is where the crew then stands: route

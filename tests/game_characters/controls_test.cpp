@@ -23,8 +23,9 @@ using platform::Vector3;
 
 namespace {
 
-// The imposter in the north facing south, one crewmate off its line of sight.
-const char* kStage = R"({ "objects": [
+// The imposter in the north facing south, and the crewmate "Pink" with the overrides given.
+std::string Stage(const char* pinkOverrides) {
+    return std::string(R"({ "objects": [
   { "id": 1, "name": "Level_9", "components": [ { "type": "NavMeshSurface" },
       { "type": "SingleStageController", "fields": {
         "Imposters": [ { "ref": 3 } ], "CrewMates": [ { "ref": 4 } ] } } ] },
@@ -34,7 +35,12 @@ const char* kStage = R"({ "objects": [
   { "id": 3, "name": "Imposter", "parent": 1, "prefab": "Characters/Imposter",
     "overrides": { "transform": { "position": [0, 4, 0] } } },
   { "id": 4, "name": "Pink", "parent": 1, "prefab": "Characters/CrewMate",
-    "overrides": { "transform": { "position": [3, -3, 0] } } } ] })";
+    "overrides": { )") +
+           pinkOverrides + " } } ] }";
+}
+
+// Pink off the imposter's line of sight.
+const std::string kStage = Stage(R"("transform": { "position": [3, -3, 0] })");
 
 class ControlsTest : public ::testing::Test {
 protected:
@@ -147,6 +153,27 @@ TEST_F(ControlsTest, InJoystickModeADragSteersTheImposterAndTheReleaseStopsIt) {
     EXPECT_LT((last - atRelease).magnitude(), 0.5f) << "the release stops it";
     EXPECT_EQ(stateAtEnd, State::Idle);
     EXPECT_TRUE(Events("kill").empty());
+}
+
+// A crewmate standing at its work, its agent on, straight down the stick: the imposter runs
+// at it, facing it, and strikes, where an agent's dodging would swing it round and past.
+TEST_F(ControlsTest, InJoystickModeADragStraightAtAStandingCrewmateStrikesIt) {
+    std::ofstream(options.stageFile)
+        << Stage(R"("transform": { "position": [0, -4, 0] }, "NavMeshAgent": { "enabled": true })");
+    Script(std::string(kStart) + R"({"at": 2.5, "down": [360, 640]}
+{"at": 2.6, "move": [360, 600]}
+{"at": 2.7, "move": [360, 500]}
+)");
+    options.seconds = 6;
+    ASSERT_EQ(app::RunGame(options,
+                           [] {
+                               if (auto* global = game::GlobalController::Instance())
+                                   global->IsUsingJoystick = true;
+                           }),
+              0);
+    std::vector<std::string> kills = Events("kill");
+    ASSERT_EQ(kills.size(), 1u);
+    EXPECT_NE(kills[0].find(R"("victim":"Pink","by":"imposter")"), std::string::npos) << kills[0];
 }
 
 // On a stage drawn by finger, the finger that presses the pen draws and the joystick leaves it

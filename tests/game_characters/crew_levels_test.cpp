@@ -56,7 +56,9 @@ const Play kPlays[] = {
      3,
      {After(2, "CrewMate_R1"), Via(0, {0, 2}), After(0, "CrewMate_T1"), After(0, "CrewMate_R2")},
      true},
-    {"Level3WorkerFirst", 3, {Via(2, {0, 2}), After(0, "CrewMate_T1")}, false},
+    // Round by the south, so that the blow lands while the runner of the north room passes
+    // within earshot.
+    {"Level3WorkerFirst", 3, {Via(2, {0, 2}), Via(0, {3, -3}), After(0, "CrewMate_T1")}, false},
 };
 
 constexpr float kPlayTap = 1.6f;  // the home screen takes touches from 1.4 s

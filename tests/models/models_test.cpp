@@ -94,7 +94,7 @@ const Expected kModels[] = {
     {"models/props/Console", {"on", "off"}},
     {"models/props/Reactor", {"on", "off"}},
     {"models/props/Door", {"open/leaf_l", "open/leaf_r", "closed/leaf_l", "closed/leaf_r"}},
-    {"models/props/LootBox", {"open", "closed", "chest"}},
+    {"models/props/LootBox", {"open", "open/lid", "closed"}},
     {"models/props/Coin", {"coin"}},
     {"models/props/Key", {"key"}},
 };
@@ -115,6 +115,21 @@ TEST_F(ModelsTest, EveryShippedModelIsATreeThatDrawsAndTheNamedPartsAreThere) {
             EXPECT_TRUE(copy->transform()->Find(node)) << e.model << " has no " << node;
     }
     EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+// A prop's part is one draw however many colours it shows: its vertices carry them.
+TEST_F(ModelsTest, EveryPropPartIsOnePaintedSubMesh) {
+    for (const std::string& path : ShippedFiles(".glb")) {
+        if (!path.starts_with("models/props/")) continue;
+        GameObject* copy = Copy(path);
+        ASSERT_TRUE(copy) << path;
+        for (MeshFilter* filter : copy->GetComponentsInChildren<MeshFilter>(true)) {
+            const Mesh* mesh = filter->sharedMesh();
+            ASSERT_TRUE(mesh) << path;
+            EXPECT_EQ(mesh->subMeshCount(), 1) << path << " " << filter->gameObject()->name;
+            EXPECT_EQ(mesh->colors().size(), static_cast<size_t>(mesh->vertexCount())) << path;
+        }
+    }
 }
 
 TEST_F(ModelsTest, TheFigureStandsOnTheGroundFacingForwardWithItsRightHandOnTheRight) {

@@ -138,6 +138,40 @@ TEST_F(NavTest, TwoAgentsPassEachOtherWithoutOverlapping) {
     EXPECT_LT(Ground(b->transform()->position(), {1, 2, 0}), 0.3f);
 }
 
+// An agent sent through one that stands in its way: with obstacle avoidance it swings round
+// it; without, it keeps to the line, facing it, and is held off at their two radii.
+TEST_F(NavTest, WithoutObstacleAvoidanceAnAgentRunsStraightAtOneInItsWay) {
+    for (const bool avoids : {true, false}) {
+        SCOPED_TRACE(avoids ? "avoids" : "runs straight");
+        ASSERT_TRUE(NavMesh::Build(Room(12, 8), {}));
+        NavMeshAgent* runner = MakeAgent({1, 4, 0}, "Runner");
+        NavMeshAgent* stander = MakeAgent({7, 4, 0}, "Stander");
+        runner->obstacleAvoidance = avoids;
+        ASSERT_TRUE(runner->SetDestination({11, 4, 0}));
+        float offLine = 0, closest = 1e9f;
+        for (int i = 0; i < 150; ++i) {
+            Frames(1);
+            const Vector3 at = runner->transform()->position();
+            if (at.x < stander->transform()->position().x)
+                offLine = std::max(offLine, std::abs(at.y - 4));
+            closest = std::min(closest, Ground(at, stander->transform()->position()));
+        }
+        if (avoids) {
+            EXPECT_GT(offLine, runner->radius);
+        } else {
+            EXPECT_LT(offLine, 0.05f);
+            EXPECT_NEAR(Mathf::DeltaAngle(runner->facing(), -90), 0, 1);
+            const float touching = runner->radius + stander->radius;
+            EXPECT_GE(closest, touching * 0.9f);
+            EXPECT_LT(closest, touching * 1.1f);
+        }
+        Scenes::ResetAll();
+        Engine::Reset();
+        NavMesh::Clear();
+    }
+    EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(NavTest, DestinationOffTheMeshIsTheNearestPointOnIt) {
     ASSERT_TRUE(NavMesh::Build(WalledRoom(), {}));
     NavMeshAgent* agent = MakeAgent({2, 2, 0});

@@ -268,8 +268,10 @@ def imposter():
     t.objects[root - 1]["components"] = [
         comp("Rigidbody", isKinematic=True, useGravity=False),
         comp("CapsuleCollider", isTrigger=True, radius=0.4, height=1.6, direction=1, center=[0, 0.8, 0]),
+        # The stick steers it straight: a dodging agent would swing it round a crewmate in its
+        # way, its blow looking past.
         comp("NavMeshAgent", speed=5, acceleration=40, angularSpeed=720, stoppingDistance=0.1,
-             radius=0.4),
+             radius=0.4, obstacleAvoidance=False),
         skin_controller(living, corpse_body, "Red", "Imposter"),
         comp("WeaponController", weapons=[path_ref(living, GRIP + "/" + w) for w in WEAPONS],
              Range=1.5),

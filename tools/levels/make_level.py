@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes a stage template from a seed and a difficulty (1 easy to 10 hard): a walled room
 with crates, the imposter by the north wall, and a crew of route walkers (back and forth
-between two points) and task walkers (from place to place, working a few seconds at each).
+between two points) and task walkers (from place to place, working a few seconds at each),
+dressed as a station by dress.py.
 Difficulty brings more crewmates, a larger room, more crates, and routes laid closer
 together, so that cones cross and a careless kill is heard. The file keeps one object a
 line, as the shipped stages do, so it can be edited by hand.
@@ -9,9 +10,10 @@ line, as the shipped stages do, so it can be edited by hand.
     python3 tools/levels/make_level.py --seed 7 --difficulty 3 --name Level_12 --out FILE
 """
 import argparse
-import json
 import math
 import random
+
+import dress
 
 DRAW_DEPTH = -0.1
 WALL_HEIGHT = 1.6
@@ -163,14 +165,10 @@ def make(seed, difficulty, name):
             "FloorRenderers": [{"ref": 2, "component": "MeshRenderer"}],
             "Obstacles": [{"ref": i} for i in obstacles],
             "CrewMates": [{"ref": i} for i in crew_ids]}}]}
-    return {"objects": objects}
+    return dress.dress({"objects": objects})
 
 
-def write(doc, path):
-    with open(path, "w") as f:
-        f.write('{ "objects": [\n')
-        f.write(",\n".join("  " + json.dumps(o) for o in doc["objects"]))
-        f.write("\n] }\n")
+write = dress.write  # one object a line, as the shipped stages keep them
 
 
 def main():

@@ -1,5 +1,5 @@
-"""A small glTF 2.0 writer (.glb, one buffer): nodes, meshes, flat colour materials and node
-animations.
+"""A small glTF 2.0 writer (.glb, one buffer): nodes, meshes, flat colour materials, vertex
+colours and node animations.
 
 Callers think in the engine's frame (right +X, up +Y, forward +Z); the writer mirrors X on the
 way out, as the engine's reader mirrors it back, so that a model authored here stands in the
@@ -35,13 +35,14 @@ def mirror_quat(q):
 
 
 class Mesh:
-    """Triangles in the engine's frame with smooth or flat normals; one primitive per part."""
+    """Triangles in the engine's frame with smooth or flat normals; one primitive per part,
+    with a colour per vertex (RGBA) where colours are given."""
 
     def __init__(self):
-        self.parts = []  # (material name, positions, normals, triangles)
+        self.parts = []  # (material name, positions, normals, triangles, colours or None)
 
-    def add(self, material, positions, normals, triangles):
-        self.parts.append((material, positions, normals, triangles))
+    def add(self, material, positions, normals, triangles, colours=None):
+        self.parts.append((material, positions, normals, triangles, colours))
         return self
 
 
@@ -144,14 +145,16 @@ class _Packer:
         meshes = []
         for mesh in m.meshes:
             prims = []
-            for material, pos, nor, tris in mesh.parts:
+            for material, pos, nor, tris, colours in mesh.parts:
                 mirrored = [[-p[0], p[1], p[2]] for p in pos]
                 normals = [[-n[0], n[1], n[2]] for n in nor]
                 flat = [i for a, b, c in tris for i in (a, c, b)]  # mirroring flips winding
-                prims.append({"attributes": {
-                    "POSITION": self._floats(mirrored, "VEC3", ARRAY_BUFFER, True),
-                    "NORMAL": self._floats(normals, "VEC3", ARRAY_BUFFER)},
-                    "indices": self._indices(flat), "material": names.index(material)})
+                attributes = {"POSITION": self._floats(mirrored, "VEC3", ARRAY_BUFFER, True),
+                              "NORMAL": self._floats(normals, "VEC3", ARRAY_BUFFER)}
+                if colours:
+                    attributes["COLOR_0"] = self._floats(colours, "VEC4", ARRAY_BUFFER)
+                prims.append({"attributes": attributes, "indices": self._indices(flat),
+                              "material": names.index(material)})
             meshes.append({"primitives": prims})
         nodes = []
         for n in m.nodes:

@@ -18,7 +18,7 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "characters"))
-from make_characters import STATE_ORDER, Template, burst, comp, ref, write  # noqa: E402
+from make_characters import Template, burst, comp, ref, write  # noqa: E402
 
 import character  # noqa: E402
 import clips  # noqa: E402
@@ -30,6 +30,9 @@ BULLETS = {"Bazooka": "Characters/Bullets/BulletHeavy", "Revolver": "Characters/
            "Pistol": "Characters/Bullets/BulletLight"}
 WEAPON_SCALE = 1.5  # weapons are drawn a little large, to read at phone size
 VISOR_MATERIAL = "Characters/materials/Visor"
+# The character animation states in the order of CharacterAnimationState.
+STATE_ORDER = ["Idle", "Run", "Dance", "Fall", "IdleKnife", "IdleSad", "Walk", "Surprise",
+               "Scare", "Attack"]
 
 
 def skin_material(colour):

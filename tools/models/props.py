@@ -5,8 +5,12 @@ pointing along +Z).
 Parts that show a state are separate nodes ("on"/"off", "open"/"closed"); parts that the game
 moves or tints on their own are files of their own (a saw's blade, a camera's head, a manhole's
 lid, a switch's button), for templates to nest under their moving objects.
+
+Props are painted: each part is one primitive whose vertices carry their colours, under one
+white material, so that a part costs one draw however many colours it shows. Weapons keep a
+material per colour: the rigs draw their blades flattened with the catalogue's materials.
 """
-from gltf_writer import Mesh, Model
+from gltf_writer import Mesh, Model, quat_from_euler
 import shapes as s
 
 PALETTE = {
@@ -21,21 +25,31 @@ PALETTE = {
 }
 
 
-class Kit:
-    """One model under construction: parts are nodes with a mesh of one or more colours."""
+PAINT = "Paint"  # the white material of painted parts; their vertices carry the colours
 
-    def __init__(self):
+
+class Kit:
+    """One model under construction: parts are nodes with a mesh of one or more colours,
+    painted (one primitive, coloured vertices) or with a primitive and material per colour."""
+
+    def __init__(self, painted=True):
         self.model = Model()
+        self.painted = painted
 
     def part(self, name, pieces, parent=None, pos=None, euler=None):
-        """pieces: (colour, shape) pairs merged per colour into one mesh."""
+        """pieces: (colour, shape) pairs merged into one mesh."""
         mesh = Mesh()
-        by_colour = {}
-        for colour, shape in pieces:
-            by_colour.setdefault(colour, []).append(shape)
-        for colour, group in by_colour.items():
-            self.model.material(colour, PALETTE[colour])
-            mesh.add(colour, *s.merge(*group))
+        if self.painted and pieces:
+            self.model.material(PAINT, PALETTE["White"])
+            colours = [PALETTE[colour] for colour, shape in pieces for _ in shape[0]]
+            mesh.add(PAINT, *s.merge(*(shape for _, shape in pieces)), colours=colours)
+        elif pieces:
+            by_colour = {}
+            for colour, shape in pieces:
+                by_colour.setdefault(colour, []).append(shape)
+            for colour, group in by_colour.items():
+                self.model.material(colour, PALETTE[colour])
+                mesh.add(colour, *s.merge(*group))
         return self.model.node(name, parent, pos, euler, mesh=mesh if pieces else None)
 
     def empty(self, name, parent=None, pos=None, euler=None):
@@ -54,7 +68,7 @@ def blade_outline(length, width, tip=0.35):
 
 def weapon(name):
     """Weapons lie with their broad side up, so the blade or gun reads from above."""
-    k = Kit()
+    k = Kit(painted=False)
     w = k.empty("grip")
     handle = ("Handle", s.cylinder(0.05, 0.24, axis="z", bevel=0.015))
     if name == "Default":  # a kitchen knife
@@ -109,7 +123,7 @@ def teeth(radius, height):
 
 
 def bullet(heavy):
-    k = Kit()
+    k = Kit(painted=False)
     if heavy:  # a rocket along +Z
         k.part("rocket", [("Leaf", s.capsule(0.11, 0.5, axis="z", segments=10)),
                           ("Red", s.ellipsoid((0.1, 0.1, 0.12), center=(0, 0, 0.22))),
@@ -130,20 +144,35 @@ def desk(width, depth):
              for x, c in zip(xs, buttons)])
 
 
+def placed(shape, pos, euler):
+    """A shape turned and moved as a node with this position and Euler angles would carry
+    it, so that it can join its neighbours' mesh: one draw instead of two."""
+    x, y, z, w = quat_from_euler(euler)
+
+    def turn(v):  # v + 2w(q x v) + 2 q x (q x v)
+        t = [2 * (y * v[2] - z * v[1]), 2 * (z * v[0] - x * v[2]), 2 * (x * v[1] - y * v[0])]
+        return [v[0] + w * t[0] + y * t[2] - z * t[1], v[1] + w * t[1] + z * t[0] - x * t[2],
+                v[2] + w * t[2] + x * t[1] - y * t[0]]
+    points, normals, tris = shape
+    return ([[a + b for a, b in zip(turn(p), pos)] for p in points],
+            [turn(n) for n in normals], tris)
+
+
 def screens(k, tilt, width, boxes):
     """A panel tipped back toward the camera, its screens shown "on" or "off"; boxes are
-    (x, z, width, depth) on the panel."""
-    k.part("panel", [("Dark", s.box((width, 0.06, 0.6), (0, 0.03, -0.3)))], **tilt)
+    (x, z, width, depth) on the panel. Returns the panel, for the caller's main part."""
     for name, colour in (("on", "Screen"), ("off", "ScreenOff")):
         k.part(name, [(colour, s.box((w, 0.02, d), (x, 0.07, z))) for x, z, w, d in boxes],
                **tilt)
+    return [("Dark", placed(s.box((width, 0.06, 0.6), (0, 0.03, -0.3)), tilt["pos"],
+                            tilt["euler"]))]
 
 
 def console():
     """A desk with a monitor; its screen shows "on" or "off"."""
     k = Kit()
-    k.part("desk", desk(1.2, 0.7))
-    screens(k, dict(pos=[0, 0.86, -0.15], euler=[55, 0, 0]), 1.1, [(0, -0.3, 0.95, 0.48)])
+    panel = screens(k, dict(pos=[0, 0.86, -0.15], euler=[55, 0, 0]), 1.1, [(0, -0.3, 0.95, 0.48)])
+    k.part("desk", desk(1.2, 0.7) + panel)
     return k.model
 
 
@@ -172,11 +201,11 @@ def table():
 
 def plant():
     k = Kit()
-    k.part("pot", [("Pot", s.lathe([(0.0, 0), (0.22, 0), (0.3, 0.45), (0.26, 0.45),
-                                    (0.0, 0.42)], 12))])
-    k.part("leaves", [("Leaf", s.ellipsoid((0.14, 0.45, 0.1), center=(dx, 0.8, dz)))
-                      for dx, dz in ((0, 0), (0.22, 0.05), (-0.2, 0.08), (0.05, -0.2))] +
-           [("Leaf", s.ellipsoid((0.3, 0.25, 0.3), center=(0, 0.55, 0)))])
+    k.part("plant", [("Pot", s.lathe([(0.0, 0), (0.22, 0), (0.3, 0.45), (0.26, 0.45),
+                                      (0.0, 0.42)], 12))] +
+           [("Leaf", s.ellipsoid((0.14, 0.45, 0.1), center=(dx, 0.8, dz), segments=8, rings=5))
+            for dx, dz in ((0, 0), (0.22, 0.05), (-0.2, 0.08), (0.05, -0.2))] +
+           [("Leaf", s.ellipsoid((0.3, 0.25, 0.3), center=(0, 0.55, 0), segments=10, rings=6))])
     return k.model
 
 
@@ -186,24 +215,26 @@ def pipe():
                     ("Dark", s.cylinder(0.2, 0.12, center=(-0.8, 0.3, 0), axis="x")),
                     ("Dark", s.cylinder(0.2, 0.12, center=(0.8, 0.3, 0), axis="x")),
                     ("Dark", s.box((0.1, 0.16, 0.3), (-0.8, 0.08, 0))),
-                    ("Dark", s.box((0.1, 0.16, 0.3), (0.8, 0.08, 0)))])
-    k.part("valve", [("Red", s.torus(0.12, 0.025, center=(0, 0.55, 0), segments=12, sides=6))])
+                    ("Dark", s.box((0.1, 0.16, 0.3), (0.8, 0.08, 0))),
+                    ("Red", s.torus(0.12, 0.025, center=(0, 0.55, 0), segments=12, sides=6))])
     return k.model
 
 
 def door():
-    """A sliding door in a frame across X: "closed" leaves meet, "open" leaves are drawn back."""
+    """A sliding door in a frame across X: "closed" leaves meet, "open" leaves are drawn back.
+    A green lamp over it says the way is clear."""
     k = Kit()
     k.part("frame", [("Dark", s.box((0.2, 1.8, 0.4), (-0.9, 0.9, 0))),
                      ("Dark", s.box((0.2, 1.8, 0.4), (0.9, 0.9, 0))),
                      ("Dark", s.box((2.0, 0.2, 0.4), (0, 1.9, 0))),
-                     ("Amber", s.box((0.3, 0.06, 0.42), (0, 1.9, 0)))])
+                     ("Green", s.box((0.4, 0.08, 0.42), (0, 1.9, 0)))])
     for state, gap in (("closed", 0.4), ("open", 1.15)):
         root = k.empty(state)
         for side in (-1, 1):
             k.part("leaf_" + ("l" if side < 0 else "r"),
-                   [("Wall", s.box((0.8, 1.8, 0.12), (0, 0.9, 0))),
-                    ("Hazard", s.box((0.04, 1.8, 0.14), (-side * 0.38, 0.9, 0)))],
+                   [("Metal", s.box((0.8, 1.8, 0.12), (0, 0.9, 0))),
+                    ("Hazard", s.box((0.06, 1.8, 0.14), (-side * 0.37, 0.9, 0))),
+                    ("Glass", s.box((0.3, 0.5, 0.14), (side * 0.05, 1.25, 0)))],
                    root, pos=[side * gap, 0, 0])
     return k.model
 
@@ -231,7 +262,8 @@ def locker():
                       ("Dark", s.box((0.02, 1.8, 0.02), (0, 1.0, 0.355))),
                       ("Steel", s.box((0.3, 0.04, 0.02), (-0.2, 1.7, 0.355))),
                       ("Steel", s.box((0.3, 0.04, 0.02), (0.2, 1.7, 0.355))),
-                      ("Amber", s.box((0.8, 0.06, 0.7), (0, 2.0, 0)))])
+                      ("Steel", s.box((0.8, 0.06, 0.7), (0, 2.0, 0))),
+                      ("Amber", s.box((0.8, 0.065, 0.12), (0, 2.0, 0.25)))])
     return k.model
 
 
@@ -332,32 +364,38 @@ def manhole_lid():
 
 
 def coin():
+    """A coin lying face up, a little above the floor: from the camera's height a flat coin
+    reads round, where one on its edge would read as a sliver."""
     k = Kit()
-    k.part("coin", [("Gold", s.cylinder(0.25, 0.06, segments=16, bevel=0.02)),
-                    ("Amber", s.box((0.07, 0.08, 0.22), (0, 0, 0)))], pos=[0, 0.3, 0])
+    k.part("coin", [("Gold", s.cylinder(0.3, 0.08, segments=16, bevel=0.025)),
+                    ("Amber", s.box((0.08, 0.1, 0.26), (0, 0, 0)))], pos=[0, 0.35, 0])
     return k.model
 
 
 def key():
+    """A key lying flat, drawn large enough to read at phone size."""
     k = Kit()
-    k.part("key", [("Gold", s.torus(0.14, 0.04, segments=12, sides=6)),
-                   ("Gold", s.box((0.4, 0.07, 0.06), (0.34, 0, 0))),
-                   ("Gold", s.box((0.06, 0.06, 0.14), (0.45, 0, -0.08))),
-                   ("Gold", s.box((0.06, 0.06, 0.1), (0.34, 0, -0.06)))], pos=[-0.1, 0.3, 0])
+    k.part("key", [("Gold", s.torus(0.19, 0.055, segments=12, sides=6)),
+                   ("Gold", s.box((0.55, 0.09, 0.08), (0.46, 0, 0))),
+                   ("Gold", s.box((0.08, 0.08, 0.19), (0.62, 0, -0.11))),
+                   ("Gold", s.box((0.08, 0.08, 0.14), (0.47, 0, -0.08)))], pos=[-0.15, 0.35, 0])
     return k.model
 
 
 def loot_box():
-    """A chest: "closed" lid shut, "open" lid tipped back."""
+    """A chest in two states, each drawn whole by its own part: "closed" (the lid shut), and
+    "open" (the treasure showing, its "lid" tipped back) for a template to show instead."""
     k = Kit()
-    k.part("chest", [("Orange", s.rounded_box((0.9, 0.5, 0.6), 0.05, (0, 0.25, 0))),
-                     ("Gold", s.box((0.94, 0.08, 0.64), (0, 0.42, 0))),
-                     ("Gold", s.box((0.14, 0.16, 0.04), (0, 0.36, 0.31))),
-                     ("Gold", s.box((0.8, 0.04, 0.5), (0, 0.48, 0)))])  # the treasure, seen open
-    lid = [("Orange", s.rounded_box((0.9, 0.22, 0.6), 0.05, (0, 0.11, 0.3))),
-           ("Gold", s.box((0.1, 0.24, 0.64), (0, 0.11, 0.3)))]
-    k.part("closed", lid, pos=[0, 0.5, -0.3])
-    k.part("open", lid, pos=[0, 0.5, -0.3], euler=[-110, 0, 0])
+
+    def lid(y, z):
+        return [("Orange", s.rounded_box((0.9, 0.22, 0.6), 0.05, (0, y, z))),
+                ("Gold", s.box((0.1, 0.24, 0.64), (0, y, z)))]
+    chest = [("Orange", s.rounded_box((0.9, 0.5, 0.6), 0.05, (0, 0.25, 0))),
+             ("Gold", s.box((0.94, 0.08, 0.64), (0, 0.42, 0))),
+             ("Gold", s.box((0.14, 0.16, 0.04), (0, 0.36, 0.31)))]
+    k.part("closed", chest + lid(0.61, 0))
+    opened = k.part("open", chest + [("Gold", s.box((0.8, 0.04, 0.5), (0, 0.48, 0)))])
+    k.part("lid", lid(0.11, 0.3), opened, pos=[0, 0.5, -0.3], euler=[-110, 0, 0])
     return k.model
 
 
@@ -383,9 +421,9 @@ def cassette():
 def control_board():
     """A long desk of controls, 2 by 0.8, with a row of screens."""
     k = Kit()
-    k.part("desk", desk(2.0, 0.8))
-    screens(k, dict(pos=[0, 0.86, -0.2], euler=[55, 0, 0]), 1.9,
-            [(x, -0.3, 0.55, 0.45) for x in (-0.62, 0, 0.62)])
+    panel = screens(k, dict(pos=[0, 0.86, -0.2], euler=[55, 0, 0]), 1.9,
+                    [(x, -0.3, 0.55, 0.45) for x in (-0.62, 0, 0.62)])
+    k.part("desk", desk(2.0, 0.8) + panel)
     return k.model
 
 
@@ -400,11 +438,11 @@ def electric_box():
 
 
 def resources():
-    """Stacked supply crates and a barrel, 1.3 by 0.9."""
+    """Stacked supply crates and a drum, 1.3 by 0.9; no orange, which is the loot's."""
     k = Kit()
     k.part("supplies", [("Crate", s.box((0.65, 0.8, 0.9), (-0.35, 0.4, 0))),
                         ("Wood", s.box((0.67, 0.08, 0.92), (-0.35, 0.76, 0))),
-                        ("Orange", s.cylinder(0.3, 0.6, center=(0.35, 0.3, 0.1), segments=12)),
+                        ("Panel", s.cylinder(0.3, 0.6, center=(0.35, 0.3, 0.1), segments=12)),
                         ("Dark", s.torus(0.3, 0.03, center=(0.35, 0.45, 0.1), segments=12, sides=4))])
     return k.model
 
@@ -422,9 +460,9 @@ def steering_chair():
 def sync_screens():
     """A bank of screens, 2.2 wide and 0.4 deep, tipped back toward the camera above."""
     k = Kit()
-    k.part("frame", [("Dark", s.box((2.2, 1.0, 0.4), (0, 0.5, 0)))])
-    screens(k, dict(pos=[0, 1.0, 0.2], euler=[60, 0, 0]), 2.2,
-            [(x, z, 0.62, 0.2) for x in (-0.7, 0, 0.7) for z in (-0.15, -0.42)])
+    panel = screens(k, dict(pos=[0, 1.0, 0.2], euler=[60, 0, 0]), 2.2,
+                    [(x, z, 0.62, 0.2) for x in (-0.7, 0, 0.7) for z in (-0.15, -0.42)])
+    k.part("frame", [("Dark", s.box((2.2, 1.0, 0.4), (0, 0.5, 0)))] + panel)
     return k.model
 
 

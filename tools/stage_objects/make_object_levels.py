@@ -1,9 +1,13 @@
 #!/usr/bin/env python3
 """Writes the shipped levels that show the stage objects (assets/StageLevel/Level_5..8): traps
 and a switch, manholes, loot boxes with coins and a key, and furniture of every kind. Each has
-the walls of a 12 x 18 room, the imposter at the north end and crewmates to hunt."""
-import json
+the walls of a 12 x 18 room, the imposter at the north end and crewmates to hunt, and is
+dressed as a station by tools/levels/dress.py."""
 import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "levels"))
+import dress  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "StageLevel")
 
@@ -81,10 +85,8 @@ class Level:
         fields.update({k: v for k, v in self.lists.items() if v})
         root = {"id": 1, "name": "Level_%d" % self.number,
                 "components": [{"type": "NavMeshSurface"}, {"type": "SingleStageController", "fields": fields}]}
-        with open(os.path.join(ROOT, "Level_%d.prefab.json" % self.number), "w") as f:
-            f.write('{ "objects": [\n')
-            f.write(",\n".join("  " + json.dumps(o) for o in [root] + self.objects))
-            f.write("\n] }\n")
+        doc = dress.dress({"objects": [root] + self.objects})
+        dress.write(doc, os.path.join(ROOT, "Level_%d.prefab.json" % self.number))
 
 
 def traps():
