@@ -10,6 +10,7 @@
 #include "game/flow/stage_parts.h"
 #include "game/ui/game_ui_controller.h"
 #include "game/ui/shop_item.h"
+#include "game/util/utility.h"
 #include "platform/core/debug.h"
 #include "platform/core/event_log.h"
 #include "platform/core/game_object.h"
@@ -138,14 +139,14 @@ void StageController3D::HideTut() {
 }
 
 Co StageController3D::CoStartBgm() {
-    std::vector<platform::AudioClip*> tracks;
+    std::vector<platform::Ref<platform::AudioClip>> tracks;
     for (const auto& clip : bgm)
-        if (clip) tracks.push_back(clip.get());
+        if (clip) tracks.push_back(clip);
     if (tracks.empty()) co_return;
     while (true) {
-        platform::AudioClip* track = tracks[static_cast<size_t>(
-            platform::Random::Range(0, static_cast<int>(tracks.size())))];
-        sound::PlayMusic(track, true);
+        platform::Ref<platform::AudioClip> track = *Utility::GetRandomItem(tracks);
+        if (!track) co_return;  // unloaded while it played
+        sound::PlayMusic(track.get(), true);
         if (GlobalController::IsSoundOn) sound::FadeMusic(1, 0.5f, false, 0);  // fades in
         co_await Wait(std::max(0.0f, track->length() - 0.5f));
         sound::FadeMusic(0, 0.5f, true, -1);
