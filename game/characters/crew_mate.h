@@ -79,7 +79,6 @@ public:
 
     bool IsScared() const { return CurrentState == State::Scare; }
     bool IsOnAlarm() const { return isOnAlarm; }
-    bool IsWaitingTask() const { return isWaitingTask; }
     OffScreenIndicator* Indicator() const { return osi.get(); }
     // Seconds spent at task `k`: its own entry when positive, else the one before.
     float TaskDuration(int k) const;
