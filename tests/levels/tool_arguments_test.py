@@ -18,6 +18,8 @@ CASES = [
      "--difficulty runs from 1 to 10"),
     (["validate.py", "--game", MISSING], "--game %s is not a program" % MISSING),
     (["ship_levels.py", "--game", MISSING, "--count", "0"], "--game %s is not a program" % MISSING),
+    (["dress.py", "--game", MISSING, "/nonexistent.prefab.json"],
+     "--game %s is not a program" % MISSING),
 ]
 
 
