@@ -51,16 +51,15 @@ TEST_F(CrewDeathTest, DeathCountsAKillDropsCoinsAndFrightensTheNeighbours) {
 // A damaged template's drop is held in range as the crewmate wakes: thousands of coins would
 // bury the floor, and a negative count is none.
 TEST_F(CrewDeathTest, ADamagedCoinDropIsHeldInRange) {
-    const std::pair<int, size_t> cases[] = {{1000, game::Constants::MostCoins}, {-3, 0}};
-    for (auto [drop, held] : cases) {
-        game::StageController3D* stage = StartStage(DeathStage(drop));
-        ASSERT_TRUE(stage);
-        stage->StartLevel();
-        game::Kill(Crew("Victim"), "imposter");
-        EXPECT_EQ(stage->ListCoinsOnStage.size(), held) << drop;
-        TearDown();
-        SetUp();
-    }
+    game::StageController3D* stage = StartStage(
+        StageWith({10, 11}, CrewMateAt(10, "Hoarder", 0, 0, 0, R"(, "coinDrop": 1000)") + ",\n" +
+                                CrewMateAt(11, "Debtor", 8, 0, 0, R"(, "coinDrop": -3)")));
+    ASSERT_TRUE(stage);
+    stage->StartLevel();
+    game::Kill(Crew("Hoarder"), "imposter");
+    EXPECT_EQ(stage->ListCoinsOnStage.size(), size_t(game::Constants::MostCoins));
+    game::Kill(Crew("Debtor"), "imposter");
+    EXPECT_EQ(stage->ListCoinsOnStage.size(), size_t(game::Constants::MostCoins));
 }
 
 TEST_F(CrewDeathTest, LateStagesMakeNoDeathSound) {
