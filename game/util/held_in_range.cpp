@@ -1,6 +1,6 @@
 #include "game/util/held_in_range.h"
 
-#include <algorithm>
+#include <sstream>
 #include <string>
 
 #include "platform/core/debug.h"
@@ -8,14 +8,18 @@
 
 namespace game {
 
-int HeldInRange(const platform::GameObject& owner, const char* field, int value, int low,
-                int high) {
-    const int held = std::clamp(value, low, high);
-    if (held != value)
-        platform::Debug::LogError(owner.name + ": " + field + " " + std::to_string(value) +
-                                  " is outside " + std::to_string(low) + " to " +
-                                  std::to_string(high) + "; " + std::to_string(held) + " is used");
+template <class T>
+T HeldInRange(const platform::GameObject& owner, const char* field, T value, T low, T high) {
+    const T held = value >= low ? (value <= high ? value : high) : low;
+    if (held == value) return held;
+    std::ostringstream message;
+    message << owner.name << ": " << field << " " << value << " is outside " << low << " to "
+            << high << "; " << held << " is used";
+    platform::Debug::LogError(message.str());
     return held;
 }
+
+template int HeldInRange<int>(const platform::GameObject&, const char*, int, int, int);
+template float HeldInRange<float>(const platform::GameObject&, const char*, float, float, float);
 
 }  // namespace game
