@@ -434,8 +434,11 @@ void StageController3D::OnLevelSkip() {
 
 void StageController3D::SkipLevel() {
     analytics::LogLevelSkip(mapIndex);
-    if (DataController* data = DataController::Instance())
+    // Saved at once, as every reward is: the player paid for the skip with an ad.
+    if (DataController* data = DataController::Instance()) {
         data->Data.Level = SaturatingAdd(data->Data.Level, 1);
+        data->SaveData();
+    }
     if (GlobalController::LossTimes > 0) {
         analytics::LogLevelFail(mapIndex, GlobalController::LossTimes);
         GlobalController::LossTimes = 0;

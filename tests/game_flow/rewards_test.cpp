@@ -310,6 +310,8 @@ TEST_F(RewardsTest, SkippingAFailedLevelStepsTheLevelOnAWatchedAd) {
     ASSERT_EQ(loaded.size(), 2u);
     EXPECT_EQ(loaded[1]["level"], 2);
     EXPECT_EQ(GlobalController::LossTimes, 0);
+    // Paid for with an ad, so saved at once: a phone ending the game now keeps the skip.
+    EXPECT_EQ(SavedData()["Level"], 2);
 }
 
 TEST_F(RewardsTest, TheResultScreensButtonsReachTheStageFlow) {
