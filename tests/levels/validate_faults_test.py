@@ -19,6 +19,7 @@ EXPECTED = {
     "crew_off_mesh": 'crewmate "CrewMate_Out" stands off the navigation mesh',
     "walled_off": 'crewmate "CrewMate" cannot be reached; loot box "LootBox" cannot be reached',
     "lone_manhole": 'manhole "Manhole_A" has no partner of index 3',
+    "no_stage_controller": "no object carries a SingleStageController",
 }
 WON = ["manhole_way_in"]
 
