@@ -13,6 +13,7 @@
 #include "platform/render/debug_draw.h"
 #include "platform/render/display.h"
 #include "platform/render/graphics.h"
+#include "platform/render/screen.h"
 
 namespace app {
 
@@ -42,7 +43,11 @@ bool DisplayLoop::Open(const Options& o) {
     platform::Graphics::Install(windowed_);
     platform::DebugDraw::enabled = o.debugDraw;
     InstallDebugView();
-    if (drawing) {
+    if (!drawing) {
+        // The surface a screenshot of the same run would have: the UI's layout, the camera's
+        // view and every touch in pixels depend on it, so drawing must not change the game.
+        platform::Screen::SetResolution(o.windowWidth, o.windowHeight, false);
+    } else {
         platform::DisplayOptions d;
         d.width = o.windowWidth;
         d.height = o.windowHeight;

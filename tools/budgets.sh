@@ -3,7 +3,10 @@
 # with the most objects) or on the level given, and prints each figure against its goal:
 #   frames drawn offscreen at 720 x 1280 by the software renderer on one thread   >= 60 fps
 #   in a window: process start to the first frame shown                           <= 0.3 s
-#   in a window: process start to the home screen taking touches                  <= 1 s + 0.3 s
+#   in a window: process start to the home screen taking touches                  <= 1.4 + 0.3 s
+#     (the game's own timed waits before touches count: the stage flow's 0.5 s before it loads
+#     the level and 0.5 s before it sets it up, then the home screen's 0.4 s cover fade, at
+#     whose end the touch surface starts taking touches; they are kept, so 0.3 s is ours)
 #   peak memory, headless play                                                    <= 40 MB
 #   peak memory in a window, above what the GL driver alone takes                 <= 80 MB
 #   stripped program plus every asset                                             <= 10 MB
@@ -109,9 +112,7 @@ done
 first="$(printf '%s\n' "${firsts[@]}" | median)"
 home="$(printf '%s\n' "${homes[@]}" | median)"
 printf '%-52s %s\n' "window: start to first frame (s, median of 5)" "$(verdict "$first" 0.3 s lower)"
-printf '%-52s %s\n' "window: start to home taking touches (s)" "$(verdict "$home" 1.3 s lower)"
-# The stage flow waits 0.5 s twice, then the home screen's cover fades for 0.4 s before it
-# takes touches: what the start itself adds is the rest.
+printf '%-52s %s\n' "window: start to home taking touches (s)" "$(verdict "$home" 1.7 s lower)"
 printf '%-52s %s\n' "  beyond the game's 1.4 s of timed waits and fades" \
   "$(verdict "$(python3 -c "print($home - 1.4)")" 0.3 s lower)"
 read -r windowPeak _ < <(run "$game" --data-dir "$work/window-play" --seed 1 --level "$level" \

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Everything CI checks, from a fresh checkout: the packages, the g++ build with warnings as
 # errors and its tests, the clang build with AddressSanitizer and UndefinedBehaviorSanitizer and
-# its tests, and a short run of each fuzz target. Ends with the test summaries and the times.
+# its tests, a short run of each fuzz target, and the arm64 cross build with its tests under qemu
+# and the play that must match the native one. Ends with the test summaries and the times.
 # Usage: tools/ci.sh [FUZZ_SECONDS_PER_TARGET]   (default 60)
 set -euo pipefail
 cd "$(dirname "$0")/.."

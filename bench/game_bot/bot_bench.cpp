@@ -6,6 +6,7 @@
 
 #include "app/game_app.h"
 #include "game/bot/kill_planner.h"
+#include "game/bot/ways.h"
 #include "game/characters/crew_mate.h"
 #include "game/flow/level_controller.h"
 #include "game/flow/single_stage_controller.h"
@@ -23,10 +24,11 @@ std::vector<game::CrewForecast> Forecasts(const game::SingleStageController& sta
     return crew;
 }
 
-// Plays a shipped level up to its first frame of play and measures `work` on that stage: the
-// crew as the bot first sees it, before anyone has died.
+// Plays a shipped level (or the stage file) up to its first frame of play and measures `work`
+// on that stage: the crew as the bot first sees it, before anyone has died.
 template <class Work>
-void OnFirstFrameOfPlay(benchmark::State& state, int level, Work work) {
+void OnFirstFrameOfPlay(benchmark::State& state, int level, Work work,
+                        const std::string& stageFile = "") {
     platform::Debug::SetQuiet(true);
     char pattern[] = "/tmp/bot-bench-XXXXXX";
     app::Options o;
@@ -34,6 +36,7 @@ void OnFirstFrameOfPlay(benchmark::State& state, int level, Work work) {
     o.dataDir = mkdtemp(pattern);
     o.seed = 1;
     o.level = level;
+    o.stageFile = stageFile;
     o.seconds = 10;
     bool measured = false;
     app::RunGame(o, [&] {
@@ -59,18 +62,28 @@ void BM_Forecast(benchmark::State& state) {
 }
 BENCHMARK(BM_Forecast)->Arg(11)->Arg(47)->Unit(benchmark::kMicrosecond);
 
-// One whole plan, as the bot makes every half second: forecasts and the search of kill orders,
-// careful (range 1 = 0) or racing an alarm (1).
+// One whole plan, as the bot makes every half second in joystick mode: forecasts and the
+// search of kill orders, with the stage's manholes as ways (Level_6 has five), careful
+// (range 1 = 0) or racing an alarm (1).
+void Plan(const game::SingleStageController& stage, bool racing) {
+    const platform::Vector3 at = stage.Imposters[0]->transform()->position();
+    game::KillPlanner planner(Forecasts(stage), {{at.x, at.y}, 5, 2}, true,
+                              game::Ways({}, game::HatchesOf(stage), 5), racing);
+    benchmark::DoNotOptimize(planner.Best());
+}
 void BM_Plan(benchmark::State& state) {
     const bool racing = state.range(1) != 0;
-    OnFirstFrameOfPlay(
-        state, static_cast<int>(state.range(0)),
-        [racing](const game::SingleStageController& stage) {
-            const platform::Vector3 at = stage.Imposters[0]->transform()->position();
-            game::KillPlanner planner(Forecasts(stage), {{at.x, at.y}, 5, 2}, true, {}, racing);
-            benchmark::DoNotOptimize(planner.Best());
-        });
+    OnFirstFrameOfPlay(state, static_cast<int>(state.range(0)),
+                       [racing](const game::SingleStageController& stage) { Plan(stage, racing); });
 }
-BENCHMARK(BM_Plan)->ArgsProduct({{11, 30, 47}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Plan)->ArgsProduct({{6, 11, 30, 47}, {0, 1}})->Unit(benchmark::kMillisecond);
+
+// The same on the stage whose crew only a pair of manholes leads to.
+void BM_PlanThroughManholes(benchmark::State& state) {
+    OnFirstFrameOfPlay(
+        state, 1, [](const game::SingleStageController& stage) { Plan(stage, false); },
+        std::string(SS_ASSET_DIR) + "/../tests/game_flow/data/faults/manhole_way_in.prefab.json");
+}
+BENCHMARK(BM_PlanThroughManholes)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -48,6 +48,7 @@ constexpr float kStepBack = 2.2f;
 constexpr double kDragStall = 0.4;  // seconds a drag may leave the imposter standing
 constexpr float kDragStallDistance = 0.4f;
 constexpr float kDragStart = 12;          // pixels: past the drag threshold, short of any reach
+constexpr float kDropFrom = 1.5f;         // how near a manhole the thumb lets go to tap it
 constexpr int kSilentDeathsFromMap = 20;  // as the crew: later templates make no death sound
 // The controls that lead on, in the order the bot prefers them: an advertisement's close
 // control, the result screen's next-level and replay buttons, the rating pop-up's "later".
@@ -100,11 +101,11 @@ const platform::Transform* Point(const Trap& trap, std::string_view name) {
     return nullptr;
 }
 
-KillPlanner::Hazard Around(const platform::Bounds& b, float grow) {
+Ways::Hazard Around(const platform::Bounds& b, float grow) {
     return {{b.min().x - grow, b.min().y - grow}, {b.max().x + grow, b.max().y + grow}};
 }
 
-KillPlanner::Hazard AlongSegment(Vector2 a, Vector2 b, Vector2 half) {
+Ways::Hazard AlongSegment(Vector2 a, Vector2 b, Vector2 half) {
     return {{std::min(a.x, b.x) - half.x, std::min(a.y, b.y) - half.y},
             {std::max(a.x, b.x) + half.x, std::max(a.y, b.y) + half.y}};
 }
@@ -113,9 +114,9 @@ KillPlanner::Hazard AlongSegment(Vector2 a, Vector2 b, Vector2 half) {
 // that is on (its blade kills also while it rests between runs), the beam of a laser that is
 // on, a camera's zone, and a switch whose traps are off (stepping on it again would turn them
 // back on). A box the imposter already stands in is left out: the way out of it is open.
-std::vector<KillPlanner::Hazard> Hazards(const SingleStageController& stage, Vector2 imposter) {
+std::vector<Ways::Hazard> Hazards(const SingleStageController& stage, Vector2 imposter) {
     constexpr float kGirth = 0.6f;
-    std::vector<KillPlanner::Hazard> hazards;
+    std::vector<Ways::Hazard> hazards;
     for (const auto& object : stage.Traps) {
         const Trap* trap = object ? object->GetComponent<Trap>() : nullptr;
         if (!trap || !trap->IsTurnedOn() || !object->activeInHierarchy()) continue;
@@ -156,7 +157,7 @@ std::vector<KillPlanner::Hazard> Hazards(const SingleStageController& stage, Vec
         if (button && trigger && !button->IsOn && object->activeInHierarchy())
             hazards.push_back(Around(trigger->bounds(), kGirth));
     }
-    std::erase_if(hazards, [imposter](const KillPlanner::Hazard& h) {
+    std::erase_if(hazards, [imposter](const Ways::Hazard& h) {
         return imposter.x > h.min.x && imposter.x < h.max.x && imposter.y > h.min.y &&
                imposter.y < h.max.y;
     });
@@ -283,8 +284,15 @@ void AutoPlayer::Drag(double now) {
         return;
     const Vector2 at = Ground(level_->Imposters[0]->transform()->position());
     if ((*steerGoal_ - at).magnitude() < 0.2f) return Release();
-    const Vector2 toward =
-        NextCorner(at, KillPlanner::Via(hazards_, at, *steerGoal_).value_or(at)) - at;
+    // A manhole on the way: walk to it, then let go and tap it (the next frame, as a finger
+    // takes one change a frame).
+    const std::optional<Vector2> hatch = ways_.HatchOnWay(at, *steerGoal_);
+    if (hatch && (*hatch - at).magnitude() < kDropFrom) {
+        dropInto_ = hatch;
+        return Release();
+    }
+    const Vector2 next = hatch.value_or(*steerGoal_);
+    const Vector2 toward = NextCorner(at, ways_.Via(at, next).value_or(at)) - at;
     // A drag that began before the pad took touches moves nothing: lift and press again.
     if (now - dragCheckTime_ > kDragStall) {
         const bool stalled = (at - dragCheckAt_).magnitude() < kDragStallDistance;
@@ -415,8 +423,16 @@ void AutoPlayer::OnResult(double now) {
 void AutoPlayer::OnStage(double now, SingleStageController& stage, Imposter& imposter) {
     StageController3D* flow = StageController3D::Instance();
     if (flow->IsOver || imposter.IsDead()) return StopSteering();
+    // Under the floor: nothing to steer, and the world has moved on when it comes up.
+    if (imposter.IsTransporting()) {
+        nextPlan_ = 0;
+        return StopSteering();
+    }
     MeasureCover(stage, imposter);
-    hazards_ = Hazards(stage, Ground(imposter.transform()->position()));
+    // Manholes answer only a tap in joystick mode; in tap mode a tap walks onto them.
+    ways_ = Ways(Hazards(stage, Ground(imposter.transform()->position())),
+                 joystick_ ? HatchesOf(stage) : std::vector<Ways::Hatch>{}, Pace(imposter));
+    if (dropInto_) return DropInto();
     Hunt(now, stage, imposter);
 }
 
@@ -450,11 +466,7 @@ void AutoPlayer::Hunt(double now, SingleStageController& stage, Imposter& impost
     for (const auto& member : stage.CrewMates)
         if (const CrewMate* mate = member ? member->GetComponent<CrewMate>() : nullptr)
             crew.emplace_back(*mate, KillPlanner::kHorizon);
-    KillPlanner::Imposter me{from, 5, 2};
-    // The agent is held at speed 0 through a blow, and after a release during one until the
-    // next drag: the imposter's own pace is the one it runs at.
-    const auto* agent = imposter.GetComponent<platform::NavMeshAgent>();
-    if (agent && agent->speed > 0) me.speed = agent->speed;
+    KillPlanner::Imposter me{from, Pace(imposter), 2};
     if (WeaponController* weapon = imposter.Weapon()) me.reach = weapon->Range;
     const bool heard = flow->GetCurrentMapIndex() < kSilentDeathsFromMap;
     const double waited = now - lastKillAt_;
@@ -462,7 +474,7 @@ void AutoPlayer::Hunt(double now, SingleStageController& stage, Imposter& impost
         // No plan can hide a running alarm: the quickest order that kills them all races it.
         // Out of patience, the bot starts such a race only when it can win it, and at last
         // strikes the nearest, rather one whose death nobody stands near enough to hear.
-        KillPlanner::Plan race = KillPlanner(crew, me, heard, hazards_, true).Best();
+        KillPlanner::Plan race = KillPlanner(crew, me, heard, ways_, true).Best();
         const bool winnable = race.complete && race.steps.back().time - race.steps.front().time <
                                                    flow->alarmDuration * kRaceShare;
         const std::string mode = flow->AlarmOn ? "alarm" : "impatient";
@@ -477,7 +489,7 @@ void AutoPlayer::Hunt(double now, SingleStageController& stage, Imposter& impost
             return Chase(now, imposter, quiet ? *quiet : *NearestTo(from, living));
         }
     }
-    KillPlanner planner(std::move(crew), me, heard, hazards_);
+    KillPlanner planner(std::move(crew), me, heard, ways_);
     KillPlanner::Plan plan = planner.Best();
     const std::string text = plan.Describe();
     if (text != lastPlan_) Report(lastPlan_ = text);
@@ -505,7 +517,7 @@ void AutoPlayer::Chase(double now, Imposter& imposter, const CrewMate& victim) {
     if (global && global->IsUsingJoystick)
         return Steer(stuck ? goal : at + (away.magnitude() > 0.1f ? away.normalized() : back));
     // A tapped crewmate is chased straight; round a trap the bot taps the corner to pass.
-    const Vector2 via = KillPlanner::Via(hazards_, from, goal).value_or(from);
+    const Vector2 via = ways_.Via(from, goal).value_or(from);
     if (via != goal) return TapWorld(via);
     if (imposter.TapTarget() == &victim && !stuck) return;
     TapWorld(goal);
@@ -516,7 +528,7 @@ bool AutoPlayer::PressSwitch(const SingleStageController& stage, Imposter& impos
     if (!button) return false;
     const Vector2 from = Ground(imposter.transform()->position());
     const Vector2 at = Ground(button->transform()->position());
-    const std::optional<Vector2> via = KillPlanner::Via(hazards_, from, at);
+    const std::optional<Vector2> via = ways_.Via(from, at);
     if (!via) return false;
     if (lastPlan_ != "switch") Report(lastPlan_ = "switch");
     const GlobalController* global = GlobalController::Instance();
@@ -533,7 +545,7 @@ bool AutoPlayer::OpenBoxes(double now, SingleStageController& stage, Imposter& i
     const platform::GameObject* nearest = nullptr;
     for (const platform::GameObject* box : ClosedBoxes(stage)) {
         const Vector2 at = Ground(box->transform()->position());
-        if (!KillPlanner::Via(hazards_, from, at)) continue;
+        if (!ways_.Via(from, at)) continue;
         if (!nearest ||
             (at - from).magnitude() < (Ground(nearest->transform()->position()) - from).magnitude())
             nearest = box;
@@ -557,6 +569,21 @@ bool AutoPlayer::OpenBoxes(double now, SingleStageController& stage, Imposter& i
         TapWorld(boxTries_ % 2 ? through : at);
     }
     return true;
+}
+
+float AutoPlayer::Pace(const Imposter& imposter) {
+    // The agent is held at speed 0 through a blow, and after a release during one until the
+    // next drag: the imposter's own pace is the one it runs at.
+    const auto* agent = imposter.GetComponent<platform::NavMeshAgent>();
+    return agent && agent->speed > 0 ? agent->speed : 5;
+}
+
+void AutoPlayer::DropInto() {
+    if (fingerDown_ || liftedAt_ == now_) return;
+    const Vector2 hatch = *dropInto_;
+    dropInto_.reset();
+    if (lastPlan_ != "manhole") Report(lastPlan_ = "manhole");
+    TapWorld(hatch);
 }
 
 void AutoPlayer::Hold(Imposter& imposter, Vector2 spot) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/bot/kill_planner.h"
+#include "game/bot/ways.h"
 #include "platform/core/object.h"
 #include "platform/math/vector2.h"
 
@@ -39,6 +40,9 @@ private:
     void Hunt(double now, SingleStageController& stage, Imposter& imposter);
     void Chase(double now, Imposter& imposter, const CrewMate& victim);
     void Hold(Imposter& imposter, platform::Vector2 spot);
+    // Taps the manhole the thumb let go for, once the finger is up.
+    void DropInto();
+    static float Pace(const Imposter& imposter);
     // Walks to the nearest closed loot box that a way past the traps leads to; false when
     // there is none to go to.
     bool OpenBoxes(double now, SingleStageController& stage, Imposter& imposter);
@@ -65,7 +69,8 @@ private:
     bool fingerDown_ = false, dragging_ = false, wobble_ = false;
     platform::Vector2 fingerAt_, dragFrom_, dragCheckAt_;
     std::optional<platform::Vector2> steerGoal_;
-    std::vector<KillPlanner::Hazard> hazards_;  // of the frame, round the imposter
+    Ways ways_;  // of the frame: the traps round the imposter, the manholes open to it
+    std::optional<platform::Vector2> dropInto_;
     double dragCheckTime_ = 0, now_ = 0, liftedAt_ = -1;
 };
 

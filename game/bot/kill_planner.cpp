@@ -25,81 +25,21 @@ constexpr int kNodeBudget = 3000;
 }  // namespace
 
 KillPlanner::KillPlanner(std::vector<CrewForecast> crew, Imposter imposter, bool deathsHeard,
-                         std::vector<Hazard> hazards, bool racing)
+                         Ways ways, bool racing)
     : crew_(std::move(crew)),
       imposter_(imposter),
       deathsHeard_(deathsHeard),
       racing_(racing),
-      hazards_(std::move(hazards)) {}
-
-bool KillPlanner::Hazard::Crossed(Vector2 from, Vector2 to) const {
-    // Samples a quarter unit apart: hazards are at least a unit across once grown.
-    const int steps = 1 + static_cast<int>((to - from).magnitude() / 0.25f);
-    for (int k = 0; k <= steps; ++k) {
-        const Vector2 p = from + (to - from) * (static_cast<float>(k) / static_cast<float>(steps));
-        if (p.x > min.x && p.x < max.x && p.y > min.y && p.y < max.y) return true;
-    }
-    return false;
-}
-
-bool KillPlanner::Crosses(Vector2 from, Vector2 to) const {
-    return std::any_of(hazards_.begin(), hazards_.end(),
-                       [&](const Hazard& h) { return h.Crossed(from, to); });
-}
-
-std::optional<Vector2> KillPlanner::Via(const std::vector<Hazard>& hazards, Vector2 from,
-                                        Vector2 to) {
-    constexpr float kClear = 0.35f;  // how far outside a hazard's corner the way turns
-    auto crossed = [&](Vector2 a, Vector2 b) {
-        return std::any_of(hazards.begin(), hazards.end(),
-                           [&](const Hazard& h) { return h.Crossed(a, b); });
-    };
-    if (!crossed(from, to)) return to;
-    std::optional<Vector2> best;
-    float bestLength = 1e9f;
-    for (const Hazard& h : hazards)
-        for (const Vector2 wanted : {Vector2{h.min.x - kClear, h.min.y - kClear},
-                                     Vector2{h.max.x + kClear, h.min.y - kClear},
-                                     Vector2{h.min.x - kClear, h.max.y + kClear},
-                                     Vector2{h.max.x + kClear, h.max.y + kClear}}) {
-            platform::NavMeshHit hit;
-            if (!platform::NavMesh::SamplePosition({wanted.x, wanted.y, 0}, hit, 0.3f)) continue;
-            const Vector2 corner{hit.position.x, hit.position.y};
-            const float length = (corner - from).magnitude() + (to - corner).magnitude();
-            if (length >= bestLength || crossed(from, corner) || crossed(corner, to)) continue;
-            best = corner;
-            bestLength = length;
-        }
-    return best;
-}
-
-float KillPlanner::PathLength(Vector2 from, Vector2 to) const {
-    std::vector<Vector3> corners;
-    if (!platform::NavMesh::CalculatePath({from.x, from.y, 0}, {to.x, to.y, 0}, corners) ||
-        corners.empty())
-        return (to - from).magnitude();
-    float length = 0;
-    Vector2 at = from;
-    for (const Vector3& c : corners) {
-        length += (Vector2{c.x, c.y} - at).magnitude();
-        at = {c.x, c.y};
-    }
-    // A target off the mesh ends the corridor short of it: count the rest as a straight gap.
-    return length + (to - at).magnitude();
-}
+      ways_(std::move(ways)) {}
 
 bool KillPlanner::Meet(size_t i, Vector2 from, float now, float notBefore, Step& step) const {
     const float reach = imposter_.reach * kReachShare;
     for (float t = std::max(now, notBefore); t < kHorizon; t += CrewForecast::kStep) {
         const Vector2 spot = crew_[i].At(t).position;
         const float budget = imposter_.speed * (t - now) + reach;
-        if ((spot - from).magnitude() > budget) continue;
-        // The walk keeps out of the traps that are on, round a corner of one if need be.
-        const std::optional<Vector2> via = Via(hazards_, from, spot);
-        if (!via) continue;
-        const float length =
-            *via == spot ? PathLength(from, spot) : PathLength(from, *via) + PathLength(*via, spot);
-        if (length > budget) continue;
+        if (ways_.AtLeast(from, spot) > budget) continue;
+        // The way keeps out of the traps that are on, and may take a manhole.
+        if (ways_.Best(from, spot).length > budget) continue;
         step = {crew_[i].mate(), t, spot};
         return true;
     }
@@ -132,15 +72,29 @@ bool KillPlanner::Brushes(Vector2 from, float now, const Step& step, size_t vict
 
 Vector2 KillPlanner::Retreat() const {
     constexpr float kLook = 2.5f;  // seconds ahead
-    auto clearance = [this](Vector2 to) {
+    constexpr float kFarthest = 4.5f;
+    auto nearestMate = [this](Vector2 at, float t) {
+        float nearest = 1e9f;
+        for (const CrewForecast& mate : crew_)
+            if (!mate.mate()->IsDead())
+                nearest = std::min(nearest, (mate.At(t).position - at).magnitude());
+        return nearest;
+    };
+    // The imposter walks straight to `to`; through a manhole, it is out of sight for the trip
+    // and then stands at whichever exit the crew comes nearest.
+    auto clearance = [&](Vector2 to, const Ways::Hatch* trip = nullptr) {
         const float gap = (to - imposter_.position).magnitude();
+        const float arrival = gap / imposter_.speed;
         float worst = 1e9f;
         for (float t = 0; t <= kLook; t += CrewForecast::kStep) {
-            const float walked = std::min(1.0f, imposter_.speed * t / std::max(gap, 1e-3f));
-            const Vector2 at = imposter_.position + (to - imposter_.position) * walked;
-            for (const CrewForecast& mate : crew_)
-                if (!mate.mate()->IsDead())
-                    worst = std::min(worst, (mate.At(t).position - at).magnitude());
+            if (!trip || t < arrival) {
+                const float walked = std::min(1.0f, t / std::max(arrival, 1e-3f));
+                worst = std::min(
+                    worst, nearestMate(imposter_.position + (to - imposter_.position) * walked, t));
+            } else if (t >= arrival + Ways::kTripSeconds) {
+                for (const Vector2 exit : trip->exits)
+                    worst = std::min(worst, nearestMate(exit, t));
+            }
         }
         return worst;
     };
@@ -154,13 +108,26 @@ Vector2 KillPlanner::Retreat() const {
             platform::NavMeshHit hit;
             if (!platform::NavMesh::SamplePosition({wanted.x, wanted.y, 0}, hit, 0.3f)) continue;
             const Vector2 on{hit.position.x, hit.position.y};
-            if (Crosses(imposter_.position, on)) continue;
+            if (ways_.Crosses(imposter_.position, on)) continue;
             const float c = clearance(on);
             if (c > bestClearance + 0.25f) {
                 best = on;
                 bestClearance = c;
             }
         }
+    // Or down a manhole near at hand, when the way to its far end is the trip itself.
+    for (const Ways::Hatch& hatch : ways_.hatches()) {
+        if ((hatch.at - imposter_.position).magnitude() > kFarthest ||
+            ways_.Crosses(imposter_.position, hatch.at))
+            continue;
+        const Vector2 exit = hatch.exits.front();
+        if (ways_.HatchOnWay(imposter_.position, exit) != hatch.at) continue;
+        const float c = clearance(hatch.at, &hatch);
+        if (c > bestClearance + 0.25f) {
+            best = exit;
+            bestClearance = c;
+        }
+    }
     return best;
 }
 
@@ -238,7 +205,7 @@ KillPlanner::Plan KillPlanner::Best() {
     best_.complete = best_.steps.size() == living_;
     if (!best_.steps.empty()) {
         const Step& first = best_.steps.front();
-        const float travel = PathLength(imposter_.position, first.spot) / imposter_.speed;
+        const float travel = ways_.Best(imposter_.position, first.spot).length / imposter_.speed;
         best_.waitBefore = std::max(0.0f, first.time - travel - 0.3f);
     }
     return best_;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/bot/crew_forecast.h"
+#include "game/bot/ways.h"
 #include "platform/math/vector2.h"
 
 namespace game {
@@ -24,11 +25,6 @@ public:
         float time = 0;  // seconds from now at which the blow lands
         platform::Vector2 spot;
     };
-    // A ground box the imposter must not walk into: a trap that is on.
-    struct Hazard {
-        platform::Vector2 min, max;
-        bool Crossed(platform::Vector2 from, platform::Vector2 to) const;
-    };
     struct Plan {
         std::vector<Step> steps;
         bool complete = false;  // every living crewmate is in it
@@ -39,17 +35,13 @@ public:
     static constexpr float kHorizon = 24;  // seconds of forecast
 
     // Racing: an alarm runs, the crew knows already, and only the time to kill them all counts.
-    KillPlanner(std::vector<CrewForecast> crew, Imposter imposter, bool deathsHeard,
-                std::vector<Hazard> hazards = {}, bool racing = false);
-    bool Crosses(platform::Vector2 from, platform::Vector2 to) const;
-    // The first point to head for on a walk from `from` to `to` that keeps out of every
-    // hazard: `to` itself when the straight walk is clear, else the nearest corner of a hazard
-    // round which the way is clear; none when there is no such way.
-    static std::optional<platform::Vector2> Via(const std::vector<Hazard>& hazards,
-                                                platform::Vector2 from, platform::Vector2 to);
+    // The ways the imposter can take (round traps, through manholes) are `ways`.
+    KillPlanner(std::vector<CrewForecast> crew, Imposter imposter, bool deathsHeard, Ways ways = {},
+                bool racing = false);
     Plan Best();
-    // Where to stand while no kill is safe: the nearby point that keeps farthest from the
-    // crew over the next seconds, so that nobody walks into the imposter's reach.
+    // Where to stand while no kill is safe: the nearby point (or a nearby manhole's far end)
+    // that keeps farthest from the crew over the next seconds, so that nobody walks into the
+    // imposter's reach.
     platform::Vector2 Retreat() const;
 
 private:
@@ -68,12 +60,11 @@ private:
     bool Brushes(platform::Vector2 from, float now, const Step& step, size_t victim,
                  const std::vector<float>& deathTime) const;
     bool CorpsesUnseen(const std::vector<Step>& steps, const std::vector<float>& deathTime) const;
-    float PathLength(platform::Vector2 from, platform::Vector2 to) const;
 
     std::vector<CrewForecast> crew_;
     Imposter imposter_;
     bool deathsHeard_, racing_;
-    std::vector<Hazard> hazards_;
+    Ways ways_;
     Plan best_;
     size_t living_ = 0;
     int budget_ = 0;

@@ -9,6 +9,7 @@
 #include "game/flow/stage_parts.h"
 #include "game/scenery/camera_controller.h"
 #include "game/stage_objects/trap.h"
+#include "game/util/held_in_range.h"
 #include "game/util/utility.h"
 #include "platform/core/event_log.h"
 #include "platform/core/random.h"
@@ -125,6 +126,11 @@ void CrewMate::MoveToTask() {
         if (anim) anim->PlayAnim(CharacterAnimationState::Run, kRouteRunAnimSpeed);
     }
     StartCoroutine(CoWaitForTaskTarget());
+}
+
+void CrewMate::Awake() {
+    Character::Awake();
+    coinDrop = HeldInRange(*gameObject(), "coinDrop", coinDrop, 0, Constants::MostCoins);
 }
 
 platform::Co CrewMate::CoWaitForTaskTarget() {

@@ -73,12 +73,12 @@ public:
     void StartTask();
     void SetAlarmTarget(platform::Transform* t) { alarmTarget = t; }
 
+    void Awake() override;
     void Update() override;
     void OnTriggerEnter(platform::Collider& other) override;
 
     bool IsScared() const { return CurrentState == State::Scare; }
     bool IsOnAlarm() const { return isOnAlarm; }
-    bool IsWaitingTask() const { return isWaitingTask; }
     OffScreenIndicator* Indicator() const { return osi.get(); }
     // Seconds spent at task `k`: its own entry when positive, else the one before.
     float TaskDuration(int k) const;

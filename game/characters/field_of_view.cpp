@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/flow/constants.h"
+#include "game/util/held_in_range.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
 #include "platform/math/mathf.h"
@@ -29,6 +30,12 @@ bool IsCharacter(const platform::GameObject& object) {
 }  // namespace
 
 void FieldOfView::Start() {
+    // The drawn fan casts viewAngle × meshResolution rays a frame, each edge up to
+    // edgeResolveIterations more.
+    viewAngle = HeldInRange(*gameObject(), "viewAngle", viewAngle, 0.0f, 360.0f);
+    meshResolution = HeldInRange(*gameObject(), "meshResolution", meshResolution, 0.0f, 10.0f);
+    edgeResolveIterations =
+        HeldInRange(*gameObject(), "edgeResolveIterations", edgeResolveIterations, 0, 16);
     viewMesh = std::make_unique<platform::Mesh>("View Mesh");
     if (viewMeshFilter) viewMeshFilter->set_mesh(viewMesh.get());
     PaintCone(calmColor);

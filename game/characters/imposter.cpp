@@ -90,8 +90,13 @@ void Imposter::SetUp(CharacterMeshData data, State currentState, CharacterAnimat
     SetStepDustActive(false);
     PlayAnim(animState, 1);
     StartCoroutine(CoRotate(direction));
+    // A template may keep an event controller outside this object, where it can outlive it.
+    platform::Ref<Imposter> self = this;
     for (auto& controller : animEventControllers)
-        if (controller) controller->EventCallback = [this](int state) { OnAttackCallback(state); };
+        if (controller)
+            controller->EventCallback = [self](int state) {
+                if (self) self->OnAttackCallback(state);
+            };
     lastPos = transform()->position();
     if (agent) agentSpeed = agent->speed;
     if (weapon) weapon->SetActive(false);

@@ -82,7 +82,6 @@ public:
     WeaponController* Weapon();
     CrewMate* KillTarget() const { return killTarget.get(); }
     CrewMate* TapTarget() const { return tapTarget.get(); }
-    State LastState() const { return lastState; }
 
     void Awake() override;
     void Update() override;

@@ -7,7 +7,11 @@ namespace game {
 
 void RouteDrawing::Start() {
     if (!lineDrawer) return;
-    lineDrawer->OnFinishDrawing = [this](const ComplexPath& route) { OnRouteDrawn(route); };
+    // The drawer may be on another object and outlive this one.
+    lineDrawer->OnFinishDrawing =
+        [self = platform::Ref<RouteDrawing>(this)](const ComplexPath& route) {
+            if (self) self->OnRouteDrawn(route);
+        };
     platform::Transform* at = startPoint ? startPoint.get()
                               : imposter ? imposter->transform()
                                          : transform();

@@ -40,7 +40,12 @@ struct Reading {
                 ShopItemData item;
                 item.Type = type;  // so entries need not repeat it
                 platform::ReadValue((*it)[i], item, ctx);
-                if (item.ID < 0) ctx.Error("the ID must not be negative");
+                if (item.ID < 0 || item.ID > CatalogueFile::MostID)
+                    ctx.Error("the ID " + std::to_string(item.ID) + " is not from 0 to " +
+                              std::to_string(CatalogueFile::MostID));
+                // A negative price would pay the buyer; a negative level is no level.
+                if (item.UCTotal < 0) ctx.Error("the UCTotal must not be negative");
+                if (item.LevelLimit < 0) ctx.Error("the LevelLimit must not be negative");
                 if (!ids.insert(item.ID).second)
                     ctx.Error("the ID " + std::to_string(item.ID) + " is taken already");
                 if (item.Type != type) ctx.Error("the entry's Type is not its list's kind");

@@ -13,6 +13,8 @@ class CatalogueFile {
 public:
     std::vector<ShopItemData> ListSkinItemData;
     std::vector<ShopItemData> ListWeaponItemData;
+    // IDs index the pictures and the saved progress lists, so they stay small.
+    static constexpr int MostID = 999;
 
     // Reads the file at that resource path. Damage never stops the game: an entry that cannot
     // be read, or repeats an ID, is left out and a file that cannot be read gives an empty

@@ -152,8 +152,9 @@ void DataController::CountDailyLogin() {
         return;
     }
     GlobalController::IsDailyShown = false;
-    // The static keeps the value read at start until the next start.
-    int next = ((GlobalController::LoginDay + 1) % 7 + 7) % 7;
+    // The static keeps the value read at start until the next start. Reduced before the step,
+    // so that a damaged stored day (any int) cannot overflow.
+    int next = (GlobalController::LoginDay % 7 + 8) % 7;
     Prefs::SetInt(PrefKeys::LoginDay, next);
     Prefs::SetString(PrefKeys::LastLogin, Calendar::Format(today));
 }

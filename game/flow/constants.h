@@ -8,6 +8,8 @@ namespace game {
 class Constants {
 public:
     static constexpr float EPSILON = 0.00001f;
+    // The most coins one crewmate or box drops, and one coin is worth.
+    static constexpr int MostCoins = 100;
     static inline const std::string AppName = "";
     static inline const std::string PackageName = "com.zu.";
     // Links are settings: the desktop build reads overrides from the settings file.

@@ -5,6 +5,7 @@
 #include "game/flow/leaderboard_controller.h"
 #include "game/flow/level_controller.h"
 #include "game/flow/screen_controller.h"
+#include "game/flow/screen_scaler.h"
 #include "game/flow/single_stage_controller.h"
 #include "game/flow/splash_controller.h"
 #include "game/flow/stage_controller_3d.h"

@@ -34,10 +34,15 @@ void LogRefused(const std::string& file, const std::string& reason) {
                               "); level 1's plays instead");
 }
 
-// Checks a fresh copy of a template and logs what is wrong with it, in one line; whether it is
-// refused (only when refusing is allowed and it cannot be played).
-bool CheckCopy(const SingleStageController& copy, const std::string& file, bool mayRefuse) {
-    StageFaults faults = CheckStage(copy);
+// Checks a fresh copy of a template (null: its root has no stage controller) and logs what is
+// wrong with it, in one line; whether it is refused (only when refusing is allowed and it
+// cannot be played).
+bool CheckCopy(const SingleStageController* copy, const std::string& file, bool mayRefuse) {
+    StageFaults faults;
+    if (copy)
+        faults = CheckStage(*copy);
+    else
+        faults.blocking.push_back("its root has no SingleStageController");
     std::vector<std::string> reasons = faults.blocking;
     reasons.insert(reasons.end(), faults.minor.begin(), faults.minor.end());
     const bool refused = mayRefuse && !faults.blocking.empty();
@@ -138,12 +143,8 @@ bool LevelController::PlaceCopy(platform::GameObject& stage, const std::string& 
     if (known != checked.end() && known->refused) return false;  // said when it first came
     platform::GameObject* copy = platform::Instantiate(&stage, transform());
     Level = copy->GetComponent<SingleStageController>();
-    if (!Level) {
-        platform::Debug::LogError("The stage " + copy->name + " has no SingleStageController");
-        return true;
-    }
     if (known != checked.end()) return true;
-    const bool refused = CheckCopy(*Level, file, mayRefuse);
+    const bool refused = CheckCopy(Level.get(), file, mayRefuse);
     checked.push_back({&stage, refused});
     if (!refused) return true;
     copy->SetActive(false);  // out of play at once; the destroy comes at the end of the frame

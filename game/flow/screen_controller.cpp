@@ -23,12 +23,4 @@ void ScreenController::Awake() {
     ScreenSize = {a * s * 2, size * 2};
 }
 
-float ScalerFieldOfView(float aspect) {
-    return aspect >= 0.5625f ? 35.0f : 45.0f;
-}
-
-void ScreenScaler::Awake() {
-    if (cam) cam->fieldOfView = ScalerFieldOfView(ScreenAspect());
-}
-
 }  // namespace game

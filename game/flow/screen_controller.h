@@ -27,23 +27,7 @@ private:
     static inline platform::Ref<ScreenController> instance;
 };
 
-// Widens the camera's view on screens taller than 9:16.
-class ScreenScaler : public platform::Behaviour {
-public:
-    platform::Ref<platform::Camera> cam;
-
-    template <class V>
-    void Fields(V& v) {
-        Behaviour::Fields(v);
-        v("cam", cam);
-    }
-    void Awake() override;
-};
-
 // The drawing surface's width ÷ height.
 float ScreenAspect();
-
-// The field of view for a screen of this width ÷ height.
-float ScalerFieldOfView(float aspect);
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "game/flow/stage_parts.h"
 #include "game/ui/game_ui_controller.h"
 #include "game/ui/shop_item.h"
+#include "game/util/utility.h"
 #include "platform/core/debug.h"
 #include "platform/core/event_log.h"
 #include "platform/core/game_object.h"
@@ -17,6 +18,7 @@
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
+#include "platform/math/checked_cast.h"
 #include "platform/prefs/prefs.h"
 #include "platform/scene/scene_manager.h"
 
@@ -25,6 +27,8 @@ namespace game {
 using platform::Co;
 using platform::GameObject;
 using platform::NextFrame;
+using platform::SaturatingAdd;
+using platform::SaturatingMul;
 using platform::Wait;
 
 namespace {
@@ -141,14 +145,14 @@ void StageController3D::HideTut() {
 }
 
 Co StageController3D::CoStartBgm() {
-    std::vector<platform::AudioClip*> tracks;
+    std::vector<platform::Ref<platform::AudioClip>> tracks;
     for (const auto& clip : bgm)
-        if (clip) tracks.push_back(clip.get());
+        if (clip) tracks.push_back(clip);
     if (tracks.empty()) co_return;
     while (true) {
-        platform::AudioClip* track = tracks[static_cast<size_t>(
-            platform::Random::Range(0, static_cast<int>(tracks.size())))];
-        sound::PlayMusic(track, true);
+        platform::Ref<platform::AudioClip> track = *Utility::GetRandomItem(tracks);
+        if (!track) co_return;  // unloaded while it played
+        sound::PlayMusic(track.get(), true);
         if (GlobalController::IsSoundOn) sound::FadeMusic(1, 0.5f, false, 0);  // fades in
         co_await Wait(std::max(0.0f, track->length() - 0.5f));
         sound::FadeMusic(0, 0.5f, true, -1);
@@ -190,10 +194,10 @@ void StageController3D::CollectLoot(GameObject* loot) {
     if (!loot || IsCollected(loot)) return;
     collectedLoot.emplace_back(loot);
     if (std::optional<int> coins = parts::CoinValue(*loot)) {
-        numCoin += *coins;
+        numCoin = SaturatingAdd(numCoin, *coins);
         DataController* data = DataController::Instance();
         int balance = data ? data->Data.Coin : 0;
-        if (gameUI) gameUI->UpdateCoin(balance, balance + numCoin, 0.02f, nullptr);
+        if (gameUI) gameUI->UpdateCoin(balance, SaturatingAdd(balance, numCoin), 0.02f, nullptr);
         Emit("coins", {{"level_total", numCoin}});
     }
     if (IsOver) return;
@@ -280,8 +284,8 @@ Co StageController3D::CoShowEndStage(bool isCompleted) {
     if (isCompleted && data) {
         co_await CoCollectCoinsLeft();
         if ((data = DataController::Instance())) {
-            data->Data.Coin += numCoin;
-            data->Data.Level += 1;
+            data->Data.Coin = SaturatingAdd(data->Data.Coin, numCoin);
+            data->Data.Level = SaturatingAdd(data->Data.Level, 1);
             analytics::LogLevel(data->Data.Level);
             data->SaveData();
         }
@@ -406,7 +410,7 @@ void StageController3D::OnRewardX4Success() {
     else
         moveOn();
     if (DataController* data = DataController::Instance()) {
-        data->Data.Coin += 3 * numCoin;
+        data->Data.Coin = SaturatingAdd(data->Data.Coin, SaturatingMul(3, numCoin));
         data->SaveData();
     }
 }
@@ -437,7 +441,11 @@ void StageController3D::OnLevelSkip() {
 
 void StageController3D::SkipLevel() {
     analytics::LogLevelSkip(mapIndex);
-    if (DataController* data = DataController::Instance()) data->Data.Level += 1;
+    // Saved at once, as every reward is: the player paid for the skip with an ad.
+    if (DataController* data = DataController::Instance()) {
+        data->Data.Level = SaturatingAdd(data->Data.Level, 1);
+        data->SaveData();
+    }
     if (GlobalController::LossTimes > 0) {
         analytics::LogLevelFail(mapIndex, GlobalController::LossTimes);
         GlobalController::LossTimes = 0;

@@ -119,7 +119,6 @@ public:
     float GetNextStartTime(int index) const;
 
     bool IsLevelCompleted() const { return isLevelCompleted; }
-    float PlayTime() const { return playTime; }
     int AlarmCalls() const { return alarmCalls; }
 
 private:

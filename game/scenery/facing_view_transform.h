@@ -9,10 +9,4 @@ public:
     void Update() override;
 };
 
-// Turns its object every frame to look at the main camera.
-class LookingAtCamera : public platform::Behaviour {
-public:
-    void Update() override;
-};
-
 }  // namespace game

@@ -3,9 +3,12 @@
 #include "game/scenery/camera_controller.h"
 #include "game/scenery/facing_view_transform.h"
 #include "game/scenery/follow_camera.h"
+#include "game/scenery/gradient_background.h"
+#include "game/scenery/looking_at_camera.h"
 #include "game/scenery/off_screen_indicator.h"
 #include "game/scenery/plane_background.h"
 #include "game/scenery/scrolling_bg.h"
+#include "game/scenery/scrolling_mesh.h"
 #include "game/scenery/transform_follow.h"
 #include "platform/scene/component_registry.h"
 

@@ -1,33 +1,12 @@
 #include "game/scenery/scrolling_bg.h"
 
-#include "game/flow/global_controller.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
-#include "platform/render/material.h"
 #include "platform/ui/rect_transform.h"
 
 namespace game {
 
 using platform::Vector2;
-using platform::Vector3;
-
-float ScrollRatio(float targetFollowRatio, float length) {
-    return targetFollowRatio * (length / GlobalController::ScreenResolution.x) /
-           GlobalController::ScreenSize().x;
-}
-
-void TargetScroll::Begin(const platform::Transform& target) {
-    lastTargetPos = target.position();
-    isFollowingTarget = true;
-}
-
-Vector2 TargetScroll::Step(const platform::Transform& target, ScrollAxis axis, float moveRatio) {
-    targetGap = target.position() - lastTargetPos;
-    moveGap = axis == ScrollAxis::Vertical ? Vector3(0, targetGap.y * moveRatio, 0)
-                                           : Vector3(targetGap.x * moveRatio, 0, 0);
-    lastTargetPos = target.position();
-    return {moveGap.x, moveGap.y};
-}
 
 void ScrollingBg::SetSpeedByTime(float s) {
     moveSpeed = platform::Time::fixedDeltaTime() * (s / texLength);
@@ -58,22 +37,6 @@ void ScrollingBg::Update() {
         r.x += shift.x;
         r.y += shift.y;
     }
-}
-
-void ScrollingMesh::Start() {
-    if (!target || !meshRenderer || !meshRenderer->sharedMaterial()) return;
-    follow.Begin(*target);
-    meshMat = meshRenderer->sharedMaterial();
-    std::vector<std::string> names = meshMat->GetTexturePropertyNames();
-    texName = names.empty() ? "_MainTex" : names.front();
-    moveRatio = ScrollRatio(targetFollowRatio, meshRenderer->transform()->localScale().x);
-    textureOffset = meshMat->GetTextureOffset(texName);
-}
-
-void ScrollingMesh::Update() {
-    if (!follow.isFollowingTarget || !target || !meshMat) return;
-    textureOffset += follow.Step(*target, scrollingDirection, moveRatio);
-    meshMat->SetTextureOffset(texName, textureOffset);
 }
 
 }  // namespace game

@@ -49,7 +49,6 @@ public:
     void GetData();
 
     platform::DependencyStatus dependencyStatus() const { return dependencyStatus_.load(); }
-    bool IsControlSet() const { return isControlSet; }
 
 protected:
     void OnDestruction() override;

@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "game/flow/constants.h"
 #include "game/flow/flow_services.h"
+#include "game/util/held_in_range.h"
 #include "platform/core/enum_names.h"
 #include "platform/core/event_log.h"
 #include "platform/tween/tween.h"
@@ -20,6 +22,7 @@ Loot* LootIn(const platform::Collider& collider) {
 }
 
 void Loot::Awake() {
+    Value = HeldInRange(*gameObject(), "Value", Value, 0, Constants::MostCoins);
     if (!mesh && body) mesh = body->GetComponent<platform::MeshRenderer>();
     if (mesh) {
         meshAnimator_ = mesh->GetComponent<platform::Animator>();

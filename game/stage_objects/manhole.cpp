@@ -3,8 +3,8 @@
 #include <string>
 
 #include "game/characters/imposter.h"
+#include "game/util/utility.h"
 #include "platform/core/event_log.h"
-#include "platform/core/random.h"
 #include "platform/tween/tween.h"
 #include "platform/tween/tweens.h"
 
@@ -68,8 +68,8 @@ platform::Co Manhole::CoTransport(platform::Ref<platform::Transform> target,
     target->gameObject()->SetActive(false);
     co_await platform::Wait(0.25f);
     if (!target) co_return;
-    platform::Ref<Manhole> destination =
-        ListLinkedPortals[platform::Random::Range(0, static_cast<int>(ListLinkedPortals.size()))];
+    const platform::Ref<Manhole>* drawn = Utility::GetRandomItem(ListLinkedPortals);
+    platform::Ref<Manhole> destination = drawn ? *drawn : nullptr;
     if (!destination) destination = this;  // a partner gone from the stage: back out here
     destination->IsBusy = true;
     destination->SetColliderActive(false);

@@ -12,6 +12,7 @@
 #include "game/ui/unlock_progress.h"
 #include "platform/core/enum_names.h"
 #include "platform/core/transform.h"
+#include "platform/math/checked_cast.h"
 #include "platform/tween/tween.h"
 
 namespace game {
@@ -57,7 +58,8 @@ void GameUIController::ShowLevelComplete(int level, int coinCollected, int, bool
         txtLevelComplete->text = "LEVEL " + std::to_string(level) + "\n<size=80>" +
                                  (isCompleted ? "COMPLETED" : "FAILED") + "</size>";
     if (txtCoinCollected) txtCoinCollected->text = std::to_string(coinCollected);
-    if (txtCoinCollectedX4) txtCoinCollectedX4->text = std::to_string(4 * coinCollected);
+    if (txtCoinCollectedX4)
+        txtCoinCollectedX4->text = std::to_string(SaturatingMul(4, coinCollected));
 
     if (GameObject* banner = resultBanner.get()) {
         banner->transform()->set_localScale({1, 0, 1});
@@ -148,7 +150,8 @@ void GameUIController::ShowClaimX4Coin(int collectedAmount, std::function<void()
     SetActive(btnClaimX4.get(), false);
     SetObjectActive(btnCoinLoseIt.get(), false);
     int balance = UiServices::SavedCoins().value_or(0);
-    UpdateCoin(balance, balance + 3 * collectedAmount, 1, std::move(callback));
+    UpdateCoin(balance, SaturatingAdd(balance, SaturatingMul(3, collectedAmount)), 1,
+               std::move(callback));
 }
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "game/ui/ui_helpers.h"
 #include "platform/core/debug.h"
 #include "platform/core/transform.h"
+#include "platform/math/checked_cast.h"
 #include "platform/tween/tween.h"
 
 namespace game {
@@ -136,9 +137,9 @@ void Shop::CollectCoin(int value) {
     DataController* data = DataController::Instance();
     int balance = data ? data->Data.Coin : 0;
     GameUIController* ui = GameUIController::Instance();
-    if (ui) ui->UpdateCoin(balance, balance + value, 1, nullptr);
+    if (ui) ui->UpdateCoin(balance, platform::SaturatingAdd(balance, value), 1, nullptr);
     if (data) {
-        data->Data.Coin += value;
+        data->Data.Coin = platform::SaturatingAdd(data->Data.Coin, value);
         data->SaveData();
     }
     Refresh();

@@ -52,7 +52,6 @@ public:
     void AddListener(std::function<void(Args...)> listener) {
         listeners_.push_back(std::move(listener));
     }
-    void RemoveAllListeners() { listeners_.clear(); }
 
     void Invoke(Args... args) const {
         for (const UICall& call : calls) detail::CallBound(call, args...);

@@ -29,6 +29,14 @@ public:
     static platform::Vector3 LaunchVector(platform::Vector3 startPos, platform::Vector3 targetPos,
                                           float initialAngle, float g);
 
+    // An element drawn uniformly, or null when there is none.
+    template <class T>
+    static const T* GetRandomItem(const std::vector<T>& items) {
+        if (items.empty()) return nullptr;
+        return &items[static_cast<size_t>(
+            platform::Random::Range(0, static_cast<int>(items.size())))];
+    }
+
     template <platform::NamedEnum E>
     static int GetEnumLength() {
         return platform::EnumCount<E>();
@@ -56,8 +64,7 @@ public:
             platform::Debug::LogError("GetRandomEnum: every value is excluded");
             return static_cast<E>(items[from < count ? from : 0].value);
         }
-        return allowed[static_cast<size_t>(
-            platform::Random::Range(0, static_cast<int>(allowed.size())))];
+        return *GetRandomItem(allowed);
     }
 
     static bool SaveFileToLocal(const std::vector<uint8_t>& data, const std::string& name);

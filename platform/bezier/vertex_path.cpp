@@ -6,6 +6,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/core/transform.h"
+#include "platform/math/checked_cast.h"
 
 namespace platform {
 
@@ -41,7 +42,7 @@ Polyline Flatten(const BezierPath& bezier, float minVertexDistance) {
         double net = glm::length(ToDouble(s[1]) - ToDouble(s[0])) +
                      glm::length(ToDouble(s[2]) - ToDouble(s[1])) +
                      glm::length(ToDouble(s[3]) - ToDouble(s[2]));
-        int steps = std::clamp(static_cast<int>(std::ceil(net / step)), 1, kMaxStepsPerSegment);
+        int steps = std::clamp(SaturatingCast<int>(std::ceil(net / step)), 1, kMaxStepsPerSegment);
         for (int j = 1; j <= steps; ++j) line.points.push_back(Evaluate(s, double(j) / steps));
     }
     line.distances.push_back(0);

@@ -28,6 +28,22 @@ I SaturatingCast(double v, I nanValue = 0) {
     return v < 0 ? std::numeric_limits<I>::min() : std::numeric_limits<I>::max();
 }
 
+// a + b and a * b clamped into the type: coin and level sums that a long game, a damaged record
+// or a large command-line level could carry past the top must stop there, not wrap negative.
+template <std::integral I>
+I SaturatingAdd(I a, I b) {
+    I sum{};
+    if (!__builtin_add_overflow(a, b, &sum)) return sum;
+    return b < 0 ? std::numeric_limits<I>::min() : std::numeric_limits<I>::max();
+}
+
+template <std::integral I>
+I SaturatingMul(I a, I b) {
+    I product{};
+    if (!__builtin_mul_overflow(a, b, &product)) return product;
+    return (a < 0) != (b < 0) ? std::numeric_limits<I>::min() : std::numeric_limits<I>::max();
+}
+
 // A double narrowed to float when it fits; infinities and NaN carry over, a finite value
 // beyond the float range gives nothing (it would otherwise silently read as infinity).
 inline std::optional<float> CheckedFloat(double v) {

@@ -104,7 +104,11 @@ void main() {
 #ifdef DEPTH
     fragColor = vec4(1.0);
 #else
+#ifdef TEXTURED
     vec4 c = texture(uMainTex, vUv) * uColor * vColor;
+#else
+    vec4 c = uColor * vColor;  // a fetch of a white texel is most of a software pixel's cost
+#endif
 #ifdef LIT
     vec3 n = normalize(vNormal);
     float diffuse = max(dot(n, -uLightDir), 0.0);
@@ -122,8 +126,9 @@ std::string BuiltinVertexSource(BuiltinProgram p, bool skinned) {
     return std::string("#version 300 es\n") + Defines(p) + skin + vertexBody;
 }
 
-std::string BuiltinFragmentSource(BuiltinProgram p) {
-    return std::string("#version 300 es\n") + Defines(p) + fragmentBody;
+std::string BuiltinFragmentSource(BuiltinProgram p, bool textured) {
+    return std::string("#version 300 es\n") + Defines(p) +
+           (textured ? "#define TEXTURED 1\n" : "") + fragmentBody;
 }
 
 }  // namespace platform

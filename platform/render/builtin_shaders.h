@@ -9,11 +9,12 @@ namespace platform {
 // uAmbient, uLightViewProj, uShadowMap (unit 1), uShadowOn, uShadowStrength, uShadowBias
 // and uShadowTexel; LitSoft is Lit with soft (5-tap) shadows. The skinned form of each also reads
 // joints and weights (GpuSkinVertex) and places vertices by uJoints (kMaxJoints affine joint
-// matrices, as mat3x4 rows) instead of uModel and uNormalMatrix.
+// matrices, as mat3x4 rows) instead of uModel and uNormalMatrix. The untextured form of each
+// takes uColor and the vertex colours alone, for materials without a texture.
 enum class BuiltinProgram { Lit, LitSoft, Unlit, Depth };
 constexpr int kMaxJoints = 64;
 
 std::string BuiltinVertexSource(BuiltinProgram program, bool skinned = false);
-std::string BuiltinFragmentSource(BuiltinProgram program);
+std::string BuiltinFragmentSource(BuiltinProgram program, bool textured = true);
 
 }  // namespace platform

@@ -10,7 +10,6 @@
 #include "platform/render/gpu_mesh.h"
 #include "platform/render/render_state.h"
 #include "platform/render/shader_program.h"
-#include "platform/render/texture2d.h"
 
 namespace platform {
 
@@ -118,8 +117,6 @@ void DebugDraw::Flush(ShaderProgram& unlit, const Matrix4x4& viewProjection) {
     unlit.Set("uViewProj", viewProjection);
     unlit.Set("uModel", Matrix4x4(1.0f));
     unlit.Set("uColor", Color::white());
-    unlit.Set("uMainTexST", 1.0f, 1.0f, 0.0f, 0.0f);
-    Texture2D::whiteTexture()->Bind(0);
     l.gpu.Draw(0, static_cast<uint32_t>(count), Primitive::Lines);
     l.vertices.clear();
 }

@@ -40,11 +40,24 @@ struct Shadow {
     Matrix4x4 viewProj{1.0f};
 };
 
-// One built-in program in its plain and skinned forms.
+// One built-in program in its forms: plain or skinned, sampling its material's texture or not.
 struct Programs {
-    ShaderProgram plain, skinned;
-    ShaderProgram& For(const DrawItem& item) { return item.joints ? skinned : plain; }
+    ShaderProgram forms[2][2];  // [skinned][textured]
+    ShaderProgram& For(const DrawItem& item, bool textured = false) {
+        return forms[item.joints ? 1 : 0][textured ? 1 : 0];
+    }
+    ShaderProgram& plain() { return forms[0][0]; }
+    template <class F>
+    void Each(F f) {
+        for (auto& skin : forms)
+            for (ShaderProgram& p : skin) f(p);
+    }
 };
+
+bool Textured(const Material& m) {
+    const Texture2D* tex = m.mainTexture();
+    return tex && tex != Texture2D::whiteTexture();
+}
 
 struct State {
     Programs lit, litSoft, unlit, depth;
@@ -59,7 +72,6 @@ struct State {
     std::vector<Overlay> overlays;
     int drawCalls = 0;
     bool drawEveryFrame = true;
-    bool drew = false;  // this frame's cameras were drawn
     struct Capture {
         std::string path;
         double at = 0;
@@ -74,17 +86,22 @@ State& S() {
 }
 
 bool BuildPrograms(Programs& programs, BuiltinProgram kind, const std::string& label) {
-    bool ok = programs.plain.Build(label, BuiltinVertexSource(kind), BuiltinFragmentSource(kind)) &&
-              programs.skinned.Build(label + " skinned", BuiltinVertexSource(kind, true),
-                                     BuiltinFragmentSource(kind));
-    if (ok && kind != BuiltinProgram::Depth) {
-        for (ShaderProgram* p : {&programs.plain, &programs.skinned}) {
-            p->Use();
-            p->Set("uMainTex", 0);
-            p->Set("uShadowMap", 1);
+    // Depth writes no colour, so its one form serves textured materials too.
+    bool withTexture = kind != BuiltinProgram::Depth;
+    for (bool skinned : {false, true})
+        for (bool textured : {false, true}) {
+            if (textured && !withTexture) continue;
+            ShaderProgram& p = programs.forms[skinned][textured];
+            std::string name = label + (skinned ? " skinned" : "") + (textured ? " textured" : "");
+            if (!p.Build(name, BuiltinVertexSource(kind, skinned),
+                         BuiltinFragmentSource(kind, textured)))
+                return false;
+            if (!withTexture) continue;
+            p.Use();
+            p.Set("uMainTex", 0);
+            p.Set("uShadowMap", 1);
         }
-    }
-    return ok;
+    return true;
 }
 
 bool EnsurePrograms() {
@@ -110,10 +127,10 @@ Programs& LitPrograms(const Shadow& shadow) {
 
 void SetMaterial(ShaderProgram& p, const Material& m) {
     p.Set("uColor", m.color());
+    if (!Textured(m)) return;  // drawn by an untextured form
     Vector2 sc = m.mainTextureScale(), of = m.mainTextureOffset();
     p.Set("uMainTexST", sc.x, sc.y, of.x, of.y);
-    const Texture2D* tex = m.mainTexture();
-    (tex ? tex : Texture2D::whiteTexture())->Bind(0);
+    m.mainTexture()->Bind(0, m.mainTextureMipmaps());
 }
 
 // The joints of a skinned item; the model matrix of any other.
@@ -180,11 +197,12 @@ Shadow RenderShadowMap(const std::vector<DrawItem>& items, const std::vector<Bou
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
-    for (ShaderProgram* p : {&s.depth.plain, &s.depth.skinned}) {
-        p->Use();
-        p->Set("uViewProj", sh.viewProj);
-        p->Set("uMainTexST", 1.0f, 1.0f, 0.0f, 0.0f);
-    }
+    s.depth.Each([&](ShaderProgram& p) {
+        if (!p.valid()) return;
+        p.Use();
+        p.Set("uViewProj", sh.viewProj);
+        p.Set("uMainTexST", 1.0f, 1.0f, 0.0f, 0.0f);
+    });
     const ShaderProgram* current = nullptr;
     for (const DrawItem& it : items) {
         if (!it.castShadows || it.material->transparent()) continue;
@@ -223,7 +241,7 @@ void DrawPass(const std::vector<const DrawItem*>& list, const Shadow& shadow) {
     ShaderProgram* current = nullptr;
     for (const DrawItem* it : list) {
         const Material& m = *it->material;
-        ShaderProgram* p = &(m.lit() ? LitPrograms(shadow) : s.unlit).For(*it);
+        ShaderProgram* p = &(m.lit() ? LitPrograms(shadow) : s.unlit).For(*it, Textured(m));
         if (p != current) {
             p->Use();
             current = p;
@@ -271,12 +289,11 @@ void RenderCamera(const Camera& cam, bool first, bool withDebugLines) {
     }
     Matrix4x4 viewProj = cam.projectionMatrix() * cam.worldToCameraMatrix();
     Programs& lit = LitPrograms(shadow);
-    SetLighting(lit.plain, shadow, viewProj);
-    SetLighting(lit.skinned, shadow, viewProj);
-    for (ShaderProgram* p : {&s.unlit.plain, &s.unlit.skinned}) {
-        p->Use();
-        p->Set("uViewProj", viewProj);
-    }
+    lit.Each([&](ShaderProgram& p) { SetLighting(p, shadow, viewProj); });
+    s.unlit.Each([&](ShaderProgram& p) {
+        p.Use();
+        p.Set("uViewProj", viewProj);
+    });
 
     // What the camera cannot see is left out; it may still have cast its shadow above.
     Frustum frustum(viewProj);
@@ -301,7 +318,7 @@ void RenderCamera(const Camera& cam, bool first, bool withDebugLines) {
     });
     DrawPass(opaque, shadow);
     DrawPass(blended, shadow);
-    if (withDebugLines) DebugDraw::Flush(s.unlit.plain, viewProj);
+    if (withDebugLines) DebugDraw::Flush(s.unlit.plain(), viewProj);
 }
 
 void PresentToWindow() {
@@ -328,7 +345,6 @@ bool DrawFrame() {
         return false;
     }
     if (!s.frame.Ensure(Screen::width(), Screen::height())) return false;
-    s.drew = true;
     RenderState::Invalidate();
     const auto& cameras = Camera::allCameras();
     if (cameras.empty()) {
@@ -361,7 +377,6 @@ void Graphics::Install(bool drawEveryFrame) {
     Engine::AddSystem(Phase::Render, "render", [](float dt) {
         Simulate(dt);
         State& s = S();
-        s.drew = false;
         if (s.capture && Time::timeAsDouble() >= s.capture->at - 1e-9) {
             State::Capture c = std::move(*s.capture);
             s.capture.reset();
@@ -373,10 +388,8 @@ void Graphics::Install(bool drawEveryFrame) {
         } else {
             DebugDraw::Clear();  // lines are per frame, drawn or not
         }
-        // Undrawn (headless) frames see through the main camera alone.
-        static std::vector<Camera*> mainOnly;
-        mainOnly.assign(Camera::main() ? 1 : 0, Camera::main());
-        RendererVisibility::Update(s.drew ? Camera::allCameras() : mainOnly);
+        // Drawn or not, the cameras a frame would draw decide: drawing never changes the game.
+        RendererVisibility::Update(Camera::allCameras());
     });
 }
 
@@ -437,7 +450,7 @@ void Graphics::RemoveOverlay(const std::string& name) {
 void Graphics::DrawMesh(const Mesh& mesh, int subMesh, const Material& material,
                         const Matrix4x4& model, const Matrix4x4& viewProjection) {
     if (!Display::hasContext() || !EnsurePrograms()) return;
-    ShaderProgram& p = S().unlit.plain;
+    ShaderProgram& p = S().unlit.forms[0][Textured(material)];
     p.Use();
     p.Set("uViewProj", viewProjection);
     material.renderState().Apply();

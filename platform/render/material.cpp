@@ -57,6 +57,11 @@ Vector2 Material::GetTextureOffset(const std::string& name) const {
     return it == textures_.end() ? Vector2::zero() : it->second.offset;
 }
 
+bool Material::mainTextureMipmaps() const {
+    auto it = textures_.find("_MainTex");
+    return it == textures_.end() || it->second.mipmaps;
+}
+
 std::vector<std::string> Material::GetTexturePropertyNames() const {
     std::vector<std::string> names{"_MainTex"};
     for (auto& [n, _] : textures_)
@@ -168,6 +173,12 @@ std::unique_ptr<Material> Material::FromJson(const nlohmann::json& json, const s
                         p.offset = {v[0], v[1]};
                     else
                         r.Bad(where + ".offset", "must be [x, y]");
+                }
+                if (t.contains("mipmaps")) {
+                    if (t["mipmaps"].is_boolean())
+                        p.mipmaps = t["mipmaps"].get<bool>();
+                    else
+                        r.Bad(where + ".mipmaps", "must be true or false");
                 }
             }
         } else {

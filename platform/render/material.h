@@ -34,6 +34,10 @@ struct TextureProperty {
     Ref<Texture2D> texture;
     Vector2 scale{1, 1};
     Vector2 offset{0, 0};
+    // False for a texture this material always shows magnified (a floor tile): it is sampled
+    // from its full-size level alone, which a software renderer does at a fraction of the cost
+    // of picking a level per pixel, and which looks the same wherever texels cover pixels.
+    bool mipmaps = true;
 };
 
 // Shader choice plus named properties ("_Color", "_MainTex", ...). Shared by every renderer
@@ -61,6 +65,8 @@ public:
     Vector2 mainTextureOffset() const { return GetTextureOffset("_MainTex"); }
     void set_mainTextureScale(Vector2 s) { SetTextureScale("_MainTex", s); }
     void set_mainTextureOffset(Vector2 o) { SetTextureOffset("_MainTex", o); }
+    bool mainTextureMipmaps() const;
+    void set_mainTextureMipmaps(bool on) { textures_["_MainTex"].mipmaps = on; }
 
     bool HasProperty(const std::string& name) const;
     Color GetColor(const std::string& name) const;  // white when absent
@@ -83,7 +89,7 @@ public:
     // Reads a material file's JSON:
     //   {"shader": "Lit", "cull": "Back", "colors": {"_Color": [r, g, b, a]},
     //    "textures": {"_MainTex": {"texture": "Textures/floor", "scale": [1, 1], "offset": [0,
-    //    0]}}, "floats": {"_Glossiness": 0.5}}
+    //    0], "mipmaps": true}}, "floats": {"_Glossiness": 0.5}}
     // Bad or unknown entries are reported with `file` and the key, and take their defaults.
     static std::unique_ptr<Material> FromJson(const nlohmann::json& json, const std::string& file,
                                               const TextureLookup& findTexture);

@@ -125,8 +125,46 @@ void Texture2D::SetPixel(int x, int y, Color c) {
     p[3] = ToByte(c.a);
 }
 
-void Texture2D::Bind(int unit) const {
+namespace {
+// Samplers that read level 0 alone, one per wrap and filter, made once per GL context.
+unsigned LevelZeroSampler(TextureWrapMode wrap, FilterMode filter) {
+    static unsigned samplers[2][2] = {};
+    static uint32_t generation = 0;
+    if (generation != Display::contextGeneration()) {
+        generation = Display::contextGeneration();
+        for (auto& row : samplers)
+            for (unsigned& s : row) s = 0;
+    }
+    unsigned& s = samplers[wrap == TextureWrapMode::Repeat][filter == FilterMode::Bilinear];
+    if (s) return s;
+    glGenSamplers(1, &s);
+    GLint w = wrap == TextureWrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    GLint f = filter == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+    glSamplerParameteri(s, GL_TEXTURE_WRAP_S, w);
+    glSamplerParameteri(s, GL_TEXTURE_WRAP_T, w);
+    glSamplerParameteri(s, GL_TEXTURE_MIN_FILTER, f);
+    glSamplerParameteri(s, GL_TEXTURE_MAG_FILTER, f);
+    return s;
+}
+}  // namespace
+
+void Texture2D::Grow(int width, int height, Color fill) {
+    width = std::max(width, width_);
+    height = std::max(height, height_);
+    if (width == width_ && height == height_) return;
+    Texture2D grown(width, height, fill);
+    size_t oldRow = static_cast<size_t>(width_) * 4, newRow = static_cast<size_t>(width) * 4;
+    for (size_t y = 0; y < static_cast<size_t>(height_); ++y)
+        std::memcpy(&grown.pixels_[y * newRow], &pixels_[y * oldRow], oldRow);
+    pixels_ = std::move(grown.pixels_);
+    width_ = width;
+    height_ = height;
+    Apply();
+}
+
+void Texture2D::Bind(int unit, bool mipmaps) const {
     glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+    glBindSampler(static_cast<GLuint>(unit), mipmaps ? 0 : LevelZeroSampler(wrapMode, filterMode));
     bool fresh = glId_ && generation_ == Display::contextGeneration();
     if (!fresh) {
         glGenTextures(1, &glId_);

@@ -29,7 +29,8 @@ public:
     static std::unique_ptr<Texture2D> Decode(const uint8_t* bytes, size_t size,
                                              const std::string& label,
                                              std::string* error = nullptr);
-    // A 1×1 texture of that colour; whiteTexture is what untextured materials sample.
+    // A 1×1 texture of that colour; whiteTexture stands for "no texture" (the UI
+    // batches untextured graphics under it); such draws skip the texture fetch.
     static std::unique_ptr<Texture2D> Solid(Color color);
     static Texture2D* whiteTexture();
 
@@ -40,12 +41,16 @@ public:
 
     Color GetPixel(int x, int y) const;  // (0, 0) is the bottom-left pixel, as in GL
     void SetPixel(int x, int y, Color c);
+    // A larger size (never smaller) keeping the pixels at their places from the bottom-left
+    // corner and filling the rest with `fill`; sent to GL whole at the next use.
+    void Grow(int width, int height, Color fill = Color::clear());
     const std::vector<uint8_t>& pixels() const { return pixels_; }  // bottom row first
     // Sends changed pixels and settings to GL at the next use.
     void Apply() { ++version_; }
 
-    // Binds to a texture unit, uploading first when needed. GL only.
-    void Bind(int unit) const;
+    // Binds to a texture unit, uploading first when needed. GL only. Without mipmaps, the unit
+    // samples the full-size level alone (a sampler object with this texture's wrap and filter).
+    void Bind(int unit, bool mipmaps = true) const;
 
 private:
     // Takes stb_image's RGBA output (bottom row first) and frees it, or says why there is none.

@@ -47,7 +47,7 @@ std::unique_ptr<Font> Font::FromMemory(std::vector<uint8_t> data, const std::str
         error = "font " + label + " is not a font SDL2_ttf can read: " + TTF_GetError();
         return nullptr;
     }
-    font->atlas_ = std::make_unique<Texture2D>(kAtlasSize, kAtlasSize, Color::clear());
+    font->atlas_ = std::make_unique<Texture2D>(kFirstAtlasSize, kFirstAtlasSize, Color::clear());
     font->atlas_->wrapMode = TextureWrapMode::Clamp;
     return font;
 }
@@ -79,13 +79,13 @@ int Font::Kerning(int pixelSize, bool bold, bool italic, uint32_t previous, uint
 }
 
 bool Font::Place(int w, int h, int& x, int& y) {
-    if (w + kPadding > kAtlasSize || h + kPadding > kAtlasSize) return false;
-    if (shelfX_ + w + kPadding > kAtlasSize) {
+    if (w + kPadding > atlasSize_ || h + kPadding > atlasSize_) return false;
+    if (shelfX_ + w + kPadding > atlasSize_) {
         shelfY_ += shelfHeight_;
         shelfX_ = 0;
         shelfHeight_ = 0;
     }
-    if (shelfY_ + h + kPadding > kAtlasSize) return false;
+    if (shelfY_ + h + kPadding > atlasSize_) return false;
     x = shelfX_;
     y = shelfY_;
     shelfX_ += w + kPadding;
@@ -93,11 +93,23 @@ bool Font::Place(int w, int h, int& x, int& y) {
     return true;
 }
 
+// Doubles the atlas in place (batches of this frame may still hold the texture): glyphs keep
+// their pixels, and their atlas rectangles shrink to match.
+bool Font::GrowAtlas() {
+    if (atlasSize_ >= kAtlasSize) return false;
+    atlasSize_ *= 2;
+    atlas_->Grow(atlasSize_, atlasSize_);
+    for (auto& [key, g] : glyphs_) g.uv = {g.uv.x / 2, g.uv.y / 2, g.uv.width / 2, g.uv.height / 2};
+    ++atlasVersion_;
+    atlasChanged_ = true;
+    return true;
+}
+
 void Font::ClearAtlas() {
     glyphs_.clear();
     // In place: batches of this frame may still hold the texture.
-    for (int y = 0; y < kAtlasSize; ++y)
-        for (int x = 0; x < kAtlasSize; ++x) atlas_->SetPixel(x, y, Color::clear());
+    for (int y = 0; y < atlasSize_; ++y)
+        for (int x = 0; x < atlasSize_; ++x) atlas_->SetPixel(x, y, Color::clear());
     shelfX_ = shelfY_ = shelfHeight_ = 0;
     ++atlasVersion_;
     atlasChanged_ = true;
@@ -136,7 +148,9 @@ const Font::Glyph* Font::GetGlyph(uint32_t codepoint, int pixelSize, bool bold, 
                 }
         if (x1 >= x0) {
             int w = x1 - x0 + 1, h = y1 - y0 + 1, ax = 0, ay = 0;
-            if (!Place(w, h, ax, ay)) {
+            bool placed = Place(w, h, ax, ay);
+            while (!placed && GrowAtlas()) placed = Place(w, h, ax, ay);
+            if (!placed) {
                 Debug::Log("Font " + label_ + ": glyph atlas full, starting it over");
                 ClearAtlas();
                 Place(w, h, ax, ay);
@@ -150,7 +164,7 @@ const Font::Glyph* Font::GetGlyph(uint32_t codepoint, int pixelSize, bool bold, 
             g.top = TTF_FontAscent(face) - y0;
             g.width = w;
             g.height = h;
-            float size = static_cast<float>(kAtlasSize);
+            float size = static_cast<float>(atlasSize_);
             g.uv = {static_cast<float>(ax) / size, static_cast<float>(ay) / size,
                     static_cast<float>(w) / size, static_cast<float>(h) / size};
             atlasChanged_ = true;

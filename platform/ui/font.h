@@ -53,12 +53,17 @@ public:
     uint64_t atlasVersion() const { return atlasVersion_; }
 
     static constexpr int kMaxPixelSize = 512;
+    // The atlas starts small and doubles while its glyphs do not fit, up to the largest size;
+    // only a full atlas of that size starts over.
+    static constexpr int kFirstAtlasSize = 256;
     static constexpr int kAtlasSize = 1024;
+    int atlasSize() const { return atlasSize_; }
 
 private:
     Font() = default;
     TTF_Font* Face(int pixelSize, bool bold, bool italic);
     bool Place(int w, int h, int& x, int& y);
+    bool GrowAtlas();
     void ClearAtlas();
 
     std::vector<uint8_t> data_;
@@ -68,6 +73,7 @@ private:
     std::unique_ptr<Texture2D> atlas_;
     bool atlasChanged_ = false;
     uint64_t atlasVersion_ = 1;
+    int atlasSize_ = kFirstAtlasSize;
     // Shelf packing: rows grow up from the bottom of the atlas.
     int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
 };

@@ -81,6 +81,33 @@ bool Append(UiCanvasMesh& out, Graphic& g, float alpha, const Clip& clip, Vertex
     return true;
 }
 
+// Whether an overlay batch shows every texel over at least a pixel: then its texture's
+// full-size level is the level mipmapping would pick, and sampling that level alone spares a
+// software renderer the per-pixel pick (the same pixels, at a fraction of the cost). On an
+// overlay, positions are pixels and texture coordinates change linearly across a triangle.
+bool Magnified(const UiCanvasMesh& cm, const UiBatch& batch) {
+    if (cm.camera || !batch.texture) return false;
+    auto w = static_cast<float>(batch.texture->width());
+    auto h = static_cast<float>(batch.texture->height());
+    for (int i = batch.firstIndex; i + 2 < batch.firstIndex + batch.indexCount; i += 3) {
+        auto at = [&](int k) {
+            return static_cast<size_t>(cm.indices[static_cast<size_t>(i + k)]);
+        };
+        Vector3 p0 = cm.positions[at(0)], p1 = cm.positions[at(1)], p2 = cm.positions[at(2)];
+        Vector2 e1{p1.x - p0.x, p1.y - p0.y}, e2{p2.x - p0.x, p2.y - p0.y};
+        float det = e1.x * e2.y - e2.x * e1.y;
+        if (std::abs(det) < 1e-6f) continue;  // covers no pixel
+        Vector2 u0 = cm.uvs[at(0)], u1 = cm.uvs[at(1)], u2 = cm.uvs[at(2)];
+        Vector2 t1{(u1.x - u0.x) * w, (u1.y - u0.y) * h}, t2{(u2.x - u0.x) * w, (u2.y - u0.y) * h};
+        // Texels moved per pixel along x and along y.
+        Vector2 dx{(t1.x * e2.y - t2.x * e1.y) / det, (t1.y * e2.y - t2.y * e1.y) / det};
+        Vector2 dy{(t2.x * e1.x - t1.x * e2.x) / det, (t2.y * e1.x - t1.y * e2.x) / det};
+        constexpr float kOneTexel = 1.001f;  // a sprite at its own size, give or take rounding
+        if (dx.magnitude() > kOneTexel || dy.magnitude() > kOneTexel) return false;
+    }
+    return true;
+}
+
 Material* BatchMaterial(size_t i) {
     auto& pool = S().materials;
     while (pool.size() <= i) {
@@ -177,6 +204,7 @@ void UiRenderer::Draw(int width, int height) {
             }
             Material* m = BatchMaterial(materialIndex++);
             m->set_mainTexture(batch.texture);
+            m->set_mainTextureMipmaps(!Magnified(cm, batch));
             Graphics::DrawMesh(mesh, static_cast<int>(b), *m, Matrix4x4(1.0f), viewProj);
             ++s.drawCalls;
         }

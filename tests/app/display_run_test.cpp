@@ -5,7 +5,9 @@
 
 #include "app/game_app.h"
 #include "app_fixture.h"
+#include "platform/render/graphics.h"
 #include "platform/render/texture2d.h"
+#include "tests/support/event_lines.h"
 
 namespace {
 
@@ -64,6 +66,28 @@ TEST_F(ScreenshotRunTest, HeadlessRunWritesTheGameSceneAtItsTimeAndStops) {
     ASSERT_TRUE(png);
     EXPECT_EQ(png->width(), 90);
     EXPECT_EQ(png->height(), 160);
+}
+
+// The same seed and player give the same game whether or not it is drawn, on any surface.
+TEST_F(ScreenshotRunTest, DrawingEveryFrameLeavesTheGameAsAnUndrawnRunPlaysIt) {
+    options.seed = 1;
+    options.level = 2;
+    options.bot = true;
+    options.seconds = 5;  // the bot's first kill and the crew's reaction
+    options.windowWidth = 180;
+    options.windowHeight = 320;
+    std::string shot = options.screenshotFile;
+    options.screenshotFile.clear();
+    options.eventsFile = (folder / "undrawn.jsonl").string();
+    ASSERT_EQ(app::RunGame(options), 0);
+    options.screenshotFile = shot;
+    options.screenshotAt = 0.5;
+    options.eventsFile = (folder / "drawn.jsonl").string();
+    std::filesystem::remove_all(options.dataDir);
+    ASSERT_EQ(app::RunGame(options, [] { platform::Graphics::Render(); }), 0);
+    auto undrawn = ReadLines(folder / "undrawn.jsonl");
+    EXPECT_EQ(ReadLines(folder / "drawn.jsonl"), undrawn);
+    EXPECT_FALSE(EventsNamed(undrawn, "kill").empty());
 }
 
 TEST_F(ScreenshotRunTest, FailuresToShowOrWriteEndTheRunWithCodeTwo) {

@@ -84,6 +84,17 @@ TEST_F(VertexPathTest, SpacingFollowsTheSharpestBendWithinTheMinimumDistance) {
         EXPECT_GE(Spacing(tightPoints, i), kMinSpacing * 0.9f) << i;
 }
 
+// A route from a damaged template can lie far out: its flattening steps are counted without
+// overflow, so the curve keeps its shape and length at any scale.
+TEST_F(VertexPathTest, AFarFlungRouteKeepsItsShape) {
+    constexpr float kScale = 1e7f;
+    std::vector<Vector3> far;
+    for (Vector3 p : kWavy) far.push_back(p * kScale);
+    VertexPath near(BezierPath(kWavy), nullptr, kAngleError, kMinSpacing);
+    VertexPath distant(BezierPath(far), nullptr, kAngleError, kMinSpacing);
+    EXPECT_NEAR(distant.length() / kScale, near.length(), 1e-3f * near.length());
+}
+
 TEST_F(VertexPathTest, OneAnchorOrNoneGiveAPathWithoutLength) {
     VertexPath one(BezierPath(std::vector<Vector3>{{1, 2, 3}}), nullptr, kAngleError, kMinSpacing);
     EXPECT_EQ(*one.localPoints(), std::vector<Vector3>{Vector3(1, 2, 0)});

@@ -29,6 +29,15 @@ protected:
         options.eventsFile = (folder / "events.jsonl").string();
     }
     void TearDown() override { std::filesystem::remove_all(folder); }
+    // The bot's run of a stage file, a fresh player, and its events.
+    std::string Play(const std::string& stageFile, double seconds) {
+        options.bot = true;
+        options.seconds = seconds;
+        options.stageFile = stageFile;
+        std::filesystem::remove_all(options.dataDir);
+        EXPECT_EQ(app::RunGame(options), 0) << stageFile;
+        return Events();
+    }
     std::string Events() const {
         std::ifstream in(options.eventsFile, std::ios::binary);
         std::stringstream text;
@@ -58,29 +67,32 @@ TEST_F(BotTest, WinsAStageAndRepeatsItselfExactly) {
     EXPECT_EQ(Events(), first);
 }
 
-// Stages whose way to a win passes traps or several boxes: the bot steps on the switch before
-// it crosses the laser's line and never dies to a trap; it breaks every loot box, also after
-// the first one it broke stays on the stage, hidden.
-TEST_F(BotTest, WinsPastTrapsAndBreaksEveryBox) {
+std::string Shipped(const char* level) {
+    return (std::filesystem::path(SS_ASSET_DIR) / "StageLevel" /
+            (std::string(level) + ".prefab.json"))
+        .string();
+}
+
+// Stages whose way to a win passes traps, a manhole or several boxes: the bot steps on the
+// switch before it crosses the laser's line and never dies to a trap; where a wall parts it
+// from the crew, it walks to the manhole, taps it and hunts on from the partner it comes out
+// of; it breaks every loot box, also after the first one it broke stays on the stage, hidden.
+TEST_F(BotTest, WinsPastTrapsThroughManholesAndBreaksEveryBox) {
     struct Case {
-        const char* stage;
+        std::string stage;
         std::vector<std::string> inOrder;  // event fragments expected one after the other
     };
     const Case cases[] = {
-        {"Level_5",
+        {Shipped("Level_5"),
          {"\"plan\":\"switch\"", "\"event\":\"trap\",\"name\":\"Laser\",\"on\":false",
           "\"victim\":\"CrewMate_South\",\"by\":\"imposter\"", "\"completed\":true"}},
-        {"Level_7", {"\"box_opened\"", "\"box_opened\"", "\"completed\":true"}},
+        {Shipped("Level_7"), {"\"box_opened\"", "\"box_opened\"", "\"completed\":true"}},
+        {std::string(SS_ASSET_DIR) + "/../tests/game_flow/data/faults/manhole_way_in.prefab.json",
+         {"\"plan\":\"manhole\"", "\"event\":\"manhole\",\"from\":\"Manhole_North\"",
+          "\"victim\":\"CrewMate\",\"by\":\"imposter\"", "\"box_opened\"", "\"completed\":true"}},
     };
     for (const Case& c : cases) {
-        options.bot = true;
-        options.seconds = 30;
-        options.stageFile = (std::filesystem::path(SS_ASSET_DIR) / "StageLevel" /
-                             (std::string(c.stage) + ".prefab.json"))
-                                .string();
-        std::filesystem::remove_all(options.dataDir);
-        ASSERT_EQ(app::RunGame(options), 0) << c.stage;
-        const std::string events = Events();
+        const std::string events = Play(c.stage, 30);
         size_t at = 0;
         for (const std::string& fragment : c.inOrder) {
             at = events.find(fragment, at);
@@ -90,6 +102,19 @@ TEST_F(BotTest, WinsPastTrapsAndBreaksEveryBox) {
         const size_t won = events.find("\"completed\":true");
         EXPECT_EQ(events.rfind("\"imposter_died\"", won), std::string::npos) << c.stage;
     }
+}
+
+// Crew walking up the dead end where the imposter stands, side by side (either death would be
+// heard): nothing is safe, and the way out is the manhole behind it. The bot waits, drops in
+// before anyone is struck, and wins later, when it has run out of patience.
+TEST_F(BotTest, EscapesDownAManholeWhenNothingIsSafe) {
+    const std::string events = Play(SS_TEST_DATA_DIR "/manhole_escape.prefab.json", 20);
+    const size_t wait = events.find("\"plan\":\"wait\"");
+    const size_t trip = events.find("\"event\":\"manhole\",\"from\":\"Manhole_End\"");
+    ASSERT_NE(trip, std::string::npos);
+    EXPECT_LT(wait, events.find("\"plan\":\"manhole\""));
+    EXPECT_LT(trip, events.find("\"kill\""));
+    EXPECT_NE(events.find("\"completed\":true", trip), std::string::npos);
 }
 
 // The imposter held up for a moment under the bot's thumb (stuck on a crate, say): the bot

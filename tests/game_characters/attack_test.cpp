@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "character_world.h"
+#include "game/characters/animation_event_controller.h"
 #include "game/characters/bullet.h"
 #include "game/characters/weapon_controller.h"
 #include "platform/anim/animator.h"
@@ -149,6 +150,19 @@ TEST_F(AttackTest, AHeavyBulletKillsItsTargetWhereItLandsAndItsExplosionKillsThe
     EXPECT_TRUE(nearLanding->IsDead());
     EXPECT_FALSE(farAway->IsDead());
     EXPECT_EQ(EventLines("kill").size(), 2u);
+}
+
+// An animation event controller may sit outside the imposter and outlive it: its events then
+// reach no one.
+TEST_F(AttackTest, AnAttackEventAfterTheImposterWentReachesNoOne) {
+    game::Imposter* imposter = PlaceImposter();
+    auto* relay = imposter->GetComponentInChildren<game::AnimationEventController>();
+    ASSERT_TRUE(relay && relay->EventCallback);
+    relay->transform()->SetParent(nullptr);  // a template may keep it elsewhere
+    platform::Destroy(imposter->gameObject());
+    Frames(1);
+    relay->OnEventState(0);
+    relay->OnEventState(1);
 }
 
 }  // namespace

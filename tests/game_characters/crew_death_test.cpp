@@ -3,6 +3,7 @@
 #include <cmath>
 #include "crew_world.h"
 #include "game/characters/victims.h"
+#include "game/flow/constants.h"
 
 using game::CrewMate;
 
@@ -45,6 +46,20 @@ TEST_F(CrewDeathTest, DeathCountsAKillDropsCoinsAndFrightensTheNeighbours) {
     EXPECT_TRUE(stage->AlarmOn);
     EXPECT_FALSE(victim->deathSoundSphere->enabled()) << "the sphere is gone once grown";
     EXPECT_EQ(Events("goal").size(), 1u);
+}
+
+// A damaged template's drop is held in range as the crewmate wakes: thousands of coins would
+// bury the floor, and a negative count is none.
+TEST_F(CrewDeathTest, ADamagedCoinDropIsHeldInRange) {
+    game::StageController3D* stage = StartStage(
+        StageWith({10, 11}, CrewMateAt(10, "Hoarder", 0, 0, 0, R"(, "coinDrop": 1000)") + ",\n" +
+                                CrewMateAt(11, "Debtor", 8, 0, 0, R"(, "coinDrop": -3)")));
+    ASSERT_TRUE(stage);
+    stage->StartLevel();
+    game::Kill(Crew("Hoarder"), "imposter");
+    EXPECT_EQ(stage->ListCoinsOnStage.size(), size_t(game::Constants::MostCoins));
+    game::Kill(Crew("Debtor"), "imposter");
+    EXPECT_EQ(stage->ListCoinsOnStage.size(), size_t(game::Constants::MostCoins));
 }
 
 TEST_F(CrewDeathTest, LateStagesMakeNoDeathSound) {

@@ -1,6 +1,7 @@
 // The vision cone: what it reports (strict border, safe range, walls in the way, which tags),
 // how often, and the fan it draws cut off by walls.
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -194,6 +195,32 @@ TEST_F(FieldOfViewTest, RaysThatBothMissNeverSearchForAnEdge) {
     fov->edgeDstThreshold = 0;  // any difference in length would count, if they had hit
     Frames(1);
     EXPECT_EQ(fov->ViewMesh()->vertexCount(), 46 + 1);
+}
+
+// A damaged template's cone would cast millions of rays a frame: its opening, rays per degree
+// and edge search are held in range when it starts.
+TEST_F(FieldOfViewTest, ADamagedConeIsHeldToAFewRaysPerDegree) {
+    struct Case {
+        float viewAngle, meshResolution;
+        int iterations;
+        float heldAngle, heldResolution;
+        int heldIterations;
+    } cases[] = {
+        {90, 50, 6, 90, 10, 6},
+        {720, 0.5f, 1000, 360, 0.5f, 16},
+        {-30, std::nanf(""), -2, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        FieldOfView* fov = MakeCone();
+        fov->viewAngle = c.viewAngle;
+        fov->meshResolution = c.meshResolution;
+        fov->edgeResolveIterations = c.iterations;
+        Frames(1);
+        EXPECT_EQ(fov->viewAngle, c.heldAngle) << c.viewAngle;
+        EXPECT_EQ(fov->meshResolution, c.heldResolution) << c.meshResolution;
+        EXPECT_EQ(fov->edgeResolveIterations, c.heldIterations) << c.iterations;
+        Destroy(fov->transform()->root()->gameObject());
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <sstream>
 
@@ -149,6 +150,7 @@ TEST_F(EconomyTest, DailyLoginCountsOncePerDay) {
         {DaysFromToday(-1), std::nullopt, false, 0, today},
         {DaysFromToday(2), 4, true, 4, DaysFromToday(2)},  // a clock set back
         {"yesterday", 4, false, 4, today},                 // unreadable: counted from today
+        {DaysFromToday(-1), std::numeric_limits<int>::max(), false, 2, today},  // a damaged day
     };
     for (const Case& c : cases) {
         Prefs::DeleteAll();

@@ -2,6 +2,7 @@
 #include "game/economy/pref_keys.h"
 #include "game/flow/constants.h"
 #include "game/flow/screen_controller.h"
+#include "game/flow/screen_scaler.h"
 #include "platform/core/application.h"
 #include "platform/render/screen.h"
 

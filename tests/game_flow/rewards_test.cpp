@@ -1,3 +1,4 @@
+#include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -136,6 +137,34 @@ TEST_F(RewardsTest, CoinsTimesFourPayThreeTimesMoreOnlyForAWatchedAd) {
             EXPECT_EQ(rewards[0]["paid"], true);
             EXPECT_EQ(Events("level_loaded").size(), 2u) << "the level moves on";
         }
+    }
+}
+
+// A balance or a level at the top of the number range (a long game, a damaged record, a start at
+// a huge level) stays there when a level pays, rather than wrapping round to a debt or level 1.
+TEST_F(RewardsTest, CoinAndLevelSumsStopAtTheTopOfTheRange) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    struct Case {
+        const char* name;
+        int balance, levelCoins;
+    } cases[] = {{"rich player", kMax - 10, 25}, {"huge level pay", 0, kMax / 2}};
+    for (const Case& c : cases) {
+        options.seconds = 10;
+        options.level = kMax;
+        std::filesystem::remove_all(options.dataDir);
+        auto x4 = [](StageController3D& stage) { stage.OnWatchVideoRewardX4(); };
+        auto play = Player(c.levelCoins, x4);
+        bool funded = false;
+        auto fundThenPlay = [&] {
+            if (DataController* data = DataController::Instance(); data && !funded) {
+                data->Data.Coin = c.balance;
+                funded = true;
+            }
+            play();
+        };
+        ASSERT_EQ(app::RunGame(options, fundThenPlay), 0) << c.name;
+        EXPECT_EQ(SavedData()["Coin"], kMax) << c.name;
+        EXPECT_EQ(SavedData()["Level"], kMax) << c.name;
     }
 }
 
@@ -281,6 +310,8 @@ TEST_F(RewardsTest, SkippingAFailedLevelStepsTheLevelOnAWatchedAd) {
     ASSERT_EQ(loaded.size(), 2u);
     EXPECT_EQ(loaded[1]["level"], 2);
     EXPECT_EQ(GlobalController::LossTimes, 0);
+    // Paid for with an ad, so saved at once: a phone ending the game now keeps the skip.
+    EXPECT_EQ(SavedData()["Level"], 2);
 }
 
 TEST_F(RewardsTest, TheResultScreensButtonsReachTheStageFlow) {

@@ -51,6 +51,7 @@ TEST_F(StageCheckTest, AFaultyTemplateIsLoggedOnceWithItsReasonAndLevelOnesPlays
     };
     const Case cases[] = {
         {"no_imposter", "(no imposter)", true},
+        {"no_stage_controller", "(its root has no SingleStageController)", true},
         {"no_floor", "no floor: none is listed and no child is named Floor", true},
         {"no_goal", "(no goal: no crewmate or loot box to finish)", true},
         {"crew_off_mesh", "(crewmate \"CrewMate_Out\" stands off the navigation mesh)", true},

@@ -120,4 +120,16 @@ TEST_F(LineDrawingTest, AStageThatIsNotIdleLetsThePenFollowButDrawsAndHandsOverN
     EXPECT_FALSE(owner->DrawnRoute.Vertex);
 }
 
+// The route's owner may go before the finger lifts (its own object, apart from the drawer's):
+// the drawer then hands the finished route to no one.
+TEST_F(LineDrawingTest, ARouteFinishedAfterItsOwnerWentIsHandedToNoOne) {
+    Destroy(owner->gameObject());
+    Frames(1);
+    Down(start);
+    MoveThrough(Steps(start, goal, 40));
+    Up(goal);
+    EXPECT_TRUE(pen->isDrawFinished);
+    EXPECT_FALSE(FindObjectOfType<game::RouteDrawing>());
+}
+
 }  // namespace

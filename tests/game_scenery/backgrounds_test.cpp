@@ -1,8 +1,10 @@
 // Scrolling backgrounds following a target or a constant rate, and the colour schemes.
 #include <gtest/gtest.h>
 
+#include "game/scenery/gradient_background.h"
 #include "game/scenery/plane_background.h"
 #include "game/scenery/scrolling_bg.h"
+#include "game/scenery/scrolling_mesh.h"
 #include "platform/core/game_object.h"
 #include "platform/render/material.h"
 #include "platform/scene/resources.h"

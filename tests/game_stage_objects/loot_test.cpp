@@ -5,8 +5,11 @@
 #include <set>
 #include <utility>
 
+#include "game/flow/constants.h"
 #include "game/stage_objects/loot_box.h"
+#include "platform/core/debug.h"
 #include "platform/physics/sphere_collider.h"
+#include "platform/scene/resources.h"
 #include "stage_objects_world.h"
 
 using platform::Vector3;
@@ -81,6 +84,42 @@ TEST_F(LootTest, TheImpostersBlowBreaksAnEmptyBoxAheadOfItOnce) {
     EXPECT_FALSE(box->col->enabled());
     EXPECT_EQ(stage->transform()->children().size(), 4u) << "floor, wall, imposter, box: no coins";
     EXPECT_EQ(imposter->CurrentState, game::State::Idle) << "the attack is over";
+}
+
+// A damaged template's coin worth less than nothing would take coins the player earned, and a
+// box of thousands would bury the floor: both are held in range as the copy wakes, with a
+// message naming the object.
+TEST_F(LootTest, CoinCountsFromADamagedTemplateAreHeldInRange) {
+    struct Case {
+        const char* path;
+        int value, held;
+    } cases[] = {{"StageObjects/Coin", -50, 0},
+                 {"StageObjects/LootBox", 1000, game::Constants::MostCoins},
+                 {"StageObjects/LootBox", 7, 7}};
+    std::vector<std::string> errors;
+    platform::Debug::SetListener([&errors](bool isError, const std::string& line) {
+        if (isError) errors.push_back(line);
+    });
+    for (const Case& c : cases) {
+        errors.clear();
+        auto* original = platform::Resources::Load<platform::GameObject>(c.path);
+        ASSERT_TRUE(original);
+        game::Loot* loot = original->GetComponent<game::Loot>();
+        const int shipped = std::exchange(loot->Value, c.value);
+        auto* copy = Place<game::Loot>(c.path, {10, 10, 0});
+        loot->Value = shipped;
+        EXPECT_EQ(copy->Value, c.held) << c.value;
+        EXPECT_EQ(errors.size(), c.value == c.held ? 0u : 1u) << c.value;
+        if (!errors.empty()) {
+            EXPECT_EQ(errors[0].rfind(original->name + ": Value", 0), 0u) << errors[0];
+        }
+        if (auto* box = dynamic_cast<game::LootBox*>(copy)) {
+            const size_t before = stage->transform()->children().size();
+            box->OnHit();
+            EXPECT_EQ(stage->transform()->children().size() - before, size_t(c.held));
+        }
+    }
+    platform::Debug::SetListener(nullptr);
 }
 
 }  // namespace

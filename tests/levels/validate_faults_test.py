@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Runs the level validator on the faulty stages of tests/game_flow/data/faults and expects a
-FAULT row for each, naming the file and the reason the game gave, and a failing exit.
+"""Runs the level validator on the stages of tests/game_flow/data/faults and expects a FAULT
+row for each faulty one, naming the file and the reason the game gave, a won row for each that
+only looks faulty (a goal walled off on foot but reached through manholes), and a failing exit.
 
     python3 tests/levels/validate_faults_test.py build/app/silent-station
 """
@@ -18,11 +19,13 @@ EXPECTED = {
     "crew_off_mesh": 'crewmate "CrewMate_Out" stands off the navigation mesh',
     "walled_off": 'crewmate "CrewMate" cannot be reached; loot box "LootBox" cannot be reached',
     "lone_manhole": 'manhole "Manhole_A" has no partner of index 3',
+    "no_stage_controller": "no object carries a SingleStageController",
 }
+WON = ["manhole_way_in"]
 
 
 def main(game):
-    files = {name: os.path.join(FAULTS, name + ".prefab.json") for name in EXPECTED}
+    files = {name: os.path.join(FAULTS, name + ".prefab.json") for name in list(EXPECTED) + WON}
     run = subprocess.run([sys.executable, VALIDATE, "--game", game] + list(files.values()),
                          capture_output=True, text=True)
     rows = {line.split()[0]: line for line in run.stdout.splitlines()[1:]
@@ -34,6 +37,10 @@ def main(game):
                 or reason not in row:
             failures.append("%s: expected FAULT %s: ...%s, got: %s" % (name, files[name], reason,
                                                                        row))
+    for name in WON:
+        row = rows.get(name, "(no row)")
+        if row.split()[1:2] != ["yes"]:
+            failures.append("%s: expected a won row, got: %s" % (name, row))
     print(run.stdout, end="")
     for failure in failures:
         print("FAILED " + failure, file=sys.stderr)

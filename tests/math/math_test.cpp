@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
+#include "platform/math/checked_cast.h"
 #include "platform/math/mathf.h"
 #include "platform/math/quaternion.h"
 
@@ -54,4 +57,22 @@ TEST(MathfTest, AnglesTakeTheShorterArc) {
     EXPECT_EQ(Mathf::MoveTowards(0, 1, 3), 1);
     EXPECT_EQ(Vector3::MoveTowards({0, 0, 0}, {3, 4, 0}, 10), (Vector3{3, 4, 0}));
     ExpectNear(Vector3::MoveTowards({0, 0, 0}, {3, 4, 0}, 1), {0.6f, 0.8f, 0});
+}
+
+TEST(CheckedCastTest, SaturatingSumsAndProductsStopAtTheEnds) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    struct Case {
+        int a, b, sum, product;
+    } cases[] = {
+        {2, 3, 5, 6},
+        {kMax - 1, 5, kMax, kMax},
+        {kMin + 1, -5, kMin, kMax},
+        {kMax, -1, kMax - 1, -kMax},
+        {-2, kMax, kMax - 2, kMin},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SaturatingAdd(c.a, c.b), c.sum) << c.a << " + " << c.b;
+        EXPECT_EQ(SaturatingMul(c.a, c.b), c.product) << c.a << " * " << c.b;
+    }
 }

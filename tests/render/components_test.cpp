@@ -24,6 +24,7 @@ TEST_F(ComponentTest, MaterialFileSetsShaderColoursAndTextures) {
     EXPECT_EQ(m->mainTexture(), &checker);
     EXPECT_EQ(m->mainTextureScale(), Vector2(4, 2));
     EXPECT_EQ(m->mainTextureOffset(), Vector2(0.5f, 0));
+    EXPECT_FALSE(m->mainTextureMipmaps());
     EXPECT_FLOAT_EQ(m->GetFloat("_Glossiness"), 0.3f);
 }
 
@@ -35,8 +36,9 @@ TEST_F(ComponentTest, DamagedMaterialFilesAreReportedByFileAndKeyAndFallBack) {
     EXPECT_EQ(m->shader, ShaderKind::Lit);
     EXPECT_EQ(m->color(), Color::white());
     EXPECT_EQ(m->mainTextureScale(), Vector2(1, 1));
+    EXPECT_TRUE(m->mainTextureMipmaps());
     for (const char* key : {"\"shader\"", "colors._Color", "textures._MainTex.texture",
-                            "textures._MainTex.scale", "\"shine\""})
+                            "textures._MainTex.scale", "textures._MainTex.mipmaps", "\"shine\""})
         EXPECT_TRUE(log.Has(key)) << key;
     EXPECT_TRUE(log.Has("broken.material.json"));
 

@@ -242,6 +242,33 @@ TEST_F(PixelTest, MainTextureScaleAndOffsetMoveTheTextureAcrossTheSurface) {
     }
 }
 
+TEST_F(PixelTest, AMaterialWithoutMipmapsSamplesItsTextureAtFullSizeEvenWhenShrunk) {
+    MakeCamera(blueBg);
+    // One-texel red and green stripes: every smaller level is their even mix.
+    auto tex = std::make_unique<Texture2D>(64, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) tex->SetPixel(x, y, x % 2 ? Color::green() : Color::red());
+    tex->Apply();
+    Material* m = Solid(ShaderKind::Unlit, Color::white());
+    m->set_mainTexture(tex.get());
+    m->set_mainTextureScale({4, 4});  // 256 texels across the quad's few dozen pixels
+    CreatePrimitive(PrimitiveType::Quad, m);
+    // Largest distance from the mix along a row through the quad.
+    auto farthestFromMix = [&] {
+        float most = 0;
+        for (int i = 0; i < 16; ++i) {
+            Color c = AtWorld({-0.4f + 0.05f * static_cast<float>(i), 0.1f, 0});
+            most = std::max(most, std::abs(c.r - c.g));
+        }
+        return most;
+    };
+    Graphics::Render();
+    EXPECT_LT(farthestFromMix(), 0.1f);
+    m->set_mainTextureMipmaps(false);
+    Graphics::Render();
+    EXPECT_GT(farthestFromMix(), 0.3f);
+}
+
 TEST_F(PixelTest, LitTransparentMaterialIsBothLitAndBlended) {
     MakeCamera(blueBg);
     CreatePrimitive(PrimitiveType::Quad, Solid(ShaderKind::LitTransparent, {1, 1, 1, 0.5f}));

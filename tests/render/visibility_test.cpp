@@ -29,7 +29,7 @@ VisibilityProbe* Crate(Vector3 at) {
     return go->AddComponent<VisibilityProbe>();
 }
 
-// Headless frames: no GL context, so the main camera's view decides.
+// Headless frames: no GL context, yet the cameras decide as they would if they drew.
 class VisibilityTest : public RenderTest {
 protected:
     void SetUp() override { Graphics::Install(); }
@@ -41,7 +41,7 @@ protected:
 
 }  // namespace
 
-TEST_F(VisibilityTest, HeadlessTheMainCameraTellsRenderersWhenTheyComeAndGo) {
+TEST_F(VisibilityTest, HeadlessTheCamerasTellRenderersWhenTheyComeAndGo) {
     Camera* cam = Looking("Main Camera", {0, 0, 0}, "MainCamera");
     VisibilityProbe* crate = Crate({0, 0, 0});
     VisibilityProbe* far = Crate({500, 0, 0});
@@ -79,10 +79,14 @@ TEST_F(VisibilityTest, HeadlessTheMainCameraTellsRenderersWhenTheyComeAndGo) {
     Frames(1);
     EXPECT_EQ(crate->heard, "+-+-++");
 
-    // Without a main camera nothing is in view.
-    cam->gameObject()->tag = "Untagged";
+    // A second camera sees for itself, as it would drawn; without an enabled camera nothing
+    // is in view.
+    Camera* side = Looking("Side Camera", {500, 0, 0});
+    Frames(1);
+    EXPECT_EQ(crate->heard, "+-+-++");
+    EXPECT_EQ(far->heard, "+");
+    side->transform()->set_position({1000, 0, 0});
     cam->set_enabled(false);
-    cam->set_enabled(true);
     Frames(1);
     EXPECT_EQ(crate->heard, "+-+-++-");
     EXPECT_EQ(far->heard, "+-");

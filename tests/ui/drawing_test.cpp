@@ -288,6 +288,38 @@ TEST_F(TextLayoutTest, WordsWrapAlignAndLinesThatDoNotFitAreCut) {
     EXPECT_GT(vh.currentVertCount(), cutVerts);
 }
 
+TEST(FontAtlasTest, TheAtlasGrowsWhenFullKeepingTheGlyphsAlreadyInIt) {
+    std::string error;
+    auto font = Font::Load(SS_ASSET_DIR "/fonts/DejaVuSans.ttf", error);
+    ASSERT_TRUE(font) << error;
+    EXPECT_EQ(font->atlasSize(), Font::kFirstAtlasSize);
+    Font::Glyph a = *font->GetGlyph('A', 40, false, false);
+    auto inkOf = [&](const Font::Glyph& g) {  // the glyph's pixels, read through its rectangle
+        std::vector<float> ink;
+        int size = font->atlasSize();
+        for (int y = 0; y < g.height; ++y)
+            for (int x = 0; x < g.width; ++x)
+                ink.push_back(font->atlas()
+                                  ->GetPixel(static_cast<int>(g.uv.x * size + 0.5f) + x,
+                                             static_cast<int>(g.uv.y * size + 0.5f) + y)
+                                  .a);
+        return ink;
+    };
+    std::vector<float> ink = inkOf(a);
+    uint64_t version = font->atlasVersion();
+    for (char c = 'B'; c <= 'Z'; ++c) font->GetGlyph(static_cast<uint32_t>(c), 120, false, false);
+    EXPECT_GT(font->atlasSize(), Font::kFirstAtlasSize);
+    EXPECT_LE(font->atlasSize(), Font::kAtlasSize);
+    EXPECT_EQ(font->atlas()->width(), font->atlasSize());
+    EXPECT_NE(font->atlasVersion(), version);  // text laid out before must be laid out again
+    const Font::Glyph& moved = *font->GetGlyph('A', 40, false, false);
+    float shrink =
+        static_cast<float>(Font::kFirstAtlasSize) / static_cast<float>(font->atlasSize());
+    EXPECT_FLOAT_EQ(moved.uv.x, a.uv.x * shrink);
+    EXPECT_FLOAT_EQ(moved.uv.width, a.uv.width * shrink);
+    EXPECT_EQ(inkOf(moved), ink);
+}
+
 TEST_F(TextLayoutTest, WithoutAFontNothingIsDrawnAndScaledCanvasesDrawSharpGlyphs) {
     Text* t = MakeText("Hello", {400, 100});
     t->font = nullptr;

@@ -106,6 +106,31 @@ TEST_F(UiPixelTest, MasksClipAndRawImagesShowTheirTextureRectangle) {
     EXPECT_EQ(Inked(0, 0, 180, 320), 60 * 60);
 }
 
+// A picture shown smaller than its texture is sampled from the texture's smaller levels, so
+// fine detail averages out; shown larger, every texel is drawn (its full-size level alone).
+TEST_F(UiPixelTest, PicturesAverageTheirDetailOnlyWhenShownSmallerThanTheirTexture) {
+    Texture2D stripes(64, 64);  // one-texel red and green columns
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) stripes.SetPixel(x, y, x % 2 ? Color::green() : Color::red());
+    stripes.Apply();
+    RawImage* picture =
+        MakeRect(canvas, "Picture", {0, 0}, {40, 40})->gameObject()->AddComponent<RawImage>();
+    picture->texture = &stripes;
+    auto farthestFromMix = [] {  // along a row through the picture, centred on (90, 160)
+        float most = 0;
+        for (int x = 80; x < 100; ++x) {
+            Color c = Pixel(x, 160);
+            most = std::max(most, std::abs(c.r - c.g));
+        }
+        return most;
+    };
+    Graphics::Render();
+    EXPECT_LT(farthestFromMix(), 0.1f);
+    picture->rectTransform()->set_sizeDelta({128, 128});
+    Graphics::Render();
+    EXPECT_GT(farthestFromMix(), 0.3f);
+}
+
 TEST_F(UiPixelTest, WorldSpaceCanvasesDrawThroughTheCameraUnderOverlays) {
     // The fixture camera shows 4 world units over 320 pixels: 80 pixels a unit.
     GameObject* go = Scenes::Active().CreateObject("Bubble");

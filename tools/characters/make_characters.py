@@ -14,6 +14,10 @@ import json
 import os
 import sys
 
+# The attack triggers, their clip lengths and events are the figure's clips' (tools/models).
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "models"))
+from clips import ATTACKS  # noqa: E402
+
 ASSETS = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
     os.path.dirname(__file__), "..", "..", "assets")
 OUT = os.path.join(ASSETS, "Characters")
@@ -26,14 +30,6 @@ TAP_MASK = (1 << GROUND) | (1 << TAPBOX)                     # tap-mode taps
 VARIANTS = {"idle": 3, "run": 2, "dance": 1, "fall": 1, "idleknife": 1, "idlesad": 1,
             "walk": 1, "surprise": 1, "scare": 1, "attack": 1}
 
-# Attack triggers: clip length, and the events (time, code): 0 the blow lands, 2 the shot
-# leaves the muzzle, 1 the attack is over.
-ATTACKS = {
-    "Slash": (0.6, [(0.25, 0), (0.5, 1)]),
-    "Chop": (0.7, [(0.35, 0), (0.6, 1)]),
-    "ShootLight": (0.55, [(0.15, 2), (0.45, 1)]),
-    "ShootHeavy": (0.7, [(0.2, 2), (0.6, 1)]),
-}
 
 
 def write(path, data):

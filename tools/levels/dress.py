@@ -321,6 +321,8 @@ def main():
     parser.add_argument("--game", help="the silent-station program: play each dressed level")
     parser.add_argument("templates", nargs="*", help="default: every shipped level")
     args = parser.parse_args()
+    if args.game:
+        validate.check_game(parser, args.game)
     paths = args.templates or sorted(
         glob.glob(os.path.join(ASSETS, "StageLevel", "Level_*.prefab.json")),
         key=validate.level_number)

@@ -180,7 +180,10 @@ def main():
     args = parser.parse_args()
     if not 1 <= args.difficulty <= 10:
         parser.error("--difficulty runs from 1 to 10")
-    write(make(args.seed, args.difficulty, args.name), args.out)
+    try:
+        write(make(args.seed, args.difficulty, args.name), args.out)
+    except OSError as e:
+        parser.error("cannot write %s: %s" % (args.out, e.strerror))
 
 
 if __name__ == "__main__":

@@ -56,6 +56,7 @@ def main():
     parser.add_argument("--first", type=int, default=FIRST_GENERATED,
                         help="the number of the first generated level")
     args = parser.parse_args()
+    validate.check_game(parser, args.game)
     ok = True
     with tempfile.TemporaryDirectory() as workdir:
         ok &= ship(args.game, 1, 1, workdir)

@@ -82,11 +82,18 @@ def level_number(path):
     return int(m.group(1)) if m else 0
 
 
+def check_game(parser, game):
+    """Stops with the usage and a message unless `game` is a program this user can run."""
+    if not (os.path.isfile(game) and os.access(game, os.X_OK)):
+        parser.error("--game %s is not a program that can be run (build the game first)" % game)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--game", required=True, help="the silent-station program")
     parser.add_argument("templates", nargs="*", help="default: every shipped level")
     args = parser.parse_args()
+    check_game(parser, args.game)
     templates = args.templates or sorted(
         glob.glob(os.path.join(ASSETS, "StageLevel", "Level_*.prefab.json")), key=level_number)
     print("%-22s %-5s %8s %8s %6s %7s %8s" % ("level", "won", "attempts", "seconds", "kills",
