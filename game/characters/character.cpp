@@ -1,5 +1,6 @@
 #include "game/characters/character.h"
 
+#include "game/flow/flow_services.h"
 #include "platform/core/layers.h"
 #include "platform/core/random.h"
 #include "platform/tween/tween.h"
@@ -34,6 +35,7 @@ void Character::Die() {
     SetActive(corpse.get(), true);
     SetActive(canvas.get(), false);
     if (eBlood) eBlood->Play();
+    if (sfxDeath) sound::PlaySingle(sfxDeath.get(), 1, false, 1);
     SetLayer(hitBox.get(), "Default");
     if (corpse) {
         const float turn = static_cast<float>(platform::Random::Range(0, 360));

@@ -6,6 +6,7 @@
 #include "game/characters/moving_thing.h"
 #include "game/flow/enums.h"
 #include "platform/anim/animator.h"
+#include "platform/audio/audio_clip.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
 #include "platform/nav/nav_mesh_agent.h"
@@ -54,6 +55,7 @@ public:
         v("dialogueAnim", dialogueAnim);
         v("handAnim", handAnim);
         v("Type", Type);
+        v("sfxDeath", sfxDeath);
     }
 
 protected:
@@ -69,6 +71,7 @@ protected:
     platform::Ref<platform::Image> dialogueIcon;
     platform::Ref<platform::Animator> dialogueAnim;
     platform::Ref<platform::Animator> handAnim;
+    platform::Ref<platform::AudioClip> sfxDeath;
     float currentSpeed_ = 0;  // of the last smoothed-path run
 
     // The step dust's main module; none without step dust.

@@ -212,7 +212,10 @@ void CrewMate::OnCharacterDetect(Transform& t) {
 void CrewMate::OnTriggerEnter(platform::Collider& other) {
     if (!IsDead() && other.gameObject()->CompareTag(Constants::Tag::Trap)) {
         Trap* trap = TrapIn(other);
-        if (trap && trap->Type == TrapType::Saw) Kill(this, "trap");
+        if (trap && trap->Type == TrapType::Saw) {
+            trap->PlayHitSound();
+            Kill(this, "trap");
+        }
         return;
     }
     // The growing sound sphere of a dead crewmate frightens the living ones it reaches.

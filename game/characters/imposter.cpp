@@ -144,6 +144,21 @@ void Imposter::Update() {
         }
     }
     CheckAgentState();
+    PlaySteps();
+}
+
+void Imposter::PlaySteps() {
+    const Vector3 at = transform()->position();
+    const float moved = (at - lastStepPos).magnitude();
+    lastStepPos = at;
+    if (CurrentState != State::Run) {
+        strideLeft = 0;  // the first step of the next run sounds at once
+        return;
+    }
+    strideLeft -= moved;
+    if (strideLeft > 0) return;
+    sound::PlaySingle(sfxStep.get(), 1, false, 1);
+    strideLeft = stepLength;
 }
 
 bool Imposter::TapHit(platform::LayerMask mask, platform::RaycastHit& hit) const {
@@ -340,6 +355,7 @@ void Imposter::StartAttack(Vector3 facing) {
 void Imposter::OnAttackCallback(int state) {
     switch (state) {
         case 0:
+            if (killTarget || lootBox) sound::PlaySingle(sfxBlow.get(), 1, false, 1);
             Kill(killTarget.get(), "imposter");
             if (LootBox* box = lootBox.get()) {
                 lootBox = nullptr;
@@ -539,10 +555,12 @@ void Imposter::OnTriggerEnter(platform::Collider& other) {
     if (other.CompareTag(Constants::Tag::Trap)) {
         Trap* trap = TrapIn(other);
         if (trap && trap->Type == TrapType::Saw) {
+            trap->PlayHitSound();
             Die();
             return;
         }
         LevelController* level = LevelController::Instance();
+        if (trap && trap->Type == TrapType::Camera) trap->PlayHitSound();
         if (trap && trap->Type == TrapType::Camera && level && level->Level) {
             const std::vector<platform::Ref<platform::GameObject>> crew = level->Level->CrewMates;
             for (const auto& member : crew)

@@ -46,6 +46,9 @@ public:
         v("vision", vision);
         v("fov", fov);
         v("nextMoveTargetRatio", nextMoveTargetRatio);
+        v("sfxBlow", sfxBlow);
+        v("sfxStep", sfxStep);
+        v("stepLength", stepLength);
     }
 
     using MovingThing::StartMoving;
@@ -90,6 +93,14 @@ public:
     void OnTriggerExit(platform::Collider& other) override;
 
 private:
+    // A step sounds every `stepLength` of ground run over.
+    void PlaySteps();
+
+    platform::Ref<platform::AudioClip> sfxBlow;  // the blow landing on a crewmate or a box
+    platform::Ref<platform::AudioClip> sfxStep;
+    float stepLength = 1.2f;
+    float strideLeft = 0;
+    platform::Vector3 lastStepPos;
     platform::Ref<platform::SpriteRenderer> pointerArrow;
     platform::Ref<SkinController> skinController;
     platform::Ref<WeaponController> weaponController;

@@ -48,6 +48,7 @@ void LaserTrap::FixedUpdate() {
 
 void LaserTrap::HitTarget(Character* target) {
     if (!target || target->CurrentState == State::Die) return;
+    PlayHitSound();
     if (auto* crewMate = dynamic_cast<CrewMate*>(target))
         Kill(crewMate, "trap");
     else

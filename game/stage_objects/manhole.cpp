@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/characters/imposter.h"
+#include "game/flow/flow_services.h"
 #include "game/util/utility.h"
 #include "platform/core/event_log.h"
 #include "platform/tween/tween.h"
@@ -30,6 +31,7 @@ void Manhole::SetHideSignActive(bool isActive) {
 
 void Manhole::PlayOpen() {
     if (eOpen) eOpen->Play();
+    if (sfxOpen) sound::PlaySingle(sfxOpen.get(), 1, false, 1);
 }
 
 void Manhole::OpenGate() {

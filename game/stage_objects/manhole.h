@@ -2,6 +2,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/audio/audio_clip.h"
 #include "platform/core/component.h"
 #include "platform/core/coroutine.h"
 #include "platform/core/game_object.h"
@@ -33,6 +34,7 @@ public:
         v("col", col);
         v("hideSign", hideSign);
         v("eOpen", eOpen);
+        v("sfxOpen", sfxOpen);
         v("Gate", Gate);
         v("Hole", Hole);
     }
@@ -56,6 +58,7 @@ private:
     platform::Ref<platform::Collider> col;
     platform::Ref<platform::GameObject> hideSign;
     platform::Ref<platform::ParticleSystem> eOpen;
+    platform::Ref<platform::AudioClip> sfxOpen;  // the lid opening at either end of a trip
 };
 
 // The manhole a collider belongs to (its own object or a parent); none for anything else.

@@ -1,5 +1,6 @@
 #include "game/stage_objects/trap.h"
 
+#include "game/flow/flow_services.h"
 #include "platform/core/event_log.h"
 #include "platform/core/game_object.h"
 
@@ -7,6 +8,10 @@ namespace game {
 
 Trap* TrapIn(const platform::Collider& collider) {
     return collider.GetComponentInParent<Trap>();
+}
+
+void Trap::PlayHitSound() const {
+    if (sfxHit) sound::PlaySingle(sfxHit.get(), 1, false, 1);
 }
 
 void Trap::Turn(bool on) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "game/flow/enums.h"
+#include "platform/audio/audio_clip.h"
 #include "platform/core/component.h"
 #include "platform/core/coroutine.h"
 #include "platform/physics/collider.h"
@@ -31,12 +32,15 @@ public:
         v("cooldown", cooldown);
         v("Type", Type);
         v("SwitchIndex", SwitchIndex);
+        v("sfxHit", sfxHit);
     }
 
     virtual void Turn(bool on);
     virtual void Activate() {}
     virtual void Deactivate() {}
     virtual void HitTarget(Character* /*target*/) {}
+    // The trap's sound as it strikes or catches someone; none when it has no clip.
+    void PlayHitSound() const;
 
     // Starts the active phase and, when both times are positive, a fresh cycle from it.
     void SetActive();
@@ -52,6 +56,7 @@ private:
     platform::Co CoCooldown();
 
     platform::Ref<platform::Collider> col;
+    platform::Ref<platform::AudioClip> sfxHit;
     bool isTurnedOn = false;
     platform::Coroutine activeRoutine;
 };

@@ -1,6 +1,7 @@
 #include "game/stage_objects/trap_switch.h"
 
 #include "game/flow/constants.h"
+#include "game/flow/flow_services.h"
 #include "platform/core/event_log.h"
 #include "platform/physics/collider.h"
 #include "platform/tween/tweens.h"
@@ -25,6 +26,7 @@ void TrapSwitch::ForceSwitch() {
     platform::EventLog::Emit("switch", {{"name", gameObject()->name}, {"pressed", IsOn}});
     Switch();
     if (eTurn) eTurn->Play();
+    if (sfxTurn) sound::PlaySingle(sfxTurn.get(), 1, false, 1);
 }
 
 void TrapSwitch::OnTriggerEnter(platform::Collider& other) {

@@ -3,6 +3,7 @@
 
 #include "game/stage_objects/trap.h"
 #include "platform/anim/animator.h"
+#include "platform/audio/audio_clip.h"
 #include "platform/core/game_object.h"
 #include "platform/math/color.h"
 #include "platform/render/mesh_renderer.h"
@@ -15,6 +16,7 @@ namespace game {
 class TrapSwitch : public platform::Behaviour {
 public:
     std::vector<platform::Ref<Trap>> listTraps;
+    platform::Ref<platform::AudioClip> sfxTurn;  // a press, not the set-up at the start
     int SwitchIndex = 0;
     bool IsOn = false;
 
@@ -30,6 +32,7 @@ public:
         v("switchActive", switchActive);
         v("SwitchIndex", SwitchIndex);
         v("IsOn", IsOn);
+        v("sfxTurn", sfxTurn);
     }
 
     // Shows the state and turns every trap to match it.

@@ -6,6 +6,7 @@
 #include "game/ui/ui_level_progress.h"
 #include "game/ui/ui_toggle_sprite_swap.h"
 #include "game/ui/unlock_progress.h"
+#include "platform/audio/audio_clip.h"
 #include "platform/core/game_object.h"
 #include "platform/math/vector3.h"
 #include "platform/render/particle_system.h"
@@ -71,6 +72,7 @@ public:
     platform::Ref<platform::CanvasGroup> btnClaimItem;
     platform::Ref<platform::CanvasGroup> btnItemLoseIt;
     platform::Ref<platform::ParticleSystem> eUnlockItem;
+    platform::Ref<platform::AudioClip> sfxReward;  // the x4 coins and an item reached
     std::vector<platform::Ref<platform::CanvasScaler>> canvasScalers;
     // The in-game overlay canvas; crewmates put their off-screen indicators under it.
     platform::Ref<platform::Canvas> Canvas;
@@ -120,6 +122,7 @@ public:
         v("btnClaimItem", btnClaimItem);
         v("btnItemLoseIt", btnItemLoseIt);
         v("eUnlockItem", eUnlockItem);
+        v("sfxReward", sfxReward);
         v("canvasScalers", canvasScalers);
         v("Canvas", Canvas);
     }

@@ -143,12 +143,14 @@ void GameUIController::PlayUnlockFlourish() {
     }
     SetObjectActive(txtUnlockProgress.get(), false);
     if (eUnlockItem) eUnlockItem->Play();
+    UiServices::PlaySound(sfxReward.get());
     if (newItemUnlock) newItemUnlock->alpha = 1;
 }
 
 void GameUIController::ShowClaimX4Coin(int collectedAmount, std::function<void()> callback) {
     SetActive(btnClaimX4.get(), false);
     SetObjectActive(btnCoinLoseIt.get(), false);
+    UiServices::PlaySound(sfxReward.get());
     int balance = UiServices::SavedCoins().value_or(0);
     UpdateCoin(balance, SaturatingAdd(balance, SaturatingMul(3, collectedAmount)), 1,
                std::move(callback));

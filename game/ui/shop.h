@@ -3,6 +3,7 @@
 
 #include "game/flow/enums.h"
 #include "game/ui/shop_item.h"
+#include "platform/audio/audio_clip.h"
 #include "platform/core/coroutine.h"
 #include "platform/ui/scroll_rect.h"
 
@@ -14,6 +15,7 @@ class Shop : public platform::Behaviour {
 public:
     platform::Ref<ShopItem> shopItemPrefab;
     platform::Ref<platform::CanvasGroup> canvasGroup;
+    platform::Ref<platform::AudioClip> sfxPurchase;         // an item unlocked by coins or videos
     std::vector<platform::Ref<platform::Transform>> grids;  // skins (0), weapons (1)
     std::vector<platform::Ref<platform::ScrollRect>> scrolls;
     std::vector<platform::Ref<platform::CanvasGroup>> tabCanvasGroups;
@@ -32,6 +34,7 @@ public:
         Behaviour::Fields(v);
         v("shopItemPrefab", shopItemPrefab);
         v("canvasGroup", canvasGroup);
+        v("sfxPurchase", sfxPurchase);
         v("grids", grids);
         v("scrolls", scrolls);
         v("tabCanvasGroups", tabCanvasGroups);

@@ -133,6 +133,7 @@ void ShopItem::OnPurchase() {
     }
     owner->CollectCoin(-data->UCTotal);
     RecordProgress(*data, data->UCTotal);
+    UiServices::PlaySound(owner->sfxPurchase.get());
     owner->Refresh();
     EmitPurchase(*data, true);
 }
@@ -150,6 +151,7 @@ void ShopItem::OnWatchAds() {
     int watched = data->UCCurrent() + 1;
     data->set_UCCurrent(watched);
     RecordProgress(*data, watched);
+    if (data->IsUnlocked() && shop) UiServices::PlaySound(shop->sfxPurchase.get());
     SetUp(*data, shop.get());
 }
 

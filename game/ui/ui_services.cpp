@@ -58,8 +58,12 @@ bool UiServices::HasUnownedUnlockedItem() {
 
 void UiServices::PlayButtonSound(platform::AudioClip* clip) {
     SoundController* sound = SoundController::Instance();
-    if (!sound) return;
-    sound->PlaySingle(clip ? clip : sound->SfxButton.get(), 1, false, 1);
+    if (sound) PlaySound(clip ? clip : sound->SfxButton.get());
+}
+
+void UiServices::PlaySound(platform::AudioClip* clip) {
+    SoundController* sound = SoundController::Instance();
+    if (sound && clip) sound->PlaySingle(clip, 1, false, 1);
 }
 
 void UiServices::SetSoundOn(bool on) {

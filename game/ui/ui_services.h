@@ -25,6 +25,8 @@ public:
     static bool HasUnownedUnlockedItem();
     // Plays `clip`, else the sound controller's button sound; nothing without either.
     static void PlayButtonSound(platform::AudioClip* clip);
+    // Plays `clip` once; nothing without it or the sound controller.
+    static void PlaySound(platform::AudioClip* clip);
     static void SetSoundOn(bool on);
     static void ShowBanner();
     static void HideBanner();

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/audio/audio_system.h"
+#include "platform/audio/master_bus.h"
 #include "platform/core/debug.h"
 #include "platform/core/game_object.h"
 #include "platform/math/checked_cast.h"
@@ -213,7 +214,8 @@ void AudioSource::SoundVoice(Voice& v, bool audible) {
     }
     float level = mute ? 0.0f : volume * v.volumeScale * AudioSystem::volume;
     level = level >= 0 ? std::min(level, 1.0f) : 0.0f;  // a bad volume (NaN too) is silence
-    Mix_Volume(v.channel, static_cast<int>(std::lround(level * MIX_MAX_VOLUME)));
+    Mix_Volume(v.channel,
+               static_cast<int>(std::lround(level * MasterBus::kBusGain * MIX_MAX_VOLUME)));
 }
 
 void AudioSource::Sound(bool device) {

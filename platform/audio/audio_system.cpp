@@ -12,6 +12,7 @@
 
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
+#include "platform/audio/master_bus.h"
 #include "platform/core/application.h"
 #include "platform/core/debug.h"
 #include "platform/core/engine.h"
@@ -62,6 +63,11 @@ bool OpenDevice() {
     return true;
 }
 
+// Runs on the device's thread after the mixer has summed its channels; 16-bit, as opened.
+void LimitMix(void*, Uint8* stream, int bytes) {
+    MasterBus::Limit(reinterpret_cast<int16_t*>(stream), static_cast<size_t>(bytes) / 2);
+}
+
 // Set by the opening thread as its last act, so the main thread joins it without waiting.
 std::atomic<bool> openerDone{false};
 
@@ -108,6 +114,7 @@ void AudioSystem::AdoptDevice() {
     deviceFrequency_ = frequency;
     deviceFrameBytes_ = SDL_AUDIO_BITSIZE(format) / 8 * channels;
     channelOwners_.assign(static_cast<size_t>(Mix_AllocateChannels(kFirstChannels)), 0);
+    Mix_SetPostMix(LimitMix, nullptr);
     deviceOpen_ = true;
 }
 
@@ -121,6 +128,7 @@ void AudioSystem::Shutdown() {
         for (auto& v : s->oneShots_) AudioSource::Silence(v);
     }
     Mix_HaltChannel(-1);
+    Mix_SetPostMix(nullptr, nullptr);
     AudioClip::ReleaseAllChunks();
     Mix_CloseAudio();
     Mix_Quit();

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/audio_types.h"
+#include "platform/audio/master_bus.h"
 #include "platform/core/application.h"
 #include "platform/core/debug.h"
 #include "platform/core/engine.h"
@@ -486,3 +488,57 @@ TEST_F(AudioTest, TheSystemDriverFailingToOpenPrintsOnlyTheGamesLine) {
     for (std::string line; std::getline(in, line);)
         EXPECT_EQ(line.rfind("[error] Audio: ", 0), 0u) << line;
 }
+
+namespace {
+
+// The worst the game sums: the alarm's siren, the music and a blow's noise, each at full level,
+// over 1.3 s at 44.1 kHz, added as the mixer does (each channel scaled by its volume, the sum
+// clamped to 16 bits).
+std::vector<int16_t> WorstMix(float channelGain) {
+    constexpr int kRate = 44100;
+    std::vector<int16_t> mix(kRate * 13 / 10);
+    uint32_t noise = 1;
+    for (size_t i = 0; i < mix.size(); ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        noise = noise * 1664525u + 1013904223u;
+        const double alarm =
+            std::sin(2 * M_PI * (700 * t - 180 / (2 * M_PI) * std::cos(2 * M_PI * t)));
+        const double music =
+            0.7 * std::sin(2 * M_PI * 110 * t) + 0.3 * std::sin(2 * M_PI * 660 * t);
+        const double blow =
+            (static_cast<double>(noise >> 8) / (1 << 24) * 2 - 1) * std::exp(-t / 0.3);
+        const double sum = (alarm + music + blow) * channelGain * 32767;
+        mix[i] = static_cast<int16_t>(std::clamp(std::lround(sum), -32768l, 32767l));
+    }
+    return mix;
+}
+
+size_t AtFullScale(const std::vector<int16_t>& samples) {
+    return static_cast<size_t>(std::count_if(samples.begin(), samples.end(),
+                                             [](int16_t s) { return s >= 32767 || s <= -32767; }));
+}
+
+TEST(MasterBusTest, TheWorstSumBendsBelowFullScaleAndQuietSoundPassesUnchanged) {
+    std::vector<int16_t> straight = WorstMix(1);
+    std::vector<int16_t> bus = WorstMix(MasterBus::kBusGain);
+    MasterBus::Limit(bus.data(), bus.size());
+    EXPECT_GT(AtFullScale(straight), straight.size() / 20);  // cut flat without the bus
+    EXPECT_EQ(AtFullScale(bus), 0u);
+    for (size_t i = 1; i < bus.size(); ++i) {  // louder stays louder: bent, never folded
+        const bool bothUncut = std::abs(straight[i]) < 32767 && std::abs(straight[i - 1]) < 32767;
+        if (bothUncut && straight[i] > straight[i - 1]) {
+            ASSERT_GE(bus[i], bus[i - 1]) << i;
+        }
+    }
+
+    // Below the knee the limiter gives back what one channel put in, to the bus's rounding.
+    std::vector<int16_t> quiet;
+    for (int v = -19000; v <= 19000; v += 250) quiet.push_back(static_cast<int16_t>(v));
+    std::vector<int16_t> onBus;
+    for (int16_t v : quiet)
+        onBus.push_back(static_cast<int16_t>(std::lround(v * MasterBus::kBusGain)));
+    MasterBus::Limit(onBus.data(), onBus.size());
+    for (size_t i = 0; i < quiet.size(); ++i) EXPECT_NEAR(onBus[i], quiet[i], 2) << quiet[i];
+}
+
+}  // namespace

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Synthesises the game's sound effects and music loops as 16-bit mono WAV files under
 assets/Sounds. Effects are short one-shots (the alarm and the saw's buzz loop whole cycles, so
-they repeat seamlessly); each music track is a few bars rendered into a ring, every note's tail
-wrapping round to the start, so the loop has no seam. Seeded: every run writes the same files.
+they repeat seamlessly); each music track is some twenty bars in sections, rendered into a ring,
+every note's tail wrapping round to the start, so the loop has no seam. Levels leave headroom:
+several effects, the alarm and the music sound together. Seeded: every run writes the same files.
 
     python3 tools/audio_synth/make_game_sounds.py [assets folder]
 """
@@ -13,7 +14,10 @@ import sys
 
 from synth import RATE, mix, noise_burst, swoosh, tone, write_wav
 
-MUSIC_RATE = 16000
+MUSIC_RATE = 12000
+# Peak level of each sound, of full scale: quieter for what repeats or lasts (steps, the alarm,
+# the saw's buzz, the music), so that what they sound over still stands out. Others: 0.8.
+LEVELS = {"Step": 0.35, "Alarm": 0.5, "Saw": 0.6, "Beep": 0.6, "music": 0.45}
 
 
 def note_hz(name):
@@ -101,6 +105,7 @@ EFFECTS = {
     "Reward": lambda: sequence(*[(0.05 * k, chime(0.3, note_hz(n), 0.1, 0.5))
                                  for k, n in enumerate(["E6", "G6", "B6", "E7", "B6", "E7"])]),
     "Star": lambda: chime(0.25, note_hz("A6"), 0.08),
+    "Beep": lambda: sequence((0, tone(0.08, 1760, 1760, 0.05)), (0.12, tone(0.08, 1760, 1760, 0.05))),
 }
 
 
@@ -152,12 +157,14 @@ def kick():
             math.exp(-t / 0.12) for t in (i / MUSIC_RATE for i in range(int(0.3 * MUSIC_RATE)))]
 
 
-def track(bpm, chords, bass_pattern, arp_pattern, seed, drums=True):
-    """Four bars, one chord (a list of note names) a bar."""
+def track(bpm, sections, bass_pattern, seed):
+    """Sections of (chords, arpeggio pattern or None, drums): one chord (a list of note names) a
+    bar."""
     beat = 60.0 / bpm
-    ring = Ring(beat * 4 * len(chords))
+    bars = [(chord, arp, drums) for chords, arp, drums in sections for chord in chords]
+    ring = Ring(beat * 4 * len(bars))
     rng = random.Random(seed)
-    for bar, chord in enumerate(chords):
+    for bar, (chord, arp_pattern, drums) in enumerate(bars):
         bar_at = bar * 4 * beat
         for name in chord[1:]:
             ring.add(bar_at, [v * 0.12 for v in voice(4 * beat, note_hz(name), 0.4, 0.8,
@@ -166,7 +173,7 @@ def track(bpm, chords, bass_pattern, arp_pattern, seed, drums=True):
         for step, mult in bass_pattern:
             ring.add(bar_at + step * beat,
                      [v * 0.35 for v in voice(beat * 0.45, root * mult, 0.01, 0.08, soft_square)])
-        for step, index in arp_pattern:
+        for step, index in arp_pattern or []:
             hz = note_hz(chord[1 + index % (len(chord) - 1)]) * 2
             ring.add(bar_at + step * beat,
                      [v * 0.12 for v in voice(beat * 0.4, hz, 0.005, 0.15, math.sin)])
@@ -177,18 +184,26 @@ def track(bpm, chords, bass_pattern, arp_pattern, seed, drums=True):
     return ring.samples
 
 
+STEALTH_A = [["A3", "A3", "C4", "E4"], ["F3", "F3", "A3", "C4"], ["D3", "D3", "F3", "A3"],
+             ["E3", "E3", "G#3", "B3"]]
+STEALTH_B = [["D3", "D3", "F3", "A3"], ["E3", "E3", "G#3", "B3"]]
+STEALTH_ARP = [(0, 0), (0.75, 1), (1.5, 2), (2.25, 1), (3, 0), (3.5, 2)]
+CHASE_A = [["D3", "D3", "F3", "A3"], ["A#2", "A#2", "D3", "F3"], ["C3", "C3", "E3", "G3"],
+           ["A2", "A2", "C#3", "E3"]]
+CHASE_B = [["G2", "G2", "A#2", "D3"], ["A#2", "A#2", "D3", "F3"], ["G2", "G2", "A#2", "D3"],
+           ["A2", "A2", "C#3", "E3"]]
+CHASE_ARP = [(s * 0.5, k) for k, s in enumerate(range(8))]
+
 MUSIC = {
-    # Creeping: slow, minor, sparse drums.
-    "MusicStealth": lambda: track(100, [["A3", "A3", "C4", "E4"], ["F3", "F3", "A3", "C4"],
-                                        ["D3", "D3", "F3", "A3"], ["E3", "E3", "G#3", "B3"]],
-                                  [(0, 1), (1.5, 1), (2.5, 1.5), (3, 1)],
-                                  [(0, 0), (0.75, 1), (1.5, 2), (2.25, 1), (3, 0), (3.5, 2)], 11),
-    # Tense and quicker.
-    "MusicChase": lambda: track(128, [["D3", "D3", "F3", "A3"], ["A#2", "A#2", "D3", "F3"],
-                                      ["C3", "C3", "E3", "G3"], ["A2", "A2", "C#3", "E3"]],
+    # Creeping: slow, minor, sparse drums; a bare first pass, then the arpeggio and a turn.
+    "MusicStealth": lambda: track(100, [(STEALTH_A, None, False), (STEALTH_A, STEALTH_ARP, True),
+                                        (STEALTH_B, STEALTH_ARP[::2], True)],
+                                  [(0, 1), (1.5, 1), (2.5, 1.5), (3, 1)], 11),
+    # Tense and quicker, with a darker middle.
+    "MusicChase": lambda: track(128, [(CHASE_A, CHASE_ARP, True), (CHASE_B, CHASE_ARP[::-1], True),
+                                      (CHASE_A, CHASE_ARP, True)],
                                 [(0, 1), (0.5, 1), (1, 2), (1.5, 1), (2, 1), (2.5, 1), (3, 2),
-                                 (3.5, 1.5)],
-                                [(s * 0.5, k) for k, s in enumerate(range(8))], 12),
+                                 (3.5, 1.5)], 12),
 }
 
 
@@ -198,9 +213,9 @@ def main():
     folder = os.path.join(assets, "Sounds")
     os.makedirs(folder, exist_ok=True)
     for name, make in EFFECTS.items():
-        write_wav(os.path.join(folder, f"{name}.wav"), make())
+        write_wav(os.path.join(folder, f"{name}.wav"), make(), peak_level=LEVELS.get(name, 0.8))
     for name, make in MUSIC.items():
-        write_wav(os.path.join(folder, f"{name}.wav"), make(), MUSIC_RATE, 0.7)
+        write_wav(os.path.join(folder, f"{name}.wav"), make(), MUSIC_RATE, LEVELS["music"])
 
 
 if __name__ == "__main__":

@@ -161,6 +161,11 @@ class Template:
         return {"objects": self.objects}
 
 
+def clip(name):
+    """A sound of assets/Sounds (tools/audio_synth writes them)."""
+    return {"asset": "Sounds/" + name}
+
+
 def comp(kind, **fields):
     return {"type": kind, "fields": fields} if fields else {"type": kind}
 
@@ -285,7 +290,8 @@ def imposter():
              weapon=path_ref(living, GRIP), rayMask={"value": RAY_MASK},
              tapMask={"value": TAP_MASK},
              vision=ref(vision), fov=ref(reach, "FieldOfView"),
-             pointerArrow=ref(arrow, "SpriteRenderer")),
+             pointerArrow=ref(arrow, "SpriteRenderer"), sfxDeath=clip("Death"),
+             sfxBlow=clip("Blow"), sfxStep=clip("Step"), stepLength=1.2),
     ]
     return t.data()
 
@@ -305,7 +311,7 @@ def bullet(heavy):
             comp("SphereCollider", isTrigger=True, radius=1.8, enabled=False)])
         fire = t.add("fire", root, components=[burst(60, [1, 0.5, 0.1, 1], 0.6, 4, 0.5)])
         fields.update(explosionCol=ref(explosion, "SphereCollider"), explosionDuration=0.6,
-                      explosionSfx={"asset": "Sounds/Explosion"}, eHit=ref(fire, "ParticleSystem"))
+                      explosionSfx=clip("Explosion"), eHit=ref(fire, "ParticleSystem"))
     t.objects[root - 1]["components"] = [
         comp("Rigidbody", isKinematic=False, useGravity=heavy),
         comp("SphereCollider", isTrigger=True, radius=0.15 if heavy else 0.08),

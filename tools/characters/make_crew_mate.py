@@ -11,7 +11,7 @@ cone then looks along the facing and its local up points at the camera.
 """
 import os
 
-from make_characters import (CANVAS_HEIGHT, GROUND, OBSTACLE, OUT, Template, burst, comp,
+from make_characters import (CANVAS_HEIGHT, GROUND, OBSTACLE, OUT, Template, burst, clip, comp,
                              corpse_rig, ref, skin_controller, speech_bubble, write)
 
 DEFAULT = 0  # where a dead crewmate's hit box goes: corpses stay in sight
@@ -86,7 +86,7 @@ def crew_mate():
              fov=ref(cone, "FieldOfView"), skinController=ref(root, "SkinController"),
              indicatorSprites=[{"asset": "catalogue/avatars/Skin" + colour} for colour in SKINS],
              indicatorTemplate={"asset": "UI/OffScreenIndicator", "component": "OffScreenIndicator"},
-             deathSoundSphere=ref(sound, "SphereCollider")),
+             deathSoundSphere=ref(sound, "SphereCollider"), sfxDeath=clip("Death")),
     ]
     return t.data()
 

@@ -20,6 +20,11 @@ UPRIGHT = (-90, 0, 0)  # a model stood up on the stage, its front (+Z) up the sc
 FACING = (90, 0, 180)  # stood up with its front toward the camera (-Y)
 
 
+def clip(name):
+    """A sound of assets/Sounds (tools/audio_synth writes them)."""
+    return {"asset": "Sounds/" + name}
+
+
 class Template:
     def __init__(self, name, layer="Default", tag=None):
         self.objects = []
@@ -120,7 +125,7 @@ def saw():
     s = sparks(t, blade, [1, 0.75, 0.3, 1], 40, pos=(0, 0, -0.05))
     t.comp(r, "Saw", col=ref(blade, "SphereCollider"), autoStart=True, bladeAnim=ref(spinner, "Animator"),
            effects=[ref(s, "ParticleSystem")], movingBlade=ref(blade), pointA=ref(a), pointB=ref(b),
-           moveSpeed=3, edgeSize=1.5)
+           moveSpeed=3, edgeSize=1.5, sfxHit=clip("Saw"))
     t.write("Saw")
 
 
@@ -139,7 +144,7 @@ def laser():
     s = sparks(t, points[0], [1, 0.3, 0.3, 1], 15)
     t.comp(r, "LaserTrap", autoStart=True, rayMask={"value": 768},
            basePoint=ref(points[0]), endPoint=ref(points[1]), effects=[ref(s, "ParticleSystem")],
-           laserLine=ref(line, "LineRenderer"))
+           laserLine=ref(line, "LineRenderer"), sfxHit=clip("Laser"))
     t.write("Laser")
 
 
@@ -154,7 +159,7 @@ def camera():
     sight = t.shape("Sight", r, "Cube", "Sight", (0, -2.6, -0.03), scale=(3, 3.6, 0.02), shadows=False,
                     active=False)
     t.comp(r, "WatchCamera", col=ref(zone, "BoxCollider"), autoStart=True, Type="Camera",
-           sights=[ref(sight), ref(head, path="on")])
+           sights=[ref(sight), ref(head, path="on")], sfxHit=clip("Beep"))
     t.write("Camera")
 
 
@@ -168,7 +173,8 @@ def switch():
     button = t.model("Button", r, "SwitchButton", (0, 0, -0.06))
     s = sparks(t, r, [0.4, 1, 0.5, 1], 0, name="Turn", loop=False, burst=20)
     t.comp(r, "TrapSwitch", buttonMeshRenderer=ref(button, "MeshRenderer", "button"), eTurn=ref(s, "ParticleSystem"),
-           switchActive=ref(glow), colorOn=[0.25, 0.85, 0.45, 1], colorOff=[0.9, 0.3, 0.35, 1])
+           switchActive=ref(glow), colorOn=[0.25, 0.85, 0.45, 1], colorOff=[0.9, 0.3, 0.35, 1],
+           sfxTurn=clip("Switch"))
     t.write("Switch")
 
 
@@ -185,7 +191,7 @@ def manhole():
     t.shape("Arrow", sign, "Cube", "Sign", euler=(0, 45, 0), scale=(0.35, 0.35, 0.35), shadows=False)
     s = sparks(t, r, [0.7, 0.7, 0.75, 0.8], 0, name="Open", loop=False, burst=16)
     t.comp(r, "Manhole", Index=1, col=ref(r, "BoxCollider"), hideSign=ref(sign), eOpen=ref(s, "ParticleSystem"),
-           Gate=ref(gate), Hole=ref(hole))
+           Gate=ref(gate), Hole=ref(hole), sfxOpen=clip("Teleport"))
     t.write("Manhole")
 
 
@@ -207,7 +213,8 @@ def loot(name, kind, value, model, part, children=None, scale=None):
     t.objects[spark - 1]["components"][0]["fields"]["main"]["playOnAwake"] = True
     fields = dict(Type=kind, Value=value, col=ref(r, "BoxCollider" if kind == "LootBox" else "SphereCollider"),
                   body=ref(body), mesh=ref(body, "MeshRenderer", part),
-                  eSpark=ref(spark, "ParticleSystem"), eCollect=ref(collect, "ParticleSystem"))
+                  eSpark=ref(spark, "ParticleSystem"), eCollect=ref(collect, "ParticleSystem"),
+                  sfxCollected=clip(name))
     t.comp(r, "LootBox" if kind == "LootBox" else "Loot", **fields)
     t.write(name)
 
