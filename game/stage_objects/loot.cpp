@@ -44,6 +44,10 @@ void Loot::FlyTo(Vector3 to, std::function<void(Loot*)> callback) {
         });
 }
 
+void Loot::PlayCollectedSound() const {
+    if (sfxCollected) sound::PlaySingle(sfxCollected.get(), 1, false, 1);
+}
+
 void Loot::OnCollected(std::function<void(Loot*)> callback) {
     if (collected_) return;
     collected_ = true;
@@ -53,7 +57,7 @@ void Loot::OnCollected(std::function<void(Loot*)> callback) {
         Jump(body.get(), 0);
         Fade(body.get(), 0.15f);
     }
-    if (sfxCollected) sound::PlaySingle(sfxCollected.get(), 1, false, 1);
+    PlayCollectedSound();
     if (eCollect) eCollect->Play();
     if (eSpark) eSpark->Stop();
     platform::EventLog::Emit(

@@ -59,6 +59,8 @@ public:
     void Awake() override;
 
 protected:
+    void PlayCollectedSound() const;
+
     platform::Ref<platform::ParticleSystem> eSpark;
     platform::Ref<platform::ParticleSystem> eCollect;
 

@@ -48,6 +48,7 @@ std::vector<Vector3> LootBox::DropOffsets(int count) const {
 
 void LootBox::OnHit() {
     if (col) col->set_enabled(false);
+    PlayCollectedSound();  // the box breaking open: what it holds is heard as it comes out
     if (eCollect) eCollect->Play();
     if (mesh) mesh->set_enabled(false);
     platform::EventLog::Emit("box_opened", {{"name", gameObject()->name}});

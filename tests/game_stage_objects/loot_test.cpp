@@ -33,6 +33,7 @@ TEST_F(LootTest, ATouchedCoinFliesToTheImposterThenSpinsAwayAndIsHidden) {
     EXPECT_NEAR(at.y, 0, 1e-3f);
     ASSERT_EQ(EventLines("loot").size(), 1u);
     EXPECT_NE(EventLines("loot")[0].find("\"kind\":\"Coin\",\"value\":1"), std::string::npos);
+    EXPECT_EQ(Sounds(), (std::vector<std::string>{"Coin"}));
     EXPECT_TRUE(coin->body->activeSelf());
     Seconds(0.4f);
     EXPECT_FALSE(coin->body->activeSelf()) << "faded out by 0.35 s";
@@ -84,6 +85,8 @@ TEST_F(LootTest, TheImpostersBlowBreaksAnEmptyBoxAheadOfItOnce) {
     EXPECT_FALSE(box->col->enabled());
     EXPECT_EQ(stage->transform()->children().size(), 4u) << "floor, wall, imposter, box: no coins";
     EXPECT_EQ(imposter->CurrentState, game::State::Idle) << "the attack is over";
+    // The blow landing and the box breaking open (the bare imposter swings no weapon sound).
+    EXPECT_EQ(Sounds(), (std::vector<std::string>{"Blow", "LootBox"}));
 }
 
 // A damaged template's coin worth less than nothing would take coins the player earned, and a

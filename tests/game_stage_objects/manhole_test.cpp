@@ -64,6 +64,7 @@ TEST_F(ManholeTest, ATripHidesTheTravellerMovesItAndFreesTheHatchesInOrder) {
     const std::vector<std::string> trips = EventLines("manhole");
     ASSERT_EQ(trips.size(), 1u);
     EXPECT_NE(trips[0].find("\"from\":\"A\",\"to\":\"B\""), std::string::npos);
+    EXPECT_EQ(Sounds(), (std::vector<std::string>{"Teleport", "Teleport"})) << "out and in";
 }
 
 TEST_F(ManholeTest, EachTripPicksAnyOtherHatchOfTheGroupAndNoneStartsWhileTravelling) {

@@ -77,6 +77,8 @@ TEST_F(TrapTest, ASwitchAppliesItsStateAndEachStepFlipsItRestartingTheActivePhas
 
     const std::vector<std::string> presses = EventLines("switch");
     ASSERT_EQ(presses.size(), 2u);
+    EXPECT_EQ(Sounds(), (std::vector<std::string>{"Switch", "Switch"}))
+        << "presses, not the set-up";
     EXPECT_NE(presses[0].find("\"name\":\"Switch\",\"pressed\":false"), std::string::npos);
     EXPECT_NE(presses[1].find("\"pressed\":true"), std::string::npos);
     EXPECT_NE(EventLines("trap").back().find("\"name\":\"Saw\",\"on\":true"), std::string::npos);
@@ -100,6 +102,7 @@ TEST_F(TrapTest, ALaserKillsTheFirstCharacterInItsBeamButNotBehindAWallNorWhileI
     EXPECT_FALSE(spared->IsDead());
     const std::vector<std::string> kills = EventLines("kill");
     ASSERT_EQ(kills.size(), 1u) << "a corpse in the beam is not killed again";
+    EXPECT_EQ(Sounds(), (std::vector<std::string>{"Laser", "Death"}));
     EXPECT_NE(kills[0].find("\"victim\":\"Victim\",\"by\":\"trap\""), std::string::npos);
 }
 
@@ -134,6 +137,7 @@ TEST_F(TrapTest, ASawKillsTheImposterAndACrewMateThatWalkIntoIt) {
     EXPECT_EQ(EventLines("imposter_died").size(), 1u);
     ASSERT_EQ(EventLines("kill").size(), 1u);
     EXPECT_NE(EventLines("kill")[0].find("\"by\":\"trap\""), std::string::npos);
+    EXPECT_EQ(Sounds(), (std::vector<std::string>{"Saw", "Death", "Saw", "Death"}));
 }
 
 }  // namespace
