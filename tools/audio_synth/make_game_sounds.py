@@ -15,9 +15,10 @@ import sys
 from synth import RATE, mix, noise_burst, swoosh, tone, write_wav
 
 MUSIC_RATE = 12000
-# Peak level of each sound, of full scale: quieter for what repeats or lasts (steps, the alarm,
-# the saw's buzz, the music), so that what they sound over still stands out. Others: 0.8.
-LEVELS = {"Step": 0.35, "Alarm": 0.5, "Saw": 0.6, "Beep": 0.6, "music": 0.45}
+# Peak level of each sound, of full scale: quieter for what repeats or lasts (steps, coins that
+# come in showers, the alarm, the saw's buzz, the music), so that what they sound over still
+# stands out. Others: 0.8.
+LEVELS = {"Step": 0.35, "Coin": 0.5, "Alarm": 0.5, "Saw": 0.6, "Beep": 0.6, "music": 0.45}
 
 
 def note_hz(name):
