@@ -9,12 +9,15 @@
 
 namespace {
 
-// Needs a real window; machines without a display skip it.
+// Needs a real window; machines without a display skip it. The test runner forces the
+// offscreen video driver, which never sends focus or minimise events, so a machine with a
+// display lets SDL pick its desktop driver.
 class WindowPauseTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
             GTEST_SKIP() << "no display here";
+        unsetenv("SDL_VIDEODRIVER");
         options.windowWidth = 90;
         options.windowHeight = 160;
         ASSERT_TRUE(loop.Open(options));
