@@ -1,5 +1,5 @@
-// Traps: the on/off cycle, switches, a laser and its wall, saws that stop and resume, and
-// saws that kill whoever walks in.
+// Traps: the on/off cycle, switches, a laser and its wall, saws that stop and resume, saws that
+// kill whoever walks in, a camera that catches the imposter, and the sounds of each.
 #include <gtest/gtest.h>
 
 #include "game/stage_objects/laser_trap.h"
@@ -138,6 +138,23 @@ TEST_F(TrapTest, ASawKillsTheImposterAndACrewMateThatWalkIntoIt) {
     ASSERT_EQ(EventLines("kill").size(), 1u);
     EXPECT_NE(EventLines("kill")[0].find("\"by\":\"trap\""), std::string::npos);
     EXPECT_EQ(Sounds(), (std::vector<std::string>{"Saw", "Death", "Saw", "Death"}));
+}
+
+TEST_F(TrapTest, ACameraBeepsEachTimeTheImposterWalksIntoItsSightWhileOn) {
+    auto* camera = Place<game::Trap>("StageObjects/Camera", {0, 0, 0});
+    camera->Turn(true);
+    game::Imposter* imposter = PlaceImposter({6, 0, 0});
+    Frames(2);
+    for (int visit = 0; visit < 2; ++visit) {
+        imposter->transform()->set_position({0, -2.6f, 0});  // the sight zone's middle
+        Frames(3);
+        imposter->transform()->set_position({6, 0, 0});
+        Frames(3);
+    }
+    camera->Turn(false);
+    imposter->transform()->set_position({0, -2.6f, 0});
+    Frames(3);
+    EXPECT_EQ(Sounds(), (std::vector<std::string>{"Beep", "Beep"})) << "not while off";
 }
 
 }  // namespace
