@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "app/game_app.h"
 #include "character_world.h"
@@ -92,9 +93,9 @@ TEST_F(ControlsTest, InTapModeATapWalksTheImposterThereAndATapOnACrewmateSendsIt
 {"at": 4.5, "tap_world": [3, -3]}
 )");
     options.seconds = 9;
-    Vector3 at4;
+    Vector3 at4, atTap;
     State stateAt4 = State::Run;
-    bool sampled = false;
+    bool sampled = false, tapped = false;
     // The first tap in game dismisses the tutorial for good: no hint 2 s into play.
     bool hintShown = false;
     ASSERT_EQ(app::RunGame(options,
@@ -105,6 +106,10 @@ TEST_F(ControlsTest, InTapModeATapWalksTheImposterThereAndATapOnACrewmateSendsIt
                                auto* ui = game::GameUIController::Instance();
                                if (ui && ui->tapTut && ui->tapTut->activeSelf()) hintShown = true;
                                game::Imposter* imposter = TheImposter();
+                               if (imposter && !tapped && platform::Time::time() >= 2.5f) {
+                                   tapped = true;
+                                   atTap = imposter->transform()->position();
+                               }
                                if (!imposter || sampled || platform::Time::time() < 4) return;
                                sampled = true;
                                at4 = imposter->transform()->position();
@@ -115,6 +120,13 @@ TEST_F(ControlsTest, InTapModeATapWalksTheImposterThereAndATapOnACrewmateSendsIt
     EXPECT_NEAR(at4.y, 4, 0.3f);
     EXPECT_EQ(stateAt4, State::Idle) << "and stopped there";
     EXPECT_FALSE(hintShown) << "the tap at 2.5 s dismissed the tutorial";
+    // A step sounds as the walk starts and then every 1.2 of ground.
+    int steps = 0;
+    for (const std::string& line : Events("sound")) {
+        const double t = nlohmann::json::parse(line)["time"].get<double>();
+        if (line.find(R"("clip":"Step")") != std::string::npos && t >= 2.5 && t < 4) ++steps;
+    }
+    EXPECT_NEAR(steps, 1 + (at4 - atTap).magnitude() / 1.2f, 0.5f);
 
     std::vector<std::string> kills = Events("kill");
     ASSERT_EQ(kills.size(), 1u);
