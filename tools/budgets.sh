@@ -115,8 +115,10 @@ printf '%-52s %s\n' "window: start to first frame (s, median of 5)" "$(verdict "
 printf '%-52s %s\n' "window: start to home taking touches (s)" "$(verdict "$home" 1.7 s lower)"
 printf '%-52s %s\n' "  beyond the game's 1.4 s of timed waits and fades" \
   "$(verdict "$(python3 -c "print($home - 1.4)")" 0.3 s lower)"
-read -r windowPeak _ < <(run "$game" --data-dir "$work/window-play" --seed 1 --level "$level" \
-  --script "$script" --seconds 12)
+# A phone always has a sound device, and every clip is decoded for it: the memory run opens
+# SDL's dummy device, so the decoded sound counts even on a machine without a sound card.
+read -r windowPeak _ < <(SDL_AUDIODRIVER=dummy run "$game" --data-dir "$work/window-play" \
+  --seed 1 --level "$level" --script "$script" --seconds 12)
 read -r driverPeak _ < <(run "$baseline")
 printf '%-52s %s\n' "window: peak memory ${windowPeak} MB - GL driver ${driverPeak} MB" \
   "$(verdict "$(python3 -c "print($windowPeak - $driverPeak)")" 80 MB lower)"

@@ -22,7 +22,11 @@ namespace platform {
 
 namespace {
 
-constexpr int kFrequency = 44100;
+// Every clip is decoded whole into the device's format, so the format sets the sound's memory:
+// the game's clips are mono at 22 kHz or less and nothing is panned, so a mono device at that
+// rate loses nothing and holds a quarter of what 44.1 kHz stereo would.
+constexpr int kFrequency = 22050;
+constexpr int kChannels = 1;
 constexpr int kChunkFrames = 1024;
 constexpr int kFirstChannels = 16;
 
@@ -54,7 +58,7 @@ bool OpenDevice() {
         openError = std::string("no sound device (") + SDL_GetError() + ")";
         return false;
     }
-    if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, 2, kChunkFrames) != 0) {
+    if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, kChannels, kChunkFrames) != 0) {
         openError = std::string("the mixer cannot open the sound device (") + Mix_GetError() + ")";
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;

@@ -309,12 +309,14 @@ TEST_F(AudioTest, DeviceSoundsTheSourcesOnMixerChannels) {
     EXPECT_EQ(Mix_Playing(-1), 20);  // more channels than at first
     // Every voice starts at its own position: the start position as a quarter second left,
     // twice the speed as the second clip resampled to half its length, the rest whole.
-    auto second = static_cast<Uint32>(AudioSystem::deviceFrequency()) *
-                  static_cast<Uint32>(AudioSystem::deviceFrameBytes());
+    // A quarter of a second can fall between two frames; what is left keeps the half frame.
+    auto frameBytes = static_cast<Uint32>(AudioSystem::deviceFrameBytes());
+    auto second = static_cast<Uint32>(AudioSystem::deviceFrequency()) * frameBytes;
+    Uint32 quarterLeft = (second / 4 + frameBytes - 1) / frameBytes * frameBytes;
     std::map<Uint32, int> lengths;
     for (int ch = 0; ch < Mix_AllocateChannels(-1); ++ch)
         if (Mix_Playing(ch)) ++lengths[Mix_GetChunk(ch)->alen];
-    EXPECT_EQ(lengths, (std::map<Uint32, int>{{second / 4, 1}, {second / 2, 10}, {second, 9}}));
+    EXPECT_EQ(lengths, (std::map<Uint32, int>{{quarterLeft, 1}, {second / 2, 10}, {second, 9}}));
     sources[2]->Pause();
     AudioSystem::SetPaused(true);
     Frames(1);
