@@ -13,6 +13,7 @@ namespace platform {
 
 namespace {
 
+uint64_t atlasChanges = 0;   // of every font
 constexpr int kPadding = 1;  // between glyphs, so that filtering never bleeds
 
 int StyleBits(bool bold, bool italic) {
@@ -26,6 +27,10 @@ bool EnsureTtf(std::string& error) {
 }
 
 }  // namespace
+
+uint64_t Font::atlasChangesOfAnyFont() {
+    return atlasChanges;
+}
 
 std::unique_ptr<Font> Font::Load(const std::string& path, std::string& error) {
     std::vector<uint8_t> data;
@@ -101,6 +106,7 @@ bool Font::GrowAtlas() {
     atlas_->Grow(atlasSize_, atlasSize_);
     for (auto& [key, g] : glyphs_) g.uv = {g.uv.x / 2, g.uv.y / 2, g.uv.width / 2, g.uv.height / 2};
     ++atlasVersion_;
+    ++atlasChanges;
     atlasChanged_ = true;
     return true;
 }
@@ -112,6 +118,7 @@ void Font::ClearAtlas() {
         for (int x = 0; x < atlasSize_; ++x) atlas_->SetPixel(x, y, Color::clear());
     shelfX_ = shelfY_ = shelfHeight_ = 0;
     ++atlasVersion_;
+    ++atlasChanges;
     atlasChanged_ = true;
 }
 

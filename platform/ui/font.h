@@ -51,6 +51,9 @@ public:
     Texture2D* atlas();
     // Changes when the atlas had to start over: glyph rectangles from before are stale.
     uint64_t atlasVersion() const { return atlasVersion_; }
+    // Counts the growths and restarts of every font's atlas: text laid out before one of them in
+    // a frame has stale glyph rectangles, so the frame's UI is laid out again.
+    static uint64_t atlasChangesOfAnyFont();
 
     static constexpr int kMaxPixelSize = 512;
     // The atlas starts small and doubles while its glyphs do not fit, up to the largest size;

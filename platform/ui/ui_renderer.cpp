@@ -1,5 +1,7 @@
 #include "platform/ui/ui_renderer.h"
 
+#include "platform/ui/font.h"
+
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
@@ -17,6 +19,7 @@
 #include "platform/render/mesh.h"
 #include "platform/render/texture2d.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/font.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_mask_2d.h"
 #include "platform/ui/rect_transform.h"
@@ -143,14 +146,20 @@ void UiRenderer::Build(Canvas& canvas, UiCanvasMesh& out) {
 void UiRenderer::Build(std::vector<UiCanvasMesh>& out) {
     Canvas::ForceUpdateCanvases();
     std::vector<Canvas*> roots = Canvas::SortedRootCanvases();
-    out.resize(roots.size());
-    size_t used = 0;
-    for (Canvas* c : roots) {
-        if (!c->gameObject()->activeInHierarchy()) continue;
-        Build(*c, out[used]);
-        if (!out[used].batches.empty()) ++used;
+    // A glyph atlas that grows while the frame is built leaves the text built before it
+    // pointing at the smaller atlas: build once more (the glyphs are all in it by then).
+    for (int pass = 0; pass < 2; ++pass) {
+        uint64_t atlasChanges = Font::atlasChangesOfAnyFont();
+        out.resize(roots.size());
+        size_t used = 0;
+        for (Canvas* c : roots) {
+            if (!c->gameObject()->activeInHierarchy()) continue;
+            Build(*c, out[used]);
+            if (!out[used].batches.empty()) ++used;
+        }
+        out.resize(used);
+        if (Font::atlasChangesOfAnyFont() == atlasChanges) break;
     }
-    out.resize(used);
 }
 
 void UiRenderer::Draw(int width, int height) {

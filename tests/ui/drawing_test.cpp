@@ -212,6 +212,32 @@ TEST_F(UiTest, GraphicsShareADrawUntilTheTextureChanges) {
     EXPECT_EQ(meshes[0].batches[2].texture, Texture2D::whiteTexture());
 }
 
+// A title that grows a fresh glyph atlas, drawn after a label laid out on the smaller atlas: the
+// frame must not show the label through the rectangles of before (other glyphs' ink), which a
+// screenshot, the one frame drawn, kept.
+TEST_F(UiTest, TextLaidOutBeforeTheGlyphAtlasGrowsIsDrawnFromTheGrownAtlas) {
+    std::string error;
+    auto font = Font::Load(SS_ASSET_DIR "/fonts/DejaVuSans.ttf", error);
+    ASSERT_TRUE(font) << error;
+    Canvas* canvas = MakeCanvas();
+    Text* label = MakeRect(canvas, "Label", {0, 0}, {400, 100})->gameObject()->AddComponent<Text>();
+    label->font = font.get();
+    label->text = "LEVEL 2";
+    label->fontSize = 20;
+    Text* title =
+        MakeRect(canvas, "Title", {0, 0}, {6000, 400})->gameObject()->AddComponent<Text>();
+    title->font = font.get();
+    title->text = "ELIMINATE THE CREW";
+    title->fontSize = 200;
+    std::vector<UiCanvasMesh> first, again;
+    UiRenderer::Build(first);
+    ASSERT_GT(font->atlasSize(), Font::kFirstAtlasSize);
+    UiRenderer::Build(again);
+    ASSERT_EQ(first.size(), 1u);
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(first[0].uvs, again[0].uvs);
+}
+
 class TextLayoutTest : public UiTest {
 protected:
     Text* MakeText(const std::string& s, Vector2 size, int fontSize = 20) {
