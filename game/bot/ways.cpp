@@ -128,13 +128,15 @@ std::optional<Vector2> Ways::HatchOnWay(Vector2 from, Vector2 to) const {
     return Best(from, to).hatch;
 }
 
+float Ways::StraightTrip(const Hatch& hatch, Vector2 from, Vector2 to) const {
+    float out = kInfinite;
+    for (const Vector2 exit : hatch.exits) out = std::min(out, (to - exit).magnitude());
+    return (hatch.at - from).magnitude() + tripLength_ + out;
+}
+
 float Ways::AtLeast(Vector2 from, Vector2 to) const {
     float least = (to - from).magnitude();
-    for (const Hatch& hatch : hatches_) {
-        float out = kInfinite;
-        for (const Vector2 exit : hatch.exits) out = std::min(out, (to - exit).magnitude());
-        least = std::min(least, (hatch.at - from).magnitude() + tripLength_ + out);
-    }
+    for (const Hatch& hatch : hatches_) least = std::min(least, StraightTrip(hatch, from, to));
     return least;
 }
 
@@ -144,9 +146,7 @@ Ways::Way Ways::Best(Vector2 from, Vector2 to) const {
     if (walk.arrives) best.length = walk.length;
     for (const Hatch& hatch : hatches_) {
         // The straight lines first: most trips are plainly longer than the walk.
-        float out = kInfinite;
-        for (const Vector2 exit : hatch.exits) out = std::min(out, (to - exit).magnitude());
-        if ((hatch.at - from).magnitude() + tripLength_ + out >= best.length) continue;
+        if (StraightTrip(hatch, from, to) >= best.length) continue;
         const Walk in = OnFoot(from, hatch.at);
         if (!in.arrives) continue;
         const float length = in.length + tripLength_ + FromExits(hatch, to);

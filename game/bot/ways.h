@@ -61,6 +61,8 @@ private:
     Walk OnFoot(platform::Vector2 from, platform::Vector2 to) const;
     // The mean way on from each exit of a hatch, infinite when one of them leads nowhere.
     float FromExits(const Hatch& hatch, platform::Vector2 to) const;
+    // A trip through the hatch measured along straight lines: no trip through it is shorter.
+    float StraightTrip(const Hatch& hatch, platform::Vector2 from, platform::Vector2 to) const;
 
     std::vector<Hazard> hazards_;
     std::vector<Hatch> hatches_;
