@@ -28,10 +28,16 @@ std::string TemplateFile(const std::string& path) {
     return platform::Resources::FindFile(path + ".prefab.json");
 }
 
-// One wording for every template the game will not play, so that tools can read it.
-void LogRefused(const std::string& file, const std::string& reason) {
-    platform::Debug::LogError("The stage template " + file + " cannot be played (" + reason +
-                              "); level 1's plays instead");
+// One wording for every faulty template, so that tools can read it: what is wrong, then what
+// the game does about it.
+void LogTemplate(const std::string& file, const std::string& what, const std::string& reasons,
+                 const std::string& outcome = "") {
+    platform::Debug::LogError("The stage template " + file + " " + what + " (" + reasons + ")" +
+                              outcome);
+}
+
+void LogRefused(const std::string& file, const std::string& reasons) {
+    LogTemplate(file, "cannot be played", reasons, "; level 1's plays instead");
 }
 
 // Checks a fresh copy of a template (null: its root has no stage controller) and logs what is
@@ -49,11 +55,9 @@ bool CheckCopy(const SingleStageController* copy, const std::string& file, bool 
     if (refused)
         LogRefused(file, Describe(reasons));
     else if (!faults.blocking.empty())
-        platform::Debug::LogError("The stage template " + file + " cannot be played (" +
-                                  Describe(reasons) + "); it plays as it is");
+        LogTemplate(file, "cannot be played", Describe(reasons), "; it plays as it is");
     else if (!faults.empty())
-        platform::Debug::LogError("The stage template " + file + " plays with faults (" +
-                                  Describe(reasons) + ")");
+        LogTemplate(file, "plays with faults", Describe(reasons));
     return refused;
 }
 
