@@ -132,6 +132,7 @@ private:
     void MoveOn();
     // Asks for a rewarded video whose reward is this operation; `kind` names it in events.
     void AskForReward(const char* kind, void (StageController3D::*reward)());
+    void RewardPaid(const char* kind);
     // The level-unlock track's next item to offer, if any; moves the track's pointer past
     // items already unlocked.
     const ShopItemData* NextUnlockItem();

@@ -153,8 +153,9 @@ public:
     // offered item moves the track's pointer onto it (in memory; the caller saves).
     void ShowLevelComplete(int level, int coinCollected, int rating, bool isCompleted,
                            const ShopItemData* nextUnlockItem);
-    // Counts the balance up by three times `collectedAmount` over 1 s, then calls back.
-    void ShowClaimX4Coin(int collectedAmount, std::function<void()> callback);
+    // Counts the balance up from what it was before the reward to the saved balance, which
+    // holds the reward already, over 1 s; then calls back.
+    void ShowClaimX4Coin(int balanceBefore, std::function<void()> callback);
     void ShowShop();
     // The main content again, after the shop.
     void ShowContent();

@@ -147,12 +147,11 @@ void GameUIController::PlayUnlockFlourish() {
     if (newItemUnlock) newItemUnlock->alpha = 1;
 }
 
-void GameUIController::ShowClaimX4Coin(int collectedAmount, std::function<void()> callback) {
+void GameUIController::ShowClaimX4Coin(int balanceBefore, std::function<void()> callback) {
     SetActive(btnClaimX4.get(), false);
     SetObjectActive(btnCoinLoseIt.get(), false);
     UiServices::PlaySound(sfxReward.get());
-    int balance = UiServices::SavedCoins().value_or(0);
-    UpdateCoin(balance, SaturatingAdd(balance, SaturatingMul(3, collectedAmount)), 1,
+    UpdateCoin(balanceBefore, UiServices::SavedCoins().value_or(balanceBefore), 1,
                std::move(callback));
 }
 

@@ -99,10 +99,10 @@ TEST_F(ResultScreenTest, ALevelWithoutCoinsOrItemStillLeadsOn) {
 }
 
 TEST_F(ResultScreenTest, TheTimesFourCountEndsOnTheStoredBalanceThenMovesOn) {
-    data->Data.Coin = 125;  // the level's 25 already credited
+    data->Data.Coin = 200;  // the level's 25, then three times more, already credited
     ui->ShowLevelComplete(4, 25, 3, true, nullptr);
     int movedOn = 0;
-    ui->ShowClaimX4Coin(25, [&] { ++movedOn; });
+    ui->ShowClaimX4Coin(125, [&] { ++movedOn; });
     EXPECT_FALSE(Shown(result + "LootField/BtnClaimX4"));
     EXPECT_FALSE(Shown(result + "BtnCoinLoseIt"));
     Seconds(0.5f);
