@@ -109,6 +109,7 @@ platform::ServiceSettings ServiceSettingsOf(const Options& o) {
     auto full = [](const std::string& file) { return std::filesystem::absolute(file).string(); };
     if (!o.adsFile.empty()) settings.adsFile = full(o.adsFile);
     if (!o.remoteConfigFile.empty()) settings.remoteConfigFile = full(o.remoteConfigFile);
+    if (!o.billingFile.empty()) settings.billingFile = full(o.billingFile);
     return settings;
 }
 
