@@ -60,6 +60,8 @@ std::string Usage() {
            "  --level N           start at level N (the saved level becomes N)\n"
            "  --script FILE       timed taps, drags and keys, one JSON object per line\n"
            "  --bot               the autoplay player plays level after level\n"
+           "  --bot-skill S       the autoplay player at skill S, 0 (a beginner) to 1 (its\n"
+           "                      best, as --bot), or idle: it taps Play and waits\n"
            "  --ads FILE          house ad settings (fill, delays, failures) instead of\n"
            "                      assets/settings/ads.json\n"
            "  --remote-config FILE  remote configuration settings instead of\n"
@@ -90,6 +92,12 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
          [&](const std::string& v) { return !(o.remoteConfigFile = v).empty(); }},
         {"--level",
          [&](const std::string& v) { return ParseNumber(v, o.level.emplace()) && *o.level >= 1; }},
+        {"--bot-skill",
+         [&](const std::string& v) {
+             const std::optional<game::BotSkill> skill = game::BotSkill::Parse(v);
+             if (skill) o.botSkill = *skill;
+             return o.bot = skill.has_value();
+         }},
         {"--seed", [&](const std::string& v) { return ParseNumber(v, o.seed.emplace()); }},
         {"--safe-area", [&](const std::string& v) { return ParseInsets(v, o.safeInsets); }},
         {"--window",

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "game/bot/bot_skill.h"
+
 namespace app {
 
 // What the command line asks for.
@@ -17,6 +19,7 @@ struct Options {
     std::optional<int> level;  // start at this level: the saved level is set to it
     std::string scriptFile;
     bool bot = false;  // the autoplay player
+    game::BotSkill botSkill;  // how well it plays (--bot-skill also turns it on)
     // Settings of the local advertising and remote-configuration services, instead of the
     // shipped assets/settings/ads.json and remote_config.json.
     std::string adsFile;
