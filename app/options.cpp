@@ -74,6 +74,10 @@ std::string Usage() {
            "  --debug-draw        show colliders, the navigation mesh and agent paths (F1)\n"
            "  --timings           print the wall clock when the first frame is shown and\n"
            "                      when the home screen first takes touches\n"
+           "  --uncapped          in a window, draw frames as fast as they come: no vsync and\n"
+           "                      no hold at 60 a second\n"
+           "  --fps-report FILE   write each frame's total, update and render milliseconds\n"
+           "                      and a summary to FILE\n"
            "  --help              show this text\n";
 }
 
@@ -102,6 +106,7 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
         {"--safe-area", [&](const std::string& v) { return ParseInsets(v, o.safeInsets); }},
         {"--window",
          [&](const std::string& v) { return ParseSize(v, o.windowWidth, o.windowHeight); }},
+        {"--fps-report", [&](const std::string& v) { return !(o.fpsReportFile = v).empty(); }},
         {"--screenshot", [&](const std::string& v) { return !(o.screenshotFile = v).empty(); }},
         {"--at",
          [&](const std::string& v) {
@@ -129,6 +134,8 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
             o.debugDraw = true;
         } else if (arg == "--timings") {
             o.timings = true;
+        } else if (arg == "--uncapped") {
+            o.uncapped = true;
         } else if (arg == "--help" || arg == "-h") {
             o.help = true;
         } else if (auto it = withValue.find(arg); it != withValue.end()) {

@@ -32,6 +32,8 @@ struct Options {
     double screenshotAt = 0;  // game seconds
     bool debugDraw = false;
     bool timings = false;  // print when the first frame and the home screen came
+    bool uncapped = false;  // a window's frames run as fast as they can: no vsync, no 60 fps hold
+    std::string fpsReportFile;  // each frame's milliseconds and a summary
     bool help = false;
 };
 
