@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "game/bot/bot_skill.h"
+
 namespace app {
 
 // What the command line asks for.
@@ -17,6 +19,7 @@ struct Options {
     std::optional<int> level;  // start at this level: the saved level is set to it
     std::string scriptFile;
     bool bot = false;  // the autoplay player
+    game::BotSkill botSkill;  // how well it plays (--bot-skill also turns it on)
     // Settings of the local advertising, remote-configuration and store services, instead of
     // the shipped assets/settings/ads.json, remote_config.json and billing.json.
     std::string adsFile;
@@ -30,6 +33,8 @@ struct Options {
     double screenshotAt = 0;  // game seconds
     bool debugDraw = false;
     bool timings = false;  // print when the first frame and the home screen came
+    bool uncapped = false;  // a window's frames run as fast as they can: no vsync, no 60 fps hold
+    std::string fpsReportFile;  // each frame's milliseconds and a summary
     bool help = false;
 };
 
