@@ -8,6 +8,7 @@
 #include "game/flow/flow_services.h"
 #include "game/flow/global_controller.h"
 #include "game/flow/stage_parts.h"
+#include "game/scenery/camera_controller.h"
 #include "game/ui/game_ui_controller.h"
 #include "game/ui/shop_item.h"
 #include "game/util/utility.h"
@@ -225,7 +226,13 @@ void StageController3D::MuteAlarm() {
     AlarmOn = false;
     if (gameUI) gameUI->HideAlarm();
     StopAlarmSound();
-    if (wasOn) Emit("alarm_cancelled");
+    if (!wasOn) return;
+    ReturnCamera();
+    Emit("alarm_cancelled");
+}
+
+void StageController3D::ReturnCamera() {
+    if (CameraController* camera = CameraController::Instance()) camera->ReturnToPlayer();
 }
 
 void StageController3D::StopAlarmSound() {
@@ -235,6 +242,7 @@ void StageController3D::StopAlarmSound() {
 void StageController3D::End() {
     if (IsOver) return;
     IsOver = true;
+    if (AlarmOn) ReturnCamera();  // the player sees its character caught
     AlarmOn = false;
     SingleStageController* stage = Stage();
     isLevelCompleted = stage && numKills == stage->TotalGoalsCount();
