@@ -9,6 +9,7 @@
 #include "game/flow/level_controller.h"
 #include "game/flow/single_stage_controller.h"
 #include "game/flow/stage_controller_3d.h"
+#include "game/flow/vibration.h"
 #include "game/scenery/camera_controller.h"
 #include "game/stage_objects/loot_box.h"
 #include "game/stage_objects/manhole.h"
@@ -526,6 +527,7 @@ void Imposter::GetCaught() {
     PlayAnim(CharacterAnimationState::IdleSad, 1);
     HideArrow();
     platform::EventLog::Emit("caught", {{"name", gameObject()->name}});
+    Vibrate(Vibration::Caught);
 }
 
 void Imposter::Die() {

@@ -8,6 +8,7 @@
 #include "game/flow/flow_services.h"
 #include "game/flow/global_controller.h"
 #include "game/flow/stage_parts.h"
+#include "game/flow/vibration.h"
 #include "game/scenery/camera_controller.h"
 #include "game/ui/game_ui_controller.h"
 #include "game/ui/shop_item.h"
@@ -400,6 +401,7 @@ void StageController3D::AskForReward(const char* kind, void (StageController3D::
         if (!pays) return;
         stage->rewardPaid = true;
         (stage->*reward)();
+        Vibrate(Vibration::Reward);
     });
     global->ShowRewardedVideo(paid);
 }
@@ -409,6 +411,14 @@ void StageController3D::OnWatchVideoRewardX4() {
 }
 
 void StageController3D::OnRewardX4Success() {
+    if (DataController* data = DataController::Instance()) {
+        data->Data.Coin = SaturatingAdd(data->Data.Coin, SaturatingMul(3, numCoin));
+        data->SaveData();
+    }
+    AfterTheAd(&StageController3D::CountUpX4ThenMoveOn);
+}
+
+void StageController3D::CountUpX4ThenMoveOn() {
     platform::Ref<StageController3D> self = this;
     auto moveOn = [self] {
         if (self) self->NextLevel();
@@ -417,10 +427,13 @@ void StageController3D::OnRewardX4Success() {
         gameUI->ShowClaimX4Coin(numCoin, moveOn);
     else
         moveOn();
-    if (DataController* data = DataController::Instance()) {
-        data->Data.Coin = SaturatingAdd(data->Data.Coin, SaturatingMul(3, numCoin));
-        data->SaveData();
-    }
+}
+
+void StageController3D::AfterTheAd(void (StageController3D::*step)()) {
+    platform::Ref<StageController3D> self = this;
+    GlobalController::WhenNoAdIsOpen([self, step] {
+        if (StageController3D* stage = self.get()) (stage->*step)();
+    });
 }
 
 void StageController3D::OnWatchVideoClaimItem() {
@@ -440,7 +453,7 @@ void StageController3D::OnRewardClaimSuccess() {
             data->SaveData();
         }
     }
-    NextLevel();
+    AfterTheAd(&StageController3D::NextLevel);
 }
 
 void StageController3D::OnLevelSkip() {
@@ -458,7 +471,7 @@ void StageController3D::SkipLevel() {
         analytics::LogLevelFail(mapIndex, GlobalController::LossTimes);
         GlobalController::LossTimes = 0;
     }
-    NextLevel();
+    AfterTheAd(&StageController3D::NextLevel);
 }
 
 int StageController3D::SetLevelUpDown(int valueChange) {

@@ -212,9 +212,19 @@ void GameUIController::OnButtonHaptic(bool) {
 
 void GameUIController::OnButtonNoAds() {
     Ref<GameUIController> self = this;
-    UiServices::PurchaseNoAds([self] {
-        if (GameUIController* ui = self.get()) ui->OnNoAdsPurchaseSuccess();
-    });
+    // What was bought is kept even when the store answers after this screen has gone.
+    UiServices::PurchaseNoAds([] { UiServices::SetNoAdsBought(); },
+                              [self](const std::string& reason) {
+                                  if (GameUIController* ui = self.get())
+                                      ui->ShowPurchaseFailed(reason);
+                              });
+}
+
+void GameUIController::ShowPurchaseFailed(const std::string& reason) {
+    PopUp* popUp = purchaseFailed.get();
+    if (!popUp) return;
+    popUp->SetContent(reason);
+    popUp->Show();
 }
 
 void GameUIController::OnNoAdsPurchaseSuccess() {
@@ -239,6 +249,9 @@ void GameUIController::ShowShop() {
     if (Shop* screen = shop.get()) {
         screen->SetUp();
         screen->Show();
+        // The new items are in front of the player now: the badge waits for the next unlock.
+        UiServices::NoteUnlockedItemsSeen();
+        UpdateShopNoti();
     }
     if (content) {
         content->alpha = 0;

@@ -73,6 +73,7 @@ TEST_F(ImposterTest, AJoystickNudgeWithinTheStoppingDistanceSetsNoDestination) {
 }
 
 TEST_F(ImposterTest, ACaughtImposterIsNotKilledAfterwardsAndADeadOneDiesOnce) {
+    game::GlobalController::IsHapticOn = true;
     game::Imposter* caught = PlaceImposter({-4, 4, 0});
     game::Imposter* killed = PlaceImposter({4, 4, 0});
     Frames(3);
@@ -90,6 +91,9 @@ TEST_F(ImposterTest, ACaughtImposterIsNotKilledAfterwardsAndADeadOneDiesOnce) {
         << "its reach cone goes with it";
     EXPECT_EQ(EventLines("caught").size(), 1u);
     EXPECT_EQ(EventLines("imposter_died").size(), 1u);
+    ASSERT_EQ(EventLines("haptic").size(), 1u) << "being caught vibrates, once";
+    EXPECT_NE(EventLines("haptic")[0].find(R"("kind":"caught")"), std::string::npos);
+    game::GlobalController::IsHapticOn = false;
 }
 
 }  // namespace
