@@ -147,12 +147,16 @@ void GameUIController::PlayUnlockFlourish() {
     if (newItemUnlock) newItemUnlock->alpha = 1;
 }
 
-void GameUIController::ShowClaimX4Coin(int balanceBefore, std::function<void()> callback) {
+void GameUIController::ShowClaimX4Coin(int collectedAmount, std::function<void()> callback) {
     SetActive(btnClaimX4.get(), false);
     SetObjectActive(btnCoinLoseIt.get(), false);
     UiServices::PlaySound(sfxReward.get());
-    UpdateCoin(balanceBefore, UiServices::SavedCoins().value_or(balanceBefore), 1,
-               std::move(callback));
+    // The reward was credited and saved when it was earned, behind its ad: the count runs up
+    // to the stored balance from where it stood before.
+    int balance = UiServices::SavedCoins().value_or(0);
+    int before =
+        std::max(0, SaturatingAdd(balance, -SaturatingMul(3, std::max(collectedAmount, 0))));
+    UpdateCoin(before, balance, 1, std::move(callback));
 }
 
 }  // namespace game

@@ -15,11 +15,15 @@ TEST(UnlockProgressTest, StepsFromThePreviousItemToTheNext) {
     };
     const Case cases[] = {
         // A first item at level 3: a third per level, reached as the counter gets to 4.
-        {1, 0, 3, "0%", "0%", false},     {2, 0, 3, "0%", "33%", false},
-        {3, 0, 3, "33%", "66%", false},   {4, 0, 3, "66%", "100%", true},
-        {9, 4, 6, "150%", "200%", false},  // past the item without reaching it exactly
-        {5, 10, 20, "0%", "100%", true},   // a negative share counts as reached
-        {7, 6, 6, "0%", "100%", true},     // two items at one level: the second comes along
+        {1, 0, 3, "0%", "0%", false},
+        {2, 0, 3, "0%", "33%", false},
+        {3, 0, 3, "33%", "66%", false},
+        {4, 0, 3, "66%", "100%", true},
+        // A skipped level stepped past the item: it is reached, and the bar stops at full.
+        {8, 4, 6, "100%", "100%", true},
+        {10, 4, 6, "100%", "100%", true},
+        {5, 10, 20, "0%", "100%", true},  // a negative share counts as reached
+        {7, 6, 6, "0%", "100%", true},    // two items at one level: the second comes along
     };
     for (const Case& c : cases) {
         game::UnlockProgress p = ComputeUnlockProgress(c.level, c.previous, c.next);
@@ -99,10 +103,10 @@ TEST_F(ResultScreenTest, ALevelWithoutCoinsOrItemStillLeadsOn) {
 }
 
 TEST_F(ResultScreenTest, TheTimesFourCountEndsOnTheStoredBalanceThenMovesOn) {
-    data->Data.Coin = 200;  // the level's 25, then three times more, already credited
+    data->Data.Coin = 200;  // the level's 25, and the reward's 75 credited when it was earned
     ui->ShowLevelComplete(4, 25, 3, true, nullptr);
     int movedOn = 0;
-    ui->ShowClaimX4Coin(125, [&] { ++movedOn; });
+    ui->ShowClaimX4Coin(25, [&] { ++movedOn; });
     EXPECT_FALSE(Shown(result + "LootField/BtnClaimX4"));
     EXPECT_FALSE(Shown(result + "BtnCoinLoseIt"));
     Seconds(0.5f);
