@@ -9,6 +9,7 @@
 #include "game/flow/global_controller.h"
 #include "game/flow/stage_parts.h"
 #include "game/flow/vibration.h"
+#include "game/scenery/camera_controller.h"
 #include "game/ui/game_ui_controller.h"
 #include "game/ui/shop_item.h"
 #include "game/util/utility.h"
@@ -226,7 +227,13 @@ void StageController3D::MuteAlarm() {
     AlarmOn = false;
     if (gameUI) gameUI->HideAlarm();
     StopAlarmSound();
-    if (wasOn) Emit("alarm_cancelled");
+    if (!wasOn) return;
+    ReturnCamera();
+    Emit("alarm_cancelled");
+}
+
+void StageController3D::ReturnCamera() {
+    if (CameraController* camera = CameraController::Instance()) camera->ReturnToPlayer();
 }
 
 void StageController3D::StopAlarmSound() {
@@ -236,6 +243,7 @@ void StageController3D::StopAlarmSound() {
 void StageController3D::End() {
     if (IsOver) return;
     IsOver = true;
+    if (AlarmOn) ReturnCamera();  // the player sees its character caught
     AlarmOn = false;
     SingleStageController* stage = Stage();
     isLevelCompleted = stage && numKills == stage->TotalGoalsCount();

@@ -140,6 +140,8 @@ private:
     // items already unlocked.
     const ShopItemData* NextUnlockItem();
     void StopAlarmSound();
+    // The view goes back to the player's character once an alarm is over.
+    void ReturnCamera();
     bool IsCollected(const platform::GameObject* loot) const;
 
     static inline platform::Ref<StageController3D> instance;
