@@ -166,7 +166,8 @@ void Imposter::Update() {
 }
 
 void Imposter::Tap(Vector2 screenPoint) {
-    pendingTap = screenPoint;
+    // Hidden in a manhole it has no update to take the tap in, and a later one must not.
+    if (isActiveAndEnabled()) pendingTap = screenPoint;
 }
 
 void Imposter::PlaySteps() {
