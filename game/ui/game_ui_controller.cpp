@@ -91,8 +91,7 @@ void GameUIController::ShowInGameUI(int) {
         GameUIController* ui = self.get();
         if (!ui) return;
         SetBlocksInput(ui->homeUI.get(), false);
-        // In both modes: a press on it dismisses the tutorial, and in tap mode the imposter
-        // reads the pointer itself, so the pad's touches take nothing from it.
+        // In both modes: its presses dismiss the tutorial and are the imposter's taps.
         SetReceivesTouches(ui->touchPad.get(), true);
         SetBlocksInput(ui->ingameUI.get(), true);
         if (ui->Canvas) ui->Canvas->gameObject()->SetActive(true);
