@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "game/flow/stage_controller_3d.h"
+#include "game/ui/ui_button.h"
+#include "game/ui/ui_services.h"
 #include "game/ui/unlock_progress.h"
 #include "game_ui_fixture.h"
+#include "platform/core/time.h"
 
 using namespace platform;
 using game::ComputeUnlockProgress;
@@ -95,6 +99,34 @@ TEST_F(ResultScreenTest, AFailedLevelOffersOnlyReplayAndSkip) {
     EXPECT_TRUE(e["unlock_progress"].is_null());
 }
 
+TEST_F(ResultScreenTest, TheStarsOfTheInGameBarAndAFailuresReasonShowOnTheResult) {
+    auto stars = [&] {
+        int on = 0;
+        for (int i = 1; i <= 3; ++i)
+            on += Shown(result + "ResultStar" + std::to_string(i) + "/Star") ? 1 : 0;
+        return on;
+    };
+    game::GlobalController::StartSceneName = "Splash";  // a stage flow counts the stars
+    platform::Scenes::Active().CreateObject("Flow")->AddComponent<game::StageController3D>();
+    game::GlobalController::StartSceneName = "Game3D";
+    ui->ShowInGameUI(3);
+    ui->UpdateLevelProgress(2, 4);  // half the goals: the bar shows its stars for a half
+    const int barStars = game::UiServices::ProgressStars(0.5f);
+    ASSERT_GT(barStars, 0);
+    ui->SetFailReason("A saw got you");
+    ui->ShowLevelComplete(3, 0, 1, false, nullptr);
+    EXPECT_EQ(stars(), barStars);
+    EXPECT_TRUE(Shown(result + "TxtFailReason"));
+    EXPECT_EQ(ui->txtFailReason->text, "A saw got you");
+
+    ui->ShowInGameUI(4);
+    ui->UpdateLevelProgress(4, 4);
+    ui->SetFailReason("");
+    ui->ShowLevelComplete(4, 0, 1, true, nullptr);
+    EXPECT_EQ(stars(), 3);
+    EXPECT_FALSE(Shown(result + "TxtFailReason")) << "a won level gives no reason";
+}
+
 TEST_F(ResultScreenTest, ALevelWithoutCoinsOrItemStillLeadsOn) {
     ui->ShowLevelComplete(30, 0, 2, true, nullptr);
     EXPECT_FALSE(Shown(result + "LootField"));
@@ -114,4 +146,41 @@ TEST_F(ResultScreenTest, TheTimesFourCountEndsOnTheStoredBalanceThenMovesOn) {
     Seconds(0.6f);
     EXPECT_EQ(movedOn, 1);
     EXPECT_EQ(ui->txtCoin->text, "200");
+}
+
+// A thumb still on the stage as the result screen comes up, or one that lands within 0.3 s of
+// it, presses nothing; a press after that does.
+class ResultButtonsTest : public ResultScreenTest {
+protected:
+    void SetUp() override {
+        ResultScreenTest::SetUp();
+        ui->cover->gameObject()->SetActive(false);  // as the home screen leaves it
+        for (const char* path : {"BtnEndGameReplay", "BtnSkip", "BtnCoinLoseIt"})
+            Get<game::UIButton>(result + path)->onPress.AddListener([this] { ++presses; });
+    }
+    int presses = 0;
+};
+
+TEST_F(ResultButtonsTest, APressThatBeganBeforeTheScreenPressesNothing) {
+    const Vector2 replay{360, 360};  // the buttons' middles on the 720 × 1280 screen
+    Press(replay);                   // the thumb is down before the failed level's screen appears
+    ui->ShowLevelComplete(3, 10, 1, false, nullptr);
+    Seconds(0.5f);
+    Release(replay);
+    EXPECT_EQ(presses, 0);
+    Tap(replay);
+    EXPECT_EQ(presses, 1) << "a fresh press once the buttons have been up 0.3 s";
+}
+
+TEST_F(ResultButtonsTest, APressWithinTheFirstPointThreeSecondsPressesNothing) {
+    const Vector2 next{360, 210};
+    Time::set_timeScale(0);  // unscaled time counts, as under a pause
+    ui->ShowLevelComplete(4, 0, 1, true, nullptr);
+    Seconds(0.1f);
+    Tap(next);
+    EXPECT_EQ(presses, 0) << "a press 0.1 s after NEXT LEVEL appeared";
+    Seconds(0.25f);
+    Tap(next);
+    EXPECT_EQ(presses, 1);
+    Time::set_timeScale(1);
 }
