@@ -111,6 +111,7 @@ platform::ServiceSettings ServiceSettingsOf(const Options& o) {
     auto full = [](const std::string& file) { return std::filesystem::absolute(file).string(); };
     if (!o.adsFile.empty()) settings.adsFile = full(o.adsFile);
     if (!o.remoteConfigFile.empty()) settings.remoteConfigFile = full(o.remoteConfigFile);
+    if (!o.billingFile.empty()) settings.billingFile = full(o.billingFile);
     return settings;
 }
 
@@ -167,8 +168,9 @@ int RunGame(const Options& options, const std::function<void()>& afterFrame) {
     if (!PrepareDataFolder(folder)) return 2;
     platform::Application::isHeadless = options.headless;
     if (platform::Application::assetPath.empty()) platform::Application::assetPath = SS_ASSET_DIR;
-    platform::Random::InitState(options.seed.value_or(
-        static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count())));
+    const unsigned seed = options.seed.value_or(
+        static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    platform::Random::InitState(seed);
     RegisterAllTypes();
     platform::Physics::EnsureSettingsLoaded();  // layer names, before any file names a layer
 
@@ -207,7 +209,7 @@ int RunGame(const Options& options, const std::function<void()>& afterFrame) {
     }
     StartupTimings timings(options.timings);
     std::optional<game::AutoPlayer> bot;
-    if (options.bot) bot.emplace();
+    if (options.bot) bot.emplace(options.botSkill, seed);
     long frames = 0;
     float dt = 0;
     while (!Done(options, frames) && !display.finished()) {

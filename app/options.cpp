@@ -60,10 +60,14 @@ std::string Usage() {
            "  --level N           start at level N (the saved level becomes N)\n"
            "  --script FILE       timed taps, drags and keys, one JSON object per line\n"
            "  --bot               the autoplay player plays level after level\n"
+           "  --bot-skill S       the autoplay player at skill S, 0 (a beginner) to 1 (its\n"
+           "                      best, as --bot), or idle: it taps Play and waits\n"
            "  --ads FILE          house ad settings (fill, delays, failures) instead of\n"
            "                      assets/settings/ads.json\n"
            "  --remote-config FILE  remote configuration settings instead of\n"
            "                      assets/settings/remote_config.json\n"
+           "  --billing FILE      local store settings (prices, delay, failures) instead of\n"
+           "                      assets/settings/billing.json\n"
            "  --window WxH        drawing size in pixels (default 720x1280), scaled to fit\n"
            "  --safe-area L,T,R,B pixels a phone's notch and bars cover at each edge\n"
            "  --screenshot FILE   write the frame at --at SECONDS of game time as a PNG, then\n"
@@ -92,8 +96,15 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
         {"--ads", [&](const std::string& v) { return !(o.adsFile = v).empty(); }},
         {"--remote-config",
          [&](const std::string& v) { return !(o.remoteConfigFile = v).empty(); }},
+        {"--billing", [&](const std::string& v) { return !(o.billingFile = v).empty(); }},
         {"--level",
          [&](const std::string& v) { return ParseNumber(v, o.level.emplace()) && *o.level >= 1; }},
+        {"--bot-skill",
+         [&](const std::string& v) {
+             const std::optional<game::BotSkill> skill = game::BotSkill::Parse(v);
+             if (skill) o.botSkill = *skill;
+             return o.bot = skill.has_value();
+         }},
         {"--seed", [&](const std::string& v) { return ParseNumber(v, o.seed.emplace()); }},
         {"--safe-area", [&](const std::string& v) { return ParseInsets(v, o.safeInsets); }},
         {"--window",

@@ -37,6 +37,11 @@ TEST(OptionsTest, UnderstoodAndRefusedLines) {
         {{"--safe-area", "0,-1,0,0"}, "bad value for --safe-area: '0,-1,0,0'"},
         {{"--safe-area", "0,1,2,3,4"}, "bad value for --safe-area: '0,1,2,3,4'"},
         {{"--bot", "--script", "t.jsonl"}, "--bot and --script both want the finger"},
+        {{"--bot-skill", "0.35"}, ""},
+        {{"--bot-skill", "idle"}, ""},
+        {{"--bot-skill", "1.5"}, "bad value for --bot-skill: '1.5'"},
+        {{"--bot-skill", "half"}, "bad value for --bot-skill: 'half'"},
+        {{"--bot-skill", "0.5", "--script", "t.jsonl"}, "--bot and --script both want the finger"},
         {{"--uncapped", "--fps-report", "frames.txt"}, ""},
         {{"--fps-report"}, "--fps-report needs a value"},
     };
@@ -45,6 +50,10 @@ TEST(OptionsTest, UnderstoodAndRefusedLines) {
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.seed, 7u);
     EXPECT_DOUBLE_EQ(*o.seconds, 2.5);
+    EXPECT_TRUE(Parse({"--bot-skill", "idle"}).options.botSkill.idle);
+    const app::Options skilled = Parse({"--bot-skill", "0.35"}).options;
+    EXPECT_TRUE(skilled.bot);
+    EXPECT_FLOAT_EQ(skilled.botSkill.level, 0.35f);
     EXPECT_EQ(Parse({"--safe-area", "1,2,3,4"}).options.safeInsets,
               (std::array<int, 4>{1, 2, 3, 4}));
 }
