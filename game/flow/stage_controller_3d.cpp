@@ -396,14 +396,21 @@ void StageController3D::AskForReward(const char* kind, void (StageController3D::
     paid.AddListener([self, kind, reward] {
         StageController3D* stage = self.get();
         // One reward per result screen, and none once the level is moving on.
-        bool pays = stage && !stage->rewardPaid && !stage->movingOn;
-        Emit("reward", {{"kind", kind}, {"paid", pays}});
-        if (!pays) return;
+        if (!stage || stage->rewardPaid || stage->movingOn) {
+            Emit("reward", {{"kind", kind}, {"paid", false}});
+            return;
+        }
         stage->rewardPaid = true;
         (stage->*reward)();
         Vibrate(Vibration::Reward);
     });
     global->ShowRewardedVideo(paid);
+}
+
+// Told once the record holding the reward is saved, before anything shows it: a game ended
+// right after the event keeps the reward.
+void StageController3D::RewardPaid(const char* kind) {
+    Emit("reward", {{"kind", kind}, {"paid", true}});
 }
 
 void StageController3D::OnWatchVideoRewardX4() {
@@ -415,6 +422,7 @@ void StageController3D::OnRewardX4Success() {
         data->Data.Coin = SaturatingAdd(data->Data.Coin, SaturatingMul(3, numCoin));
         data->SaveData();
     }
+    RewardPaid("x4");
     AfterTheAd(&StageController3D::CountUpX4ThenMoveOn);
 }
 
@@ -443,16 +451,18 @@ void StageController3D::OnWatchVideoClaimItem() {
 void StageController3D::OnRewardClaimSuccess() {
     DataController* data = DataController::Instance();
     AssetController* assets = AssetController::Instance();
+    const ShopItemData* claimed = nullptr;
     if (data && assets) {
         int index = data->Data.LastUnlockItemByLevel;
         const auto& track = assets->ListItemsToUnlock;
         if (index >= 0 && index < static_cast<int>(track.size())) {
-            const ShopItemData& item = *track[static_cast<size_t>(index)];
-            assets->UnlockItem(item);
-            SetCharacterSkinOrWeapon(item);
-            data->SaveData();
+            claimed = track[static_cast<size_t>(index)];
+            assets->UnlockItem(*claimed);
+            data->SaveData();  // worn, too
         }
     }
+    RewardPaid("claim");
+    if (claimed) SetCharacterSkinOrWeapon(*claimed);
     AfterTheAd(&StageController3D::NextLevel);
 }
 
@@ -461,12 +471,13 @@ void StageController3D::OnLevelSkip() {
 }
 
 void StageController3D::SkipLevel() {
-    analytics::LogLevelSkip(mapIndex);
     // Saved at once, as every reward is: the player paid for the skip with an ad.
     if (DataController* data = DataController::Instance()) {
         data->Data.Level = SaturatingAdd(data->Data.Level, 1);
         data->SaveData();
     }
+    RewardPaid("skip");
+    analytics::LogLevelSkip(mapIndex);
     if (GlobalController::LossTimes > 0) {
         analytics::LogLevelFail(mapIndex, GlobalController::LossTimes);
         GlobalController::LossTimes = 0;

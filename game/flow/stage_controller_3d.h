@@ -132,6 +132,7 @@ private:
     void MoveOn();
     // Asks for a rewarded video whose reward is this operation; `kind` names it in events.
     void AskForReward(const char* kind, void (StageController3D::*reward)());
+    void RewardPaid(const char* kind);
     // A reward is paid (and saved) as soon as it is earned; what the player sees of it, and the
     // move to the next level, wait until the advertisement has been closed.
     void AfterTheAd(void (StageController3D::*step)());
