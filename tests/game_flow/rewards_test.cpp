@@ -455,3 +455,44 @@ TEST_F(RewardsTest, TheResultScreensButtonsReachTheStageFlow) {
         EXPECT_EQ(Events("level_loaded").size(), 2u) << c.button << " moves the level on";
     }
 }
+
+// The first item of the track is due at level 2. Failing level 2 and skipping it takes the
+// level counter past the item without a result screen; winning level 3 then reaches it.
+TEST_F(RewardsTest, AnItemSteppedPastByASkipIsReachedAtTheNextWin) {
+    options.seconds = 16;
+    options.level = 2;
+    options.scriptFile.clear();
+    platform::Ref<StageController3D> current;
+    float loadedAt = 0, nextKill = 0;
+    bool skipped = false;
+    auto closeAd = CloseAdAfter(1.2f);
+    auto player = [&] {
+        closeAd();
+        StageController3D* stage = StageController3D::Instance();
+        if (!stage) return;
+        float now = platform::Time::time();
+        if (current.get() != stage) {
+            current = stage;
+            loadedAt = now;
+        }
+        if (stage->CurrentStage == StageScreen::Home && now - loadedAt > 1.5f) stage->StartLevel();
+        if (stage->CurrentStage == StageScreen::InGame && !stage->IsOver) {
+            if (!skipped)
+                stage->End();  // level 2 fails
+            else if (now >= nextKill) {
+                stage->UpdateKills();
+                nextKill = now + 0.3f;
+            }
+        }
+        if (stage->CurrentStage == StageScreen::Complete && !skipped) {
+            skipped = true;
+            stage->OnLevelSkip();
+        }
+    };
+    ASSERT_EQ(app::RunGame(options, player), 0);
+    std::vector<nlohmann::json> result = Events("result");
+    ASSERT_EQ(result.size(), 2u);
+    EXPECT_EQ(result[1]["completed"], true);
+    EXPECT_EQ(result[1]["unlock_progress"], 100);
+    EXPECT_EQ(SavedData()["LastUnlockItemByLevel"], 0) << "the track moved on to the item";
+}
