@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "app/display_loop.h"
+#include "app/frame_report.h"
 #include "app/script.h"
 #include "app/startup_timings.h"
 #include "app/type_setup.h"
@@ -25,6 +26,7 @@
 #include "platform/nav/nav_mesh_surface.h"
 #include "platform/physics/physics.h"
 #include "platform/prefs/prefs.h"
+#include "platform/render/graphics.h"
 #include "platform/render/screen.h"
 #include "platform/scene/resources.h"
 #include "platform/scene/scene_loader.h"
@@ -109,6 +111,7 @@ platform::ServiceSettings ServiceSettingsOf(const Options& o) {
     auto full = [](const std::string& file) { return std::filesystem::absolute(file).string(); };
     if (!o.adsFile.empty()) settings.adsFile = full(o.adsFile);
     if (!o.remoteConfigFile.empty()) settings.remoteConfigFile = full(o.remoteConfigFile);
+    if (!o.billingFile.empty()) settings.billingFile = full(o.billingFile);
     return settings;
 }
 
@@ -165,8 +168,9 @@ int RunGame(const Options& options, const std::function<void()>& afterFrame) {
     if (!PrepareDataFolder(folder)) return 2;
     platform::Application::isHeadless = options.headless;
     if (platform::Application::assetPath.empty()) platform::Application::assetPath = SS_ASSET_DIR;
-    platform::Random::InitState(options.seed.value_or(
-        static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count())));
+    const unsigned seed = options.seed.value_or(
+        static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    platform::Random::InitState(seed);
     RegisterAllTypes();
     platform::Physics::EnsureSettingsLoaded();  // layer names, before any file names a layer
 
@@ -197,17 +201,25 @@ int RunGame(const Options& options, const std::function<void()>& afterFrame) {
     scope.watcher = WatchScenes(options.level);
     platform::SceneManager::LoadScene("Splash");
 
+    FrameReport report;
+    if (!options.fpsReportFile.empty() && !report.Open(options.fpsReportFile)) {
+        std::cerr << "silent-station: cannot write the frame report " << options.fpsReportFile
+                  << "\n";
+        return 2;
+    }
     StartupTimings timings(options.timings);
     std::optional<game::AutoPlayer> bot;
-    if (options.bot) bot.emplace();
+    if (options.bot) bot.emplace(options.botSkill, seed);
     long frames = 0;
     float dt = 0;
     while (!Done(options, frames) && !display.finished()) {
+        report.BeginFrame();
         if (!display.BeginFrame(dt)) continue;  // paused
         if (script) script->InjectDue(platform::Time::timeAsDouble() + dt);
         if (bot) bot->BeforeFrame(platform::Time::timeAsDouble() + dt);
         platform::Engine::Frame(dt);
         ++frames;
+        report.EndFrame(display.heldSeconds(), platform::Graphics::lastRenderSeconds());
         timings.AfterFrame();
         if (afterFrame) afterFrame();
     }

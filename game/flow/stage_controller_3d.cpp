@@ -8,6 +8,8 @@
 #include "game/flow/flow_services.h"
 #include "game/flow/global_controller.h"
 #include "game/flow/stage_parts.h"
+#include "game/flow/vibration.h"
+#include "game/scenery/camera_controller.h"
 #include "game/ui/game_ui_controller.h"
 #include "game/ui/shop_item.h"
 #include "game/util/utility.h"
@@ -225,7 +227,13 @@ void StageController3D::MuteAlarm() {
     AlarmOn = false;
     if (gameUI) gameUI->HideAlarm();
     StopAlarmSound();
-    if (wasOn) Emit("alarm_cancelled");
+    if (!wasOn) return;
+    ReturnCamera();
+    Emit("alarm_cancelled");
+}
+
+void StageController3D::ReturnCamera() {
+    if (CameraController* camera = CameraController::Instance()) camera->ReturnToPlayer();
 }
 
 void StageController3D::StopAlarmSound() {
@@ -235,6 +243,7 @@ void StageController3D::StopAlarmSound() {
 void StageController3D::End() {
     if (IsOver) return;
     IsOver = true;
+    if (AlarmOn) ReturnCamera();  // the player sees its character caught
     AlarmOn = false;
     SingleStageController* stage = Stage();
     isLevelCompleted = stage && numKills == stage->TotalGoalsCount();
@@ -392,6 +401,7 @@ void StageController3D::AskForReward(const char* kind, void (StageController3D::
         if (!pays) return;
         stage->rewardPaid = true;
         (stage->*reward)();
+        Vibrate(Vibration::Reward);
     });
     global->ShowRewardedVideo(paid);
 }
@@ -401,6 +411,14 @@ void StageController3D::OnWatchVideoRewardX4() {
 }
 
 void StageController3D::OnRewardX4Success() {
+    if (DataController* data = DataController::Instance()) {
+        data->Data.Coin = SaturatingAdd(data->Data.Coin, SaturatingMul(3, numCoin));
+        data->SaveData();
+    }
+    AfterTheAd(&StageController3D::CountUpX4ThenMoveOn);
+}
+
+void StageController3D::CountUpX4ThenMoveOn() {
     platform::Ref<StageController3D> self = this;
     auto moveOn = [self] {
         if (self) self->NextLevel();
@@ -409,10 +427,13 @@ void StageController3D::OnRewardX4Success() {
         gameUI->ShowClaimX4Coin(numCoin, moveOn);
     else
         moveOn();
-    if (DataController* data = DataController::Instance()) {
-        data->Data.Coin = SaturatingAdd(data->Data.Coin, SaturatingMul(3, numCoin));
-        data->SaveData();
-    }
+}
+
+void StageController3D::AfterTheAd(void (StageController3D::*step)()) {
+    platform::Ref<StageController3D> self = this;
+    GlobalController::WhenNoAdIsOpen([self, step] {
+        if (StageController3D* stage = self.get()) (stage->*step)();
+    });
 }
 
 void StageController3D::OnWatchVideoClaimItem() {
@@ -432,7 +453,7 @@ void StageController3D::OnRewardClaimSuccess() {
             data->SaveData();
         }
     }
-    NextLevel();
+    AfterTheAd(&StageController3D::NextLevel);
 }
 
 void StageController3D::OnLevelSkip() {
@@ -450,7 +471,7 @@ void StageController3D::SkipLevel() {
         analytics::LogLevelFail(mapIndex, GlobalController::LossTimes);
         GlobalController::LossTimes = 0;
     }
-    NextLevel();
+    AfterTheAd(&StageController3D::NextLevel);
 }
 
 int StageController3D::SetLevelUpDown(int valueChange) {

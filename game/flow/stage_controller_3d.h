@@ -132,10 +132,16 @@ private:
     void MoveOn();
     // Asks for a rewarded video whose reward is this operation; `kind` names it in events.
     void AskForReward(const char* kind, void (StageController3D::*reward)());
+    // A reward is paid (and saved) as soon as it is earned; what the player sees of it, and the
+    // move to the next level, wait until the advertisement has been closed.
+    void AfterTheAd(void (StageController3D::*step)());
+    void CountUpX4ThenMoveOn();
     // The level-unlock track's next item to offer, if any; moves the track's pointer past
     // items already unlocked.
     const ShopItemData* NextUnlockItem();
     void StopAlarmSound();
+    // The view goes back to the player's character once an alarm is over.
+    void ReturnCamera();
     bool IsCollected(const platform::GameObject* loot) const;
 
     static inline platform::Ref<StageController3D> instance;

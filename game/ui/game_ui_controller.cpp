@@ -90,8 +90,7 @@ void GameUIController::ShowInGameUI(int) {
         GameUIController* ui = self.get();
         if (!ui) return;
         SetBlocksInput(ui->homeUI.get(), false);
-        // In both modes: a press on it dismisses the tutorial, and in tap mode the imposter
-        // reads the pointer itself, so the pad's touches take nothing from it.
+        // In both modes: its presses dismiss the tutorial and are the imposter's taps.
         SetReceivesTouches(ui->touchPad.get(), true);
         SetBlocksInput(ui->ingameUI.get(), true);
         if (ui->Canvas) ui->Canvas->gameObject()->SetActive(true);
@@ -212,9 +211,19 @@ void GameUIController::OnButtonHaptic(bool) {
 
 void GameUIController::OnButtonNoAds() {
     Ref<GameUIController> self = this;
-    UiServices::PurchaseNoAds([self] {
-        if (GameUIController* ui = self.get()) ui->OnNoAdsPurchaseSuccess();
-    });
+    // What was bought is kept even when the store answers after this screen has gone.
+    UiServices::PurchaseNoAds([] { UiServices::SetNoAdsBought(); },
+                              [self](const std::string& reason) {
+                                  if (GameUIController* ui = self.get())
+                                      ui->ShowPurchaseFailed(reason);
+                              });
+}
+
+void GameUIController::ShowPurchaseFailed(const std::string& reason) {
+    PopUp* popUp = purchaseFailed.get();
+    if (!popUp) return;
+    popUp->SetContent(reason);
+    popUp->Show();
 }
 
 void GameUIController::OnNoAdsPurchaseSuccess() {
@@ -239,6 +248,9 @@ void GameUIController::ShowShop() {
     if (Shop* screen = shop.get()) {
         screen->SetUp();
         screen->Show();
+        // The new items are in front of the player now: the badge waits for the next unlock.
+        UiServices::NoteUnlockedItemsSeen();
+        UpdateShopNoti();
     }
     if (content) {
         content->alpha = 0;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "game/economy/shop_item_data.h"
+#include "game/ui/pop_up.h"
 #include "game/ui/ui_level_progress.h"
 #include "game/ui/ui_toggle_sprite_swap.h"
 #include "game/ui/unlock_progress.h"
@@ -50,6 +51,8 @@ public:
     platform::Ref<platform::Image> alarmFill;
     float touchPadAlpha = 0;
     platform::Ref<Shop> shop;
+    // Says why a purchase did not go through.
+    platform::Ref<PopUp> purchaseFailed;
     // The result screen.
     platform::Ref<platform::Text> txtLevelComplete;
     platform::Ref<platform::Text> txtCoinCollected;
@@ -101,6 +104,7 @@ public:
         v("alarmFill", alarmFill);
         v("touchPadAlpha", touchPadAlpha);
         v("shop", shop);
+        v("purchaseFailed", purchaseFailed);
         v("txtLevelComplete", txtLevelComplete);
         v("txtCoinCollected", txtCoinCollected);
         v("txtCoinCollectedX4", txtCoinCollectedX4);
@@ -153,7 +157,8 @@ public:
     // offered item moves the track's pointer onto it (in memory; the caller saves).
     void ShowLevelComplete(int level, int coinCollected, int rating, bool isCompleted,
                            const ShopItemData* nextUnlockItem);
-    // Counts the balance up by three times `collectedAmount` over 1 s, then calls back.
+    // Counts the balance up to the stored one from three times `collectedAmount` below it (the
+    // reward is already credited) over 1 s, then calls back.
     void ShowClaimX4Coin(int collectedAmount, std::function<void()> callback);
     void ShowShop();
     // The main content again, after the shop.
@@ -164,6 +169,8 @@ public:
     void OnButtonHaptic(bool isOn);
     void OnButtonNoAds();
     void OnNoAdsPurchaseSuccess();
+    // The store's reason, in the purchase-failed pop-up.
+    void ShowPurchaseFailed(const std::string& reason);
     void OnButtonRateUs();
     void OnButtonFacebook();
     void OnButtonRestorePurchase();

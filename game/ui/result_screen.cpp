@@ -151,9 +151,12 @@ void GameUIController::ShowClaimX4Coin(int collectedAmount, std::function<void()
     SetActive(btnClaimX4.get(), false);
     SetObjectActive(btnCoinLoseIt.get(), false);
     UiServices::PlaySound(sfxReward.get());
+    // The reward was credited and saved when it was earned, behind its ad: the count runs up
+    // to the stored balance from where it stood before.
     int balance = UiServices::SavedCoins().value_or(0);
-    UpdateCoin(balance, SaturatingAdd(balance, SaturatingMul(3, collectedAmount)), 1,
-               std::move(callback));
+    int before =
+        std::max(0, SaturatingAdd(balance, -SaturatingMul(3, std::max(collectedAmount, 0))));
+    UpdateCoin(before, balance, 1, std::move(callback));
 }
 
 }  // namespace game

@@ -118,24 +118,36 @@ TEST_F(RewardsTest, TheEndSequenceSweepsTheFloorCreditsAndThenShowsTheResult) {
 }
 
 TEST_F(RewardsTest, CoinsTimesFourPayThreeTimesMoreOnlyForAWatchedAd) {
-    const AdSettings cases[] = {{"watched", false, 0}, {"fails", true, 0}, {"closed", false, 0.5f}};
+    // Watched: the ad is closed 0.5 s after its 1 s countdown ran out.
+    const AdSettings cases[] = {
+        {"watched", false, 1.5f}, {"fails", true, 0}, {"closed", false, 0.5f}};
     for (const AdSettings& ad : cases) {
         options.seconds = 10;
         std::filesystem::remove_all(options.dataDir);
         UseAds(ad.failToShow);
         auto x4 = [](StageController3D& stage) { stage.OnWatchVideoRewardX4(); };
-        ASSERT_EQ(
-            app::RunGame(options,
-                         Player(25, x4, ad.closeAfter > 0 ? CloseAdAfter(ad.closeAfter) : nullptr)),
-            0);
-        bool pays = !ad.failToShow && ad.closeAfter == 0;
+        ASSERT_EQ(app::RunGame(options, Player(25, x4, CloseAdAfter(ad.closeAfter))), 0);
+        bool pays = !ad.failToShow && ad.closeAfter > 1;
         EXPECT_EQ(SavedData()["Coin"], pays ? 100 : 25) << ad.name;
         std::vector<nlohmann::json> rewards = Events("reward");
         ASSERT_EQ(rewards.size(), pays ? 1u : 0u) << ad.name;
         if (pays) {
             EXPECT_EQ(rewards[0]["kind"], "x4");
             EXPECT_EQ(rewards[0]["paid"], true);
-            EXPECT_EQ(Events("level_loaded").size(), 2u) << "the level moves on";
+            std::vector<nlohmann::json> haptics = Events("haptic");
+            ASSERT_EQ(haptics.size(), 1u);
+            EXPECT_EQ(haptics[0]["kind"], "reward");
+            std::vector<nlohmann::json> loaded = Events("level_loaded");
+            ASSERT_EQ(loaded.size(), 2u) << "the level moves on";
+            // The count-up and the next level wait for the player to close the ad; the reload's
+            // interstitial is not laid over it.
+            float closed = -1;
+            for (const nlohmann::json& e : Events("ad"))
+                if (e["kind"] == "rewarded" && e["outcome"] == "closed") closed = e["time"];
+            EXPECT_NEAR(closed - float(rewards[0]["time"]), 0.5f, 0.05f);
+            EXPECT_GT(float(loaded[1]["time"]), closed + 1) << "after the 1 s count-up";
+            for (const nlohmann::json& e : Events("ad"))
+                EXPECT_FALSE(e["kind"] == "interstitial" && e["outcome"] == "shown");
         }
     }
 }
@@ -289,7 +301,8 @@ TEST_F(RewardsTest, TheUnlockTrackBringsSomethingNewEveryFewLevels) {
 TEST_F(RewardsTest, SkippingAFailedLevelStepsTheLevelOnAWatchedAd) {
     options.seconds = 10;
     // The alarm's end finds the level unfinished.
-    auto failThenSkip = [started = false, skipped = false]() mutable {
+    auto failThenSkip = [started = false, skipped = false, closeAd = CloseAdAfter(1.2f)]() mutable {
+        closeAd();
         StageController3D* stage = StageController3D::Instance();
         if (!stage || skipped) return;
         if (stage->CurrentStage == StageScreen::InGame && !started) {
@@ -324,9 +337,11 @@ TEST_F(RewardsTest, TheResultScreensButtonsReachTheStageFlow) {
     for (const Case& c : cases) {
         options.seconds = 9;
         std::filesystem::remove_all(options.dataDir);
-        std::ofstream(options.scriptFile)
-            << "{\"at\": 2, \"tap\": [360, 300]}\n"
-            << "{\"at\": 4.5, \"tap\": [" << c.x << ", " << c.y << "]}\n";
+        std::ofstream script(options.scriptFile);
+        script << "{\"at\": 2, \"tap\": [360, 300]}\n"
+               << "{\"at\": 4.5, \"tap\": [" << c.x << ", " << c.y << "]}\n";
+        if (c.coins == 100) script << "{\"at\": 6, \"tap\": [635, 1195]}\n";  // the ad's close
+        script.close();
         ASSERT_EQ(app::RunGame(options, Player(25, [](StageController3D&) {})), 0);
         EXPECT_EQ(SavedData()["Coin"], c.coins) << c.button;
         EXPECT_EQ(Events("level_loaded").size(), 2u) << c.button << " moves the level on";

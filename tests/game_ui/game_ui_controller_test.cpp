@@ -191,7 +191,7 @@ TEST(GameUiScaling, NarrowScreensMatchWidthAndWideOnesHeight) {
     GlobalController::ScreenRatio = 0;
 }
 
-TEST_F(GameUiTest, HomeShowsTheSavedBalanceAndTheBadgeForAnUnlockedItemNotYetKnown) {
+TEST_F(GameUiTest, HomeShowsTheSavedBalanceAndTheBadgeUntilTheShopShowsTheNewItems) {
     GameObject* persistent = Scenes::Active().CreateObject("DontDestroy");
     persistent->SetActive(false);
     auto* assets = persistent->AddComponent<game::AssetController>();
@@ -202,19 +202,21 @@ TEST_F(GameUiTest, HomeShowsTheSavedBalanceAndTheBadgeForAnUnlockedItemNotYetKno
     ui->ShowHomeUI(1, nullptr);
     Seconds(1.1f);
     EXPECT_EQ(ui->txtCoin->text, "345");
-    // The free starting weapon is unlocked and no weapon is ever recorded as known.
+    // The free starting weapon is unlocked and the player has not opened the shop yet.
     EXPECT_TRUE(ui->shopNoti->activeSelf());
-    data->Data.WeaponIDs.push_back(0);
-    ui->UpdateShopNoti();
+    ui->ShowShop();
+    EXPECT_FALSE(ui->shopNoti->activeSelf());
+    EXPECT_EQ(data->Data.WeaponIDs, std::vector<int>{0}) << "seen, and saved";
+    ui->UpdateShopNoti();  // as the home screen and coin grants ask again
     EXPECT_FALSE(ui->shopNoti->activeSelf());
 
     game::ShopItemData& skin = *assets->SkinItems.at(1);  // bought with coins
     skin.set_UCCurrent(skin.UCTotal);
     ui->UpdateShopNoti();
-    EXPECT_TRUE(ui->shopNoti->activeSelf());
-    data->Data.SkinIDs.push_back(skin.ID);
-    ui->UpdateShopNoti();
+    EXPECT_TRUE(ui->shopNoti->activeSelf()) << "something new unlocked";
+    ui->ShowShop();
     EXPECT_FALSE(ui->shopNoti->activeSelf());
+    EXPECT_EQ(data->Data.SkinIDs, (std::vector<int>{0, skin.ID}));
 }
 
 TEST_F(GameUiTest, InJoystickModeTheMoveHintShowsWhateverTheTutorialSaysAndThePadTakesTouches) {
