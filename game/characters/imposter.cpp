@@ -575,11 +575,15 @@ void Imposter::OnTriggerEnter(platform::Collider& other) {
         Trap* trap = TrapIn(other);
         if (trap && trap->Type == TrapType::Saw) {
             trap->PlayHitSound();
+            if (StageController3D* stage = StageController3D::Instance())
+                stage->NoteFailReason(FailReason::Saw);
             Die();
             return;
         }
         LevelController* level = LevelController::Instance();
         if (trap && trap->Type == TrapType::Camera) trap->PlayHitSound();
+        if (trap && trap->Type == TrapType::Camera)
+            if (StageController3D* stage = StageController3D::Instance()) stage->NoteImposterSeen();
         if (trap && trap->Type == TrapType::Camera && level && level->Level) {
             const std::vector<platform::Ref<platform::GameObject>> crew = level->Level->CrewMates;
             for (const auto& member : crew)

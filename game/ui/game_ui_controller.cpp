@@ -82,6 +82,7 @@ void GameUIController::ShowHomeUI(int level, std::function<void()> callback) {
 void GameUIController::ShowInGameUI(int) {
     SetActive(lowCover.get(), false);
     SetBlocksInput(resultCanvas.get(), false);
+    starsEarned = 0;
     if (levelFillProgress) levelFillProgress->SetProgress(0, 0, 0);
     FadeImage(touchPad.get(), 0, 0.2f);
     FadeGroup(homeUI.get(), 0, 0.2f);
@@ -134,25 +135,8 @@ void GameUIController::HideTut() {
 void GameUIController::UpdateLevelProgress(int current, int total) {
     // A stage without goals shows an empty bar rather than a division by zero.
     float ratio = total > 0 ? static_cast<float>(current) / static_cast<float>(total) : 0.0f;
-    if (levelFillProgress)
-        levelFillProgress->SetProgress(ratio, UiServices::ProgressStars(ratio), 0.2f);
-}
-
-void GameUIController::ShowAlarm(float duration, std::function<void()> callback) {
-    SetActive(alarm.get(), true);
-    Ref<Image> fill = alarmFill;
-    alarmTweenID = Tween::Value<float>(gameObject(), 0.0f, 1.0f, duration,
-                                       [fill](float v) {
-                                           if (Image* f = fill.get()) f->set_fillAmount(v);
-                                       })
-                       .SetEase(Ease::Linear)
-                       .SetOnComplete(std::move(callback))
-                       .id();
-}
-
-void GameUIController::HideAlarm() {
-    Tweens::Cancel(alarmTweenID);
-    SetActive(alarm.get(), false);
+    starsEarned = UiServices::ProgressStars(ratio);
+    if (levelFillProgress) levelFillProgress->SetProgress(ratio, starsEarned, 0.2f);
 }
 
 void GameUIController::UpdateCoin(int previousValue, int value, float duration,

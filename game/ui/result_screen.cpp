@@ -57,6 +57,10 @@ void GameUIController::ShowLevelComplete(int level, int coinCollected, int, bool
     if (txtLevelComplete)
         txtLevelComplete->text = "LEVEL " + std::to_string(level) + "\n<size=80>" +
                                  (isCompleted ? "COMPLETED" : "FAILED") + "</size>";
+    for (size_t i = 0; i < resultStars.size(); ++i)
+        SetActive(resultStars[i].get(), static_cast<int>(i) < starsEarned);
+    if (txtFailReason) txtFailReason->text = failReason;
+    SetObjectActive(txtFailReason.get(), !isCompleted && !failReason.empty());
     if (txtCoinCollected) txtCoinCollected->text = std::to_string(coinCollected);
     if (txtCoinCollectedX4)
         txtCoinCollectedX4->text = std::to_string(SaturatingMul(4, coinCollected));
@@ -114,6 +118,10 @@ void GameUIController::ShowLevelComplete(int level, int coinCollected, int, bool
     // that earned no coins can be left too.
     SetObjectActive(btnCoinLoseIt.get(), !itemReached);
     EmitResult(true, coinCollected, progress ? &*progress : nullptr);
+}
+
+void GameUIController::SetFailReason(const std::string& reason) {
+    failReason = reason;
 }
 
 void GameUIController::PlayUnlockProgress(const UnlockProgress& progress) {

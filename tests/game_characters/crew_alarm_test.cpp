@@ -102,6 +102,7 @@ TEST_F(CrewAlarmTest, AnAlarmNobodySilencesFailsTheLevel) {
     auto ended = Events("level_ended");
     ASSERT_EQ(ended.size(), 1u);
     EXPECT_NE(ended[0].find(R"("completed":false)"), std::string::npos) << ended[0];
+    EXPECT_EQ(stage->GetFailReason(), game::FailReason::TimeUp) << "nobody saw the imposter";
 }
 
 TEST_F(CrewAlarmTest, TheImposterSeenWithoutAnAlarmChangesNothing) {
@@ -123,6 +124,9 @@ TEST_F(CrewAlarmTest, TheImposterSeenWithoutAnAlarmChangesNothing) {
     stage->Alarm();  // now the same sight frightens it
     Seconds(0.3f);
     EXPECT_TRUE(Crew("Watcher")->IsScared());
+    Seconds(3);
+    ASSERT_TRUE(stage->IsOver);
+    EXPECT_EQ(stage->GetFailReason(), game::FailReason::Seen) << "seen while the alarm ran";
 }
 
 TEST_F(CrewAlarmTest, AnEmergencyEndsARouteForGood) {

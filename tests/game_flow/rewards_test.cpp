@@ -1,3 +1,7 @@
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -7,6 +11,7 @@
 #include "game/economy/asset_controller.h"
 #include "game/economy/data_controller.h"
 #include "game/economy/pref_keys.h"
+#include "platform/core/event_log.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/prefs/prefs.h"
@@ -87,7 +92,78 @@ std::function<void()> CloseAdAfter(float seconds) {
     };
 }
 
+// Fails the level as soon as play starts (the alarm's end finds it unfinished), then skips it
+// with a video on the result screen, closed once it has paid.
+std::function<void()> FailThenSkip() {
+    return [started = false, skipped = false, closeAd = CloseAdAfter(1.2f)]() mutable {
+        closeAd();
+        StageController3D* stage = StageController3D::Instance();
+        if (!stage || skipped) return;
+        if (stage->CurrentStage == StageScreen::InGame && !started) {
+            started = true;
+            stage->End();
+        }
+        if (started && stage->CurrentStage == StageScreen::Complete) {
+            skipped = true;
+            stage->OnLevelSkip();
+        }
+    };
+}
+
+// Runs the game in a child process that is killed (no exit, no flush, no destructor) the moment
+// a `reward` event with `paid` true is written.
+void RunKilledWhenARewardIsPaid(const app::Options& options, const std::function<void()>& player) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        platform::EventLog::SetListener([](const nlohmann::ordered_json& line) {
+            if (line.value("event", "") == "reward" && line.value("paid", false)) raise(SIGKILL);
+        });
+        app::RunGame(options, player);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "no reward was paid";
+}
+
 }  // namespace
+
+TEST_F(RewardsTest, ARewardSaidToBePaidIsKeptByAGameKilledRightThen) {
+    struct Case {
+        const char* kind;
+        int level;
+        std::function<void()> player;
+        nlohmann::json saved;  // fields of the saved game
+    };
+    auto x4 = [](StageController3D& stage) { stage.OnWatchVideoRewardX4(); };
+    auto claim = [](StageController3D& stage) { stage.OnWatchVideoClaimItem(); };
+    const Case cases[] = {
+        {"x4", 1, Player(25, x4), {{"Coin", 100}, {"Level", 2}}},
+        // The track starts with a weapon won by videos, due at level 2.
+        {"claim", 2, Player(0, claim), {{"WeaponID", 3}, {"Level", 3}}},
+        {"skip", 1, FailThenSkip(), {{"Level", 2}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        std::filesystem::remove_all(options.dataDir);
+        options.seconds = 10;
+        options.level = c.level;
+        RunKilledWhenARewardIsPaid(options, c.player);
+        std::vector<nlohmann::json> rewards = Events("reward");
+        ASSERT_EQ(rewards.size(), 1u);
+        EXPECT_EQ(rewards[0]["kind"], c.kind);
+        // Once, after a restart too: neither lost nor paid again.
+        for (const char* when : {"after the kill", "after a restart"}) {
+            nlohmann::json data = SavedData();
+            for (const auto& [field, value] : c.saved.items())
+                EXPECT_EQ(data[field], value) << field << " " << when;
+            options.seconds = 3;
+            options.level.reset();
+            ASSERT_EQ(app::RunGame(options, nullptr), 0);
+        }
+    }
+}
 
 TEST_F(RewardsTest, TheEndSequenceSweepsTheFloorCreditsAndThenShowsTheResult) {
     for (int coinsOnFloor : {0, 3}) {
@@ -300,21 +376,7 @@ TEST_F(RewardsTest, TheUnlockTrackBringsSomethingNewEveryFewLevels) {
 
 TEST_F(RewardsTest, SkippingAFailedLevelStepsTheLevelOnAWatchedAd) {
     options.seconds = 10;
-    // The alarm's end finds the level unfinished.
-    auto failThenSkip = [started = false, skipped = false, closeAd = CloseAdAfter(1.2f)]() mutable {
-        closeAd();
-        StageController3D* stage = StageController3D::Instance();
-        if (!stage || skipped) return;
-        if (stage->CurrentStage == StageScreen::InGame && !started) {
-            started = true;
-            stage->End();
-        }
-        if (started && stage->CurrentStage == StageScreen::Complete) {
-            skipped = true;
-            stage->OnLevelSkip();
-        }
-    };
-    ASSERT_EQ(app::RunGame(options, failThenSkip), 0);
+    ASSERT_EQ(app::RunGame(options, FailThenSkip()), 0);
     std::vector<nlohmann::json> result = Events("result");
     ASSERT_EQ(result.size(), 1u);
     EXPECT_EQ(result[0]["completed"], false);

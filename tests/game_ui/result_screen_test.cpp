@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "game/flow/stage_controller_3d.h"
 #include "game/ui/ui_button.h"
+#include "game/ui/ui_services.h"
 #include "game/ui/unlock_progress.h"
 #include "game_ui_fixture.h"
 #include "platform/core/time.h"
@@ -95,6 +97,34 @@ TEST_F(ResultScreenTest, AFailedLevelOffersOnlyReplayAndSkip) {
     nlohmann::json e = LastResult();
     EXPECT_EQ(e["completed"], false);
     EXPECT_TRUE(e["unlock_progress"].is_null());
+}
+
+TEST_F(ResultScreenTest, TheStarsOfTheInGameBarAndAFailuresReasonShowOnTheResult) {
+    auto stars = [&] {
+        int on = 0;
+        for (int i = 1; i <= 3; ++i)
+            on += Shown(result + "ResultStar" + std::to_string(i) + "/Star") ? 1 : 0;
+        return on;
+    };
+    game::GlobalController::StartSceneName = "Splash";  // a stage flow counts the stars
+    platform::Scenes::Active().CreateObject("Flow")->AddComponent<game::StageController3D>();
+    game::GlobalController::StartSceneName = "Game3D";
+    ui->ShowInGameUI(3);
+    ui->UpdateLevelProgress(2, 4);  // half the goals: the bar shows its stars for a half
+    const int barStars = game::UiServices::ProgressStars(0.5f);
+    ASSERT_GT(barStars, 0);
+    ui->SetFailReason("A saw got you");
+    ui->ShowLevelComplete(3, 0, 1, false, nullptr);
+    EXPECT_EQ(stars(), barStars);
+    EXPECT_TRUE(Shown(result + "TxtFailReason"));
+    EXPECT_EQ(ui->txtFailReason->text, "A saw got you");
+
+    ui->ShowInGameUI(4);
+    ui->UpdateLevelProgress(4, 4);
+    ui->SetFailReason("");
+    ui->ShowLevelComplete(4, 0, 1, true, nullptr);
+    EXPECT_EQ(stars(), 3);
+    EXPECT_FALSE(Shown(result + "TxtFailReason")) << "a won level gives no reason";
 }
 
 TEST_F(ResultScreenTest, ALevelWithoutCoinsOrItemStillLeadsOn) {
