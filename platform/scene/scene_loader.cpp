@@ -11,6 +11,7 @@
 #include "platform/core/debug.h"
 #include "platform/core/engine.h"
 #include "platform/core/file_reader.h"
+#include "platform/core/json_depth.h"
 #include "platform/core/layers.h"
 #include "platform/core/scene.h"
 #include "platform/scene/component_registry.h"
@@ -99,6 +100,8 @@ std::unordered_map<std::string, Doc>& Docs() {
 }
 
 Doc Parse(const std::string& text, const std::string& file, const std::string& prefix) {
+    if (std::string deep = JsonDepth::Check(text); !deep.empty())
+        throw LoadError(prefix + file + ": " + deep);
     try {
         return std::make_shared<const json>(json::parse(text));
     } catch (const json::parse_error& e) {
