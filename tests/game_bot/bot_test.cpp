@@ -138,6 +138,13 @@ TEST_F(BotTest, SteersOnAfterTheImposterWasHeldUp) {
     EXPECT_NE(Events().find("\"event\":\"level_ended\",\"completed\":true"), std::string::npos);
 }
 
+// A route whose points are all one place (the crewmate stands on it) is forecast as standing
+// there, not walked from point to point for ever.
+TEST_F(BotTest, PlaysPastARouteOfOnePlace) {
+    const std::string events = Play(SS_TEST_DATA_DIR "/standing_route.prefab.json", 8);
+    EXPECT_NE(events.find("\"event\":\"play_started\""), std::string::npos);
+}
+
 // What the forecast says a second and a half ahead is where the crew then stands: route
 // walkers turning at their ends and task walkers going from place to place.
 TEST_F(BotTest, ForecastsMatchWhereTheCrewWalks) {
