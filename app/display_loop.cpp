@@ -37,6 +37,7 @@ void DisplayLoop::OnLowMemory() {
 
 bool DisplayLoop::Open(const Options& o) {
     windowed_ = !o.headless;
+    uncapped_ = o.uncapped;
     platform::Display::onPauseChanged = OnPauseChanged;
     platform::Display::onLowMemory = OnLowMemory;
     bool drawing = windowed_ || !o.screenshotFile.empty();
@@ -52,6 +53,7 @@ bool DisplayLoop::Open(const Options& o) {
         d.width = o.windowWidth;
         d.height = o.windowHeight;
         d.offscreen = !windowed_;
+        d.vsync = !o.uncapped;
         std::string why = windowed_ ? platform::Display::ProbeWindowed() : std::string();
         if (why.empty() && !platform::Display::Open(d)) why = platform::Display::error();
         if (!why.empty()) {
@@ -90,6 +92,7 @@ bool DisplayLoop::Open(const Options& o) {
 
 bool DisplayLoop::BeginFrame(float& dt) {
     dt = kFixedFrameTime;
+    heldSeconds_ = 0;
     if (!windowed_) return true;
     platform::Display::PumpEvents();
     if (platform::Display::paused()) {
@@ -107,9 +110,11 @@ bool DisplayLoop::BeginFrame(float& dt) {
     };
     double elapsed = seconds(now - lastTick_);
     // Without vsync, hold the frame to 60 a second.
-    if (elapsed < kFixedFrameTime - 0.001) {
+    if (!uncapped_ && elapsed < kFixedFrameTime - 0.001) {
+        unsigned long long before = SDL_GetPerformanceCounter();
         SDL_Delay(static_cast<Uint32>((kFixedFrameTime - elapsed) * 1000.0));
         now = SDL_GetPerformanceCounter();
+        heldSeconds_ = seconds(now - before);
         elapsed = seconds(now - lastTick_);
     }
     lastTick_ = now;

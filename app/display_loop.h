@@ -7,7 +7,7 @@ namespace app {
 
 // What a run shows and how its frames are paced: a window unless headless, the offscreen
 // surface when a headless run takes a screenshot, nothing otherwise. In a window the frames
-// follow the clock (vsync, 60 a second) and stop, game time and sound with them, while the
+// follow the clock (vsync, 60 a second, unless uncapped) and stop, game time and sound with them, while the
 // window is minimised, has lost the focus or the phone has put the game in the background;
 // headless frames are a fixed 1/60 s.
 class DisplayLoop {
@@ -22,6 +22,8 @@ public:
     // Drains the window's events and sets the next frame's time. False while paused: the
     // caller runs no frame this time round.
     bool BeginFrame(float& dt);
+    // Seconds the last BeginFrame waited to hold the frame rate at 60 a second.
+    double heldSeconds() const { return heldSeconds_; }
     // The screenshot was taken and nothing asked for more frames.
     bool finished() const { return finished_; }
     // 0, or 2 when the screenshot could not be written.
@@ -38,6 +40,8 @@ public:
 
 private:
     bool windowed_ = false;
+    bool uncapped_ = false;
+    double heldSeconds_ = 0;
     bool finished_ = false;
     int exitCode_ = 0;
     bool wasPaused_ = false;

@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/data_folder.h"
 #include "app/display_loop.h"
+#include "app/frame_report.h"
 #include "app/script.h"
 #include "app/startup_timings.h"
 #include "app/type_setup.h"
@@ -27,6 +29,7 @@
 #include "platform/nav/nav_mesh_surface.h"
 #include "platform/physics/physics.h"
 #include "platform/prefs/prefs.h"
+#include "platform/render/graphics.h"
 #include "platform/render/screen.h"
 #include "platform/scene/resources.h"
 #include "platform/scene/scene_loader.h"
@@ -39,28 +42,6 @@
 namespace app {
 
 namespace {
-
-// The user data folder: the one asked for, else SDL's preference folder for the game.
-std::string DataFolder(const Options& o) {
-    if (!o.dataDir.empty()) return o.dataDir;
-    char* pref = SDL_GetPrefPath("SilentStation", "SilentStation");
-    std::string folder = pref ? pref : "silent-station-data";
-    SDL_free(pref);
-    return folder;
-}
-
-bool PrepareDataFolder(const std::string& folder) {
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (ec || !std::filesystem::is_directory(folder)) {
-        std::cerr << "silent-station: cannot use the data folder " << folder << ": " << ec.message()
-                  << "\n";
-        return false;
-    }
-    platform::Application::persistentDataPath = folder;
-    platform::Debug::SetLogFile(folder + "/log.txt");
-    return true;
-}
 
 // Whether every navigation surface of a loaded stage can build its mesh; logs the first that
 // cannot, naming the file and the object.
@@ -122,6 +103,7 @@ platform::ServiceSettings ServiceSettingsOf(const Options& o) {
     auto full = [](const std::string& file) { return std::filesystem::absolute(file).string(); };
     if (!o.adsFile.empty()) settings.adsFile = full(o.adsFile);
     if (!o.remoteConfigFile.empty()) settings.remoteConfigFile = full(o.remoteConfigFile);
+    if (!o.billingFile.empty()) settings.billingFile = full(o.billingFile);
     return settings;
 }
 
@@ -176,10 +158,18 @@ int RunGame(const Options& options, const std::function<void()>& afterFrame) {
     platform::UiRenderer::Install();
     std::string folder = DataFolder(options);
     if (!PrepareDataFolder(folder)) return 2;
+    for (const auto& [flag, file] : {std::pair{"--events", options.eventsFile},
+                                     std::pair{"--screenshot", options.screenshotFile}}) {
+        std::string problem = file.empty() ? "" : OutputFileProblem(file, folder);
+        if (problem.empty()) continue;
+        std::cerr << "silent-station: " << flag << " " << file << ": " << problem << "\n";
+        return 2;
+    }
     platform::Application::isHeadless = options.headless;
     if (platform::Application::assetPath.empty()) platform::Application::assetPath = SS_ASSET_DIR;
-    platform::Random::InitState(options.seed.value_or(
-        static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count())));
+    const unsigned seed = options.seed.value_or(
+        static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    platform::Random::InitState(seed);
     RegisterAllTypes();
     platform::Physics::EnsureSettingsLoaded();  // layer names, before any file names a layer
 
@@ -210,17 +200,25 @@ int RunGame(const Options& options, const std::function<void()>& afterFrame) {
     scope.watcher = WatchScenes(options.level);
     platform::SceneManager::LoadScene("Splash");
 
+    FrameReport report;
+    if (!options.fpsReportFile.empty() && !report.Open(options.fpsReportFile)) {
+        std::cerr << "silent-station: cannot write the frame report " << options.fpsReportFile
+                  << "\n";
+        return 2;
+    }
     StartupTimings timings(options.timings);
     std::optional<game::AutoPlayer> bot;
-    if (options.bot) bot.emplace();
+    if (options.bot) bot.emplace(options.botSkill, seed);
     long frames = 0;
     float dt = 0;
     while (!Done(options, frames) && !display.finished()) {
+        report.BeginFrame();
         if (!display.BeginFrame(dt)) continue;  // paused
         if (script) script->InjectDue(platform::Time::timeAsDouble() + dt);
         if (bot) bot->BeforeFrame(platform::Time::timeAsDouble() + dt);
         platform::Engine::Frame(dt);
         ++frames;
+        report.EndFrame(display.heldSeconds(), platform::Graphics::lastRenderSeconds());
         timings.AfterFrame();
         if (afterFrame) afterFrame();
     }

@@ -60,10 +60,14 @@ std::string Usage() {
            "  --level N           start at level N (the saved level becomes N)\n"
            "  --script FILE       timed taps, drags and keys, one JSON object per line\n"
            "  --bot               the autoplay player plays level after level\n"
+           "  --bot-skill S       the autoplay player at skill S, 0 (a beginner) to 1 (its\n"
+           "                      best, as --bot), or idle: it taps Play and waits\n"
            "  --ads FILE          house ad settings (fill, delays, failures) instead of\n"
            "                      assets/settings/ads.json\n"
            "  --remote-config FILE  remote configuration settings instead of\n"
            "                      assets/settings/remote_config.json\n"
+           "  --billing FILE      local store settings (prices, delay, failures) instead of\n"
+           "                      assets/settings/billing.json\n"
            "  --window WxH        drawing size in pixels (default 720x1280), scaled to fit\n"
            "  --safe-area L,T,R,B pixels a phone's notch and bars cover at each edge\n"
            "  --screenshot FILE   write the frame at --at SECONDS of game time as a PNG, then\n"
@@ -72,6 +76,10 @@ std::string Usage() {
            "  --debug-draw        show colliders, the navigation mesh and agent paths (F1)\n"
            "  --timings           print the wall clock when the first frame is shown and\n"
            "                      when the home screen first takes touches\n"
+           "  --uncapped          in a window, draw frames as fast as they come: no vsync and\n"
+           "                      no hold at 60 a second\n"
+           "  --fps-report FILE   write each frame's total, update and render milliseconds\n"
+           "                      and a summary to FILE\n"
            "  --help              show this text\n";
 }
 
@@ -88,12 +96,20 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
         {"--ads", [&](const std::string& v) { return !(o.adsFile = v).empty(); }},
         {"--remote-config",
          [&](const std::string& v) { return !(o.remoteConfigFile = v).empty(); }},
+        {"--billing", [&](const std::string& v) { return !(o.billingFile = v).empty(); }},
         {"--level",
          [&](const std::string& v) { return ParseNumber(v, o.level.emplace()) && *o.level >= 1; }},
+        {"--bot-skill",
+         [&](const std::string& v) {
+             const std::optional<game::BotSkill> skill = game::BotSkill::Parse(v);
+             if (skill) o.botSkill = *skill;
+             return o.bot = skill.has_value();
+         }},
         {"--seed", [&](const std::string& v) { return ParseNumber(v, o.seed.emplace()); }},
         {"--safe-area", [&](const std::string& v) { return ParseInsets(v, o.safeInsets); }},
         {"--window",
          [&](const std::string& v) { return ParseSize(v, o.windowWidth, o.windowHeight); }},
+        {"--fps-report", [&](const std::string& v) { return !(o.fpsReportFile = v).empty(); }},
         {"--screenshot", [&](const std::string& v) { return !(o.screenshotFile = v).empty(); }},
         {"--at",
          [&](const std::string& v) {
@@ -121,6 +137,8 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
             o.debugDraw = true;
         } else if (arg == "--timings") {
             o.timings = true;
+        } else if (arg == "--uncapped") {
+            o.uncapped = true;
         } else if (arg == "--help" || arg == "-h") {
             o.help = true;
         } else if (auto it = withValue.find(arg); it != withValue.end()) {

@@ -10,6 +10,7 @@ packages=(
   libglm-dev libtinygltf-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
   python3
+  xvfb
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -26,6 +26,7 @@
 #include "platform/physics/collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/screen.h"
+#include "platform/ui/canvas_group.h"
 #include "platform/ui/rect_transform.h"
 
 namespace game {
@@ -257,11 +258,33 @@ void AutoPlayer::Tap(Vector2 screen) {
     fingerDown_ = true;
 }
 
-void AutoPlayer::TapWorld(Vector2 ground) {
+bool AutoPlayer::TapWorld(Vector2 ground) {
     platform::Camera* camera = platform::Camera::main();
-    if (!camera) return;
+    if (!camera) return false;
+    if (!hand_.Skill().Perfect()) {
+        if (now_ < nextTapAt_) return false;
+        nextTapAt_ = now_ + hand_.Reaction();
+        ground = ground + hand_.TapError();
+    }
     const Vector3 screen = camera->WorldToScreenPoint({ground.x, ground.y, 0});
     Tap({screen.x, screen.y});
+    return true;
+}
+
+bool AutoPlayer::Resting() {
+    if (hand_.Skill().Perfect()) return false;
+    const StageController3D* flow = StageController3D::Instance();
+    return flow && flow->CurrentStage == StageScreen::InGame && !flow->IsOver &&
+           hand_.Resting(now_);
+}
+
+bool AutoPlayer::InSight(const CrewMate& mate) const {
+    if (hand_.Skill().Perfect()) return true;
+    const platform::Camera* camera = platform::Camera::main();
+    if (!camera) return true;
+    const Vector3 at = camera->WorldToScreenPoint(mate.transform()->position());
+    return at.x >= 0 && at.y >= 0 && at.x <= platform::Screen::width() &&
+           at.y <= platform::Screen::height();
 }
 
 void AutoPlayer::Steer(Vector2 ground) {
@@ -292,7 +315,11 @@ void AutoPlayer::Drag(double now) {
         return Release();
     }
     const Vector2 next = hatch.value_or(*steerGoal_);
-    const Vector2 toward = NextCorner(at, ways_.Via(at, next).value_or(at)) - at;
+    Vector2 toward = NextCorner(at, ways_.Via(at, next).value_or(at)) - at;
+    if (const float slip = hand_.AimError(now); slip != 0) {
+        const float c = std::cos(slip), s = std::sin(slip);
+        toward = {toward.x * c - toward.y * s, toward.x * s + toward.y * c};
+    }
     // A drag that began before the pad took touches moves nothing: lift and press again.
     if (now - dragCheckTime_ > kDragStall) {
         const bool stalled = (at - dragCheckAt_).magnitude() < kDragStallDistance;
@@ -337,6 +364,7 @@ void AutoPlayer::Report(const std::string& plan, std::optional<float> closest) {
 void AutoPlayer::BeforeFrame(double frameTime) {
     now_ = frameTime;
     Finger();
+    if (Resting()) return Release();
     Drag(frameTime);
     StageController3D* flow = StageController3D::Instance();
     LevelController* levels = LevelController::Instance();
@@ -348,6 +376,7 @@ void AutoPlayer::BeforeFrame(double frameTime) {
     WatchLevel(*stage);
     if (flow->CurrentStage == StageScreen::Home) return OnHome(frameTime);
     homeSince_ = -1;
+    if (hand_.Skill().idle) return;  // Play was tapped: the waiting player waits
     // The control mode may change during play (the remote configuration arrives): let go of
     // the old mode's finger and plan afresh.
     const GlobalController* global = GlobalController::Instance();
@@ -389,7 +418,19 @@ void AutoPlayer::OnHome(double now) {
     homeSince_ = now + 1;  // once more a second later, should the first tap not take
     // An advertisement or a pop-up over the home screen is closed first.
     if (TapButton()) return;
-    Tap({platform::Screen::width() * 0.5f, platform::Screen::height() * 0.5f});
+    Tap(StartTapPoint());
+}
+
+// Where a finger starts play: on the imposter itself, so the tap asks for no walk, unless it
+// stands in the home screen's bands of buttons; then the middle of the screen.
+Vector2 AutoPlayer::StartTapPoint() const {
+    const Vector2 middle{platform::Screen::width() * 0.5f, platform::Screen::height() * 0.5f};
+    platform::Camera* camera = platform::Camera::main();
+    if (!camera || !level_ || level_->Imposters.empty() || !level_->Imposters[0]) return middle;
+    const Vector3 at = camera->WorldToScreenPoint(level_->Imposters[0]->transform()->position());
+    const float h = static_cast<float>(platform::Screen::height());
+    if (at.z <= 0 || at.y < h * 0.25f || at.y > h * 0.85f) return middle;
+    return {at.x, at.y};
 }
 
 bool AutoPlayer::TapButton(const char* only) {
@@ -398,6 +439,9 @@ bool AutoPlayer::TapButton(const char* only) {
     for (const char* name : kLeadOn)
         for (const platform::RectTransform* rect : controls) {
             if (rect->gameObject()->name != (only ? only : name)) continue;
+            // A pop-up that is not up keeps its buttons, faded out and taking no presses.
+            const platform::GroupState group = platform::CanvasGroup::StateOf(rect->gameObject());
+            if (group.alpha <= 0 || !group.blocksRaycasts) continue;
             const platform::Rect box = rect->GetScreenRect();
             Tap({box.x + box.width * 0.5f, box.y + box.height * 0.5f});
             return true;
@@ -413,6 +457,7 @@ void AutoPlayer::OnResult(double now) {
         lastWon_ = flow && level_->TotalGoalsCount() > 0 && LivingCrew(*level_).empty();
         Report(lastWon_ ? "won" : "lost", closest_);
     }
+    if (hand_.Skill().idle) return;
     if (resultSince_ < 0) resultSince_ = nextResultTap_ = now + kResultDelay;
     if (now < nextResultTap_) return;
     nextResultTap_ = now + 1;
@@ -451,11 +496,20 @@ void AutoPlayer::Hunt(double now, SingleStageController& stage, Imposter& impost
     }
     if (PressSwitch(stage, imposter)) return;
     const int kills = static_cast<int>(stage.CrewMates.size() - living.size());
-    // The world departed from the plan: someone died, or the alarm went off.
-    const bool changed = kills != killsSeen_ || flow->AlarmOn != alarmSeen_;
+    // The world departed from the plan: someone died, or the alarm went off. A less skilled
+    // player answers a reaction time later.
+    bool changed = kills != killsSeen_ || flow->AlarmOn != alarmSeen_;
     if (kills != killsSeen_ || lastKillAt_ < 0) lastKillAt_ = now;
     killsSeen_ = kills;
     alarmSeen_ = flow->AlarmOn;
+    if (changed && !hand_.Skill().Perfect()) {
+        reactAt_ = now + hand_.Reaction();
+        changed = false;
+    }
+    if (reactAt_ >= 0 && now >= reactAt_) {
+        reactAt_ = -1;
+        changed = true;
+    }
     if (!changed && now < nextPlan_) {
         if (!dragging_ && steerGoal_) Steer(*steerGoal_);
         return;
@@ -463,9 +517,18 @@ void AutoPlayer::Hunt(double now, SingleStageController& stage, Imposter& impost
     nextPlan_ = now + kReplanEvery;
     const Vector2 from = Ground(imposter.transform()->position());
     std::vector<CrewForecast> crew;
+    bool livingInSight = false;
     for (const auto& member : stage.CrewMates)
         if (const CrewMate* mate = member ? member->GetComponent<CrewMate>() : nullptr)
-            crew.emplace_back(*mate, KillPlanner::kHorizon);
+            if (InSight(*mate)) {
+                crew.emplace_back(*mate, KillPlanner::kHorizon);
+                livingInSight |= !mate->IsDead();
+            }
+    // Nobody on screen: the off-screen markers point the way to the nearest.
+    if (!livingInSight) {
+        if (lastPlan_ != "seek") Report(lastPlan_ = "seek");
+        return Chase(now, imposter, *NearestTo(from, living));
+    }
     KillPlanner::Imposter me{from, Pace(imposter), 2};
     if (WeaponController* weapon = imposter.Weapon()) me.reach = weapon->Range;
     const bool heard = flow->GetCurrentMapIndex() < kSilentDeathsFromMap;
@@ -492,7 +555,10 @@ void AutoPlayer::Hunt(double now, SingleStageController& stage, Imposter& impost
     KillPlanner planner(std::move(crew), me, heard, ways_);
     KillPlanner::Plan plan = planner.Best();
     const std::string text = plan.Describe();
-    if (text != lastPlan_) Report(lastPlan_ = text);
+    if (text != lastPlan_) {
+        Report(lastPlan_ = text);
+        if (hand_.Doubts(now)) return Release();
+    }
     if (plan.steps.empty() || plan.waitBefore > kReplanEvery)
         return Hold(imposter, planner.Retreat());
     Chase(now, imposter, *plan.steps.front().victim);
@@ -518,7 +584,10 @@ void AutoPlayer::Chase(double now, Imposter& imposter, const CrewMate& victim) {
         return Steer(stuck ? goal : at + (away.magnitude() > 0.1f ? away.normalized() : back));
     // A tapped crewmate is chased straight; round a trap the bot taps the corner to pass.
     const Vector2 via = ways_.Via(from, goal).value_or(from);
-    if (via != goal) return TapWorld(via);
+    if (via != goal) {
+        TapWorld(via);
+        return;
+    }
     if (imposter.TapTarget() == &victim && !stuck) return;
     TapWorld(goal);
 }
@@ -580,10 +649,9 @@ float AutoPlayer::Pace(const Imposter& imposter) {
 
 void AutoPlayer::DropInto() {
     if (fingerDown_ || liftedAt_ == now_) return;
-    const Vector2 hatch = *dropInto_;
+    if (!TapWorld(*dropInto_)) return;
     dropInto_.reset();
     if (lastPlan_ != "manhole") Report(lastPlan_ = "manhole");
-    TapWorld(hatch);
 }
 
 void AutoPlayer::Hold(Imposter& imposter, Vector2 spot) {

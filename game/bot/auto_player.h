@@ -1,8 +1,10 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "game/bot/bot_skill.h"
 #include "game/bot/kill_planner.h"
 #include "game/bot/ways.h"
 #include "platform/core/object.h"
@@ -18,16 +20,23 @@ class SingleStageController;
 // hunts the crew along a plan from KillPlanner (replanned when the world departs from it),
 // and takes the result screen's next-level (or replay) button. It reads game objects but
 // acts only through injected touches, so it plays exactly the game a person plays. Every
-// choice comes from game time and the stage, so one seed gives one run.
+// choice comes from game time, the stage and the seed, so one seed gives one run. Below the
+// top skill it plays with a person's slips (BotSkill).
 class AutoPlayer {
 public:
+    explicit AutoPlayer(BotSkill skill = {}, std::uint64_t seed = 0) : hand_(skill, seed) {}
+
     // Injects what the bot does during the frame that reaches `frameTime` (game seconds).
     void BeforeFrame(double frameTime);
 
 private:
     void Finger();  // lifts a finger put down last frame
     void Tap(platform::Vector2 screen);
-    void TapWorld(platform::Vector2 ground);
+    // A tap in play: a less skilled finger taps no faster than it reacts and lands beside the
+    // point. False when the finger is not ready yet.
+    bool TapWorld(platform::Vector2 ground);
+    // A less skilled thumb resting off the screen during play this frame.
+    bool Resting();
     void Steer(platform::Vector2 ground);  // joystick mode: drag toward a point
     void Drag(double now);                 // each frame of a drag: the thumb follows the goal
     void StopSteering();
@@ -37,9 +46,12 @@ private:
     void OnResult(double now);
     // The first shown control that leads on (or the one named), if any.
     bool TapButton(const char* only = nullptr);
+    platform::Vector2 StartTapPoint() const;
     void Hunt(double now, SingleStageController& stage, Imposter& imposter);
     void Chase(double now, Imposter& imposter, const CrewMate& victim);
     void Hold(Imposter& imposter, platform::Vector2 spot);
+    // The crew a plan is made from: all of it at the top skill, else those on screen.
+    bool InSight(const CrewMate& mate) const;
     // Taps the manhole the thumb let go for, once the finger is up.
     void DropInto();
     static float Pace(const Imposter& imposter);
@@ -72,6 +84,8 @@ private:
     Ways ways_;  // of the frame: the traps round the imposter, the manholes open to it
     std::optional<platform::Vector2> dropInto_;
     double dragCheckTime_ = 0, now_ = 0, liftedAt_ = -1;
+    Hand hand_;
+    double reactAt_ = -1, nextTapAt_ = 0;  // a change seen, answered at; the finger ready at
 };
 
 }  // namespace game

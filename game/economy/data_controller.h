@@ -42,9 +42,12 @@ private:
     const std::string statsName = PrefKeys::StatsName;
     const std::string dataReset = PrefKeys::DataReset;
 
-    void LoadGameData(bool ignoreSaved);
+    // True when a reset set a saved game aside.
+    bool LoadGameData(bool reset);
     void CopyProgressIntoCatalogue();
-    void CapLevel();
+    void WearKnownItems();
+    // True when it lowered the level.
+    bool CapLevel();
     void FollowUnlockTrack();
     int LastTrackItemPassed() const;
     void LoadStats();

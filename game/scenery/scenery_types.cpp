@@ -5,6 +5,7 @@
 #include "game/scenery/follow_camera.h"
 #include "game/scenery/gradient_background.h"
 #include "game/scenery/looking_at_camera.h"
+#include "game/scenery/occluder_fade.h"
 #include "game/scenery/off_screen_indicator.h"
 #include "game/scenery/plane_background.h"
 #include "game/scenery/scrolling_bg.h"
@@ -17,6 +18,7 @@ namespace game {
 void RegisterSceneryTypes() {
     platform::RegisterComponent<CameraController>("CameraController");
     platform::RegisterComponent<FollowCamera>("FollowCamera");
+    platform::RegisterComponent<OccluderFade>("OccluderFade");
     platform::RegisterComponent<TransformFollow>("TransformFollow");
     platform::RegisterComponent<FacingViewTransform>("FacingViewTransform");
     platform::RegisterComponent<LookingAtCamera>("LookingAtCamera");

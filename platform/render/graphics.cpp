@@ -1,6 +1,7 @@
 #include "platform/render/graphics.h"
 
 #include <algorithm>
+#include <chrono>
 #include <glm/gtc/matrix_transform.hpp>
 #include <memory>
 #include <optional>
@@ -71,6 +72,7 @@ struct State {
     std::vector<const DrawItem*> opaque, blended;
     std::vector<Overlay> overlays;
     int drawCalls = 0;
+    double renderSeconds = 0;  // drawing and presenting, in the last frame
     bool drawEveryFrame = true;
     struct Capture {
         std::string path;
@@ -377,6 +379,7 @@ void Graphics::Install(bool drawEveryFrame) {
     Engine::AddSystem(Phase::Render, "render", [](float dt) {
         Simulate(dt);
         State& s = S();
+        auto start = std::chrono::steady_clock::now();
         if (s.capture && Time::timeAsDouble() >= s.capture->at - 1e-9) {
             State::Capture c = std::move(*s.capture);
             s.capture.reset();
@@ -388,6 +391,8 @@ void Graphics::Install(bool drawEveryFrame) {
         } else {
             DebugDraw::Clear();  // lines are per frame, drawn or not
         }
+        s.renderSeconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         // Drawn or not, the cameras a frame would draw decide: drawing never changes the game.
         RendererVisibility::Update(Camera::allCameras());
     });
@@ -464,6 +469,10 @@ void Graphics::DrawMesh(const Mesh& mesh, int subMesh, const Material& material,
 
 int Graphics::drawCalls() {
     return S().drawCalls;
+}
+
+double Graphics::lastRenderSeconds() {
+    return S().renderSeconds;
 }
 
 }  // namespace platform

@@ -56,6 +56,8 @@ public:
 
     // Count of draw calls in the last frame (benchmarks).
     static int drawCalls();
+    // Wall time the render system spent drawing and presenting the last frame (frame reports).
+    static double lastRenderSeconds();
 };
 
 }  // namespace platform

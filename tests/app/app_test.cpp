@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/frame_report.h"
 #include "app/game_app.h"
 #include "app/type_setup.h"
 #include "app_fixture.h"
@@ -36,12 +37,23 @@ TEST(OptionsTest, UnderstoodAndRefusedLines) {
         {{"--safe-area", "0,-1,0,0"}, "bad value for --safe-area: '0,-1,0,0'"},
         {{"--safe-area", "0,1,2,3,4"}, "bad value for --safe-area: '0,1,2,3,4'"},
         {{"--bot", "--script", "t.jsonl"}, "--bot and --script both want the finger"},
+        {{"--bot-skill", "0.35"}, ""},
+        {{"--bot-skill", "idle"}, ""},
+        {{"--bot-skill", "1.5"}, "bad value for --bot-skill: '1.5'"},
+        {{"--bot-skill", "half"}, "bad value for --bot-skill: 'half'"},
+        {{"--bot-skill", "0.5", "--script", "t.jsonl"}, "--bot and --script both want the finger"},
+        {{"--uncapped", "--fps-report", "frames.txt"}, ""},
+        {{"--fps-report"}, "--fps-report needs a value"},
     };
     for (const OptionCase& c : cases) EXPECT_EQ(Parse(c.args).error, c.error) << c.args.front();
     app::Options o = Parse({"--headless", "--seed", "7", "--seconds", "2.5"}).options;
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.seed, 7u);
     EXPECT_DOUBLE_EQ(*o.seconds, 2.5);
+    EXPECT_TRUE(Parse({"--bot-skill", "idle"}).options.botSkill.idle);
+    const app::Options skilled = Parse({"--bot-skill", "0.35"}).options;
+    EXPECT_TRUE(skilled.bot);
+    EXPECT_FLOAT_EQ(skilled.botSkill.level, 0.35f);
     EXPECT_EQ(Parse({"--safe-area", "1,2,3,4"}).options.safeInsets,
               (std::array<int, 4>{1, 2, 3, 4}));
 }
@@ -107,6 +119,47 @@ TEST_F(RunTest, WithoutADataFolderTheRunUsesSdlsPreferenceFolder) {
     EXPECT_TRUE(std::filesystem::exists(pref / "log.txt"));
 }
 
+// The report has a line per frame run and the summary of them; an unwritable one stops the run
+// before it starts.
+TEST_F(RunTest, TheFrameReportHasEveryFrameAndASummary) {
+    options.frames = 12;
+    options.fpsReportFile = (folder / "frames.txt").string();
+    ASSERT_EQ(app::RunGame(options), 0);
+    std::istringstream lines(ReadAll(options.fpsReportFile));
+    std::string line;
+    std::getline(lines, line);
+    EXPECT_EQ(line, "frame total_ms update_ms render_ms");
+    for (int frame = 1; frame <= 12; ++frame) {
+        ASSERT_TRUE(std::getline(lines, line));
+        std::istringstream fields(line);
+        int number = 0;
+        double total = -1, update = -1, render = -1;
+        fields >> number >> total >> update >> render;
+        EXPECT_EQ(number, frame);
+        EXPECT_GE(update, 0);
+        EXPECT_GE(render, 0);
+        EXPECT_NEAR(total, update + render, 0.002) << line;
+    }
+    ASSERT_TRUE(std::getline(lines, line));
+    EXPECT_EQ(line.rfind("summary frames 12 fps ", 0), 0u) << line;
+    options.fpsReportFile = (folder / "missing" / "frames.txt").string();
+    EXPECT_EQ(app::RunGame(options), 2);
+}
+
+// Frames over the time they took, and the middle, slow and slowest frame of the run.
+TEST(FrameReportTest, SummaryOfTheFrames) {
+    app::FrameReport::Summary s =
+        app::FrameReport::Summarise({10, 20, 10, 40, 20}, {1, 2, 1, 4, 2}, {9, 18, 9, 36, 18});
+    EXPECT_EQ(s.frames, 5);
+    EXPECT_DOUBLE_EQ(s.fps, 50);
+    EXPECT_DOUBLE_EQ(s.totalMedian, 20);
+    EXPECT_DOUBLE_EQ(s.totalP95, 40);
+    EXPECT_DOUBLE_EQ(s.totalMax, 40);
+    EXPECT_DOUBLE_EQ(s.updateMedian, 2);
+    EXPECT_DOUBLE_EQ(s.renderMedian, 18);
+    EXPECT_EQ(app::FrameReport::Summarise({}, {}, {}).frames, 0);
+}
+
 TEST_F(RunTest, ASafeAreaThatLeavesNothingOfTheSurfaceStopsTheRun) {
     options.safeInsets = {0, 700, 0, 700};
     EXPECT_EQ(app::RunGame(options), 2);
@@ -170,6 +223,45 @@ TEST_F(RunTest, StagesThatCannotBeReadOrWalkedAreRefusedNamingTheFile) {
         std::string log = ReadAll(folder / "log.txt");
         EXPECT_NE(log.find(c.message), std::string::npos) << log;
         EXPECT_TRUE(platform::FileReader::IsText(log)) << "no raw bytes in the log";
+    }
+}
+
+TEST_F(RunTest, EventsOrAPictureOverTheGamesOwnFilesOrWhereNothingCanBeWrittenAreRefused) {
+    ASSERT_EQ(app::RunGame(options), 0);
+    const std::string store = (folder / "prefs.sqlite").string();
+    const std::string saved = ReadAll(store);
+    ASSERT_FALSE(saved.empty());
+    std::filesystem::create_symlink(store, folder / "elsewhere.jsonl");
+    struct Case {
+        std::string events, screenshot;
+        int exit;
+    };
+    const Case cases[] = {
+        {store, "", 2},
+        {(folder / "log.txt").string(), "", 2},
+        {(folder / "analytics.jsonl").string(), "", 2},
+        {(folder / "." / "prefs.sqlite-wal").string(), "", 2},
+        {(folder / "elsewhere.jsonl").string(), "", 2},  // a link to the store
+        {folder.string(), "", 2},
+        {"/dev/full", "", 2},
+        {options.eventsFile, store, 2},
+        {options.eventsFile, "/dev/full", 2},
+        {(folder / "run.jsonl").string(), "", 0},
+        {"/dev/null", "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.events + " " + c.screenshot);
+        options.eventsFile = c.events;
+        options.screenshotFile = c.screenshot;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(app::RunGame(options), c.exit);
+        std::string said = testing::internal::GetCapturedStderr();
+        if (c.exit == 2) {
+            EXPECT_NE(said.find(c.screenshot.empty() ? "--events" : "--screenshot"),
+                      std::string::npos)
+                << said;
+            EXPECT_EQ(ReadAll(store), saved) << "the saved progress is untouched";
+        }
     }
 }
 

@@ -14,6 +14,7 @@
 #include "game/flow/single_stage_controller.h"
 #include "game/flow/stage_controller_3d.h"
 #include "platform/core/time.h"
+#include "platform/input/input.h"
 #include "platform/nav/nav_mesh_agent.h"
 #include "tests/support/test_folder.h"
 
@@ -53,24 +54,17 @@ protected:
 // second run with the same seed is the same run, byte for byte.
 TEST_F(BotTest, WinsAStageAndRepeatsItselfExactly) {
     options.bot = true;
-    options.level = 3;
+    options.stageFile = SS_TEST_DATA_DIR "/walkers.prefab.json";
     options.seconds = 20;
     ASSERT_EQ(app::RunGame(options), 0);
     const std::string first = Events();
     EXPECT_NE(first.find("\"event\":\"level_ended\",\"completed\":true"), std::string::npos);
-    EXPECT_NE(first.find("{\"event\":\"bot\",\"level\":3,\"plan\":\"start\",\"attempt\":1"),
-              std::string::npos);
+    EXPECT_NE(first.find("\"plan\":\"start\",\"attempt\":1"), std::string::npos);
     EXPECT_NE(first.find("\"plan\":\"CrewMate_"), std::string::npos);
     EXPECT_EQ(first.find("\"plan\":\"impatient\""), std::string::npos);
     std::filesystem::remove_all(options.dataDir);
     ASSERT_EQ(app::RunGame(options), 0);
     EXPECT_EQ(Events(), first);
-}
-
-std::string Shipped(const char* level) {
-    return (std::filesystem::path(SS_ASSET_DIR) / "StageLevel" /
-            (std::string(level) + ".prefab.json"))
-        .string();
 }
 
 // Stages whose way to a win passes traps, a manhole or several boxes: the bot steps on the
@@ -83,10 +77,10 @@ TEST_F(BotTest, WinsPastTrapsThroughManholesAndBreaksEveryBox) {
         std::vector<std::string> inOrder;  // event fragments expected one after the other
     };
     const Case cases[] = {
-        {Shipped("Level_5"),
+        {SS_TEST_DATA_DIR "/traps_and_switch.prefab.json",
          {"\"plan\":\"switch\"", "\"event\":\"trap\",\"name\":\"Laser\",\"on\":false",
           "\"victim\":\"CrewMate_South\",\"by\":\"imposter\"", "\"completed\":true"}},
-        {Shipped("Level_7"), {"\"box_opened\"", "\"box_opened\"", "\"completed\":true"}},
+        {SS_TEST_DATA_DIR "/loot_boxes.prefab.json", {"\"box_opened\"", "\"box_opened\"", "\"completed\":true"}},
         {std::string(SS_ASSET_DIR) + "/../tests/game_flow/data/faults/manhole_way_in.prefab.json",
          {"\"plan\":\"manhole\"", "\"event\":\"manhole\",\"from\":\"Manhole_North\"",
           "\"victim\":\"CrewMate\",\"by\":\"imposter\"", "\"box_opened\"", "\"completed\":true"}},
@@ -145,10 +139,45 @@ TEST_F(BotTest, PlaysPastARouteOfOnePlace) {
     EXPECT_NE(events.find("\"event\":\"play_started\""), std::string::npos);
 }
 
+// A beginner's bot is a different player from the best one (it hesitates, its taps land
+// beside the crewmate and come no faster than it reacts), yet one seed still gives one run.
+TEST_F(BotTest, ALowerSkillPlaysOtherwiseButRepeatsItself) {
+    const std::string best = Play(SS_TEST_DATA_DIR "/walkers.prefab.json", 20);
+    options.botSkill = *game::BotSkill::Parse("0.2");
+    const std::string beginner = Play(SS_TEST_DATA_DIR "/walkers.prefab.json", 20);
+    EXPECT_NE(beginner, best);
+    EXPECT_NE(beginner.find("\"event\":\"level_ended\""), std::string::npos);
+    EXPECT_EQ(Play(SS_TEST_DATA_DIR "/walkers.prefab.json", 20), beginner);
+}
+
+// The waiting player taps Play and never touches the screen again: the imposter stays where
+// the level put it, and the bot plans nothing.
+TEST_F(BotTest, TheIdlePlayerTapsPlayAndWaits) {
+    options.botSkill = *game::BotSkill::Parse("idle");
+    int touchesInPlay = 0;
+    bool played = false;
+    auto watch = [&] {
+        auto* flow = game::StageController3D::Instance();
+        if (!flow || flow->CurrentStage != game::StageScreen::InGame) return;
+        played = true;
+        for (const platform::Touch& touch : platform::Input::touches())
+            touchesInPlay += touch.phase == platform::TouchPhase::Began;
+    };
+    options.bot = true;
+    options.seconds = 12;
+    options.stageFile = SS_TEST_DATA_DIR "/walkers.prefab.json";
+    ASSERT_EQ(app::RunGame(options, watch), 0);
+    EXPECT_TRUE(played);
+    EXPECT_EQ(touchesInPlay, 0);
+    const std::string events = Events();
+    EXPECT_NE(events.find("\"plan\":\"start\""), std::string::npos);
+    EXPECT_EQ(events.find("\"plan\":\"CrewMate_"), std::string::npos);
+}
+
 // What the forecast says a second and a half ahead is where the crew then stands: route
 // walkers turning at their ends and task walkers going from place to place.
 TEST_F(BotTest, ForecastsMatchWhereTheCrewWalks) {
-    options.level = 3;
+    options.stageFile = SS_TEST_DATA_DIR "/walkers.prefab.json";
     options.seconds = 12;
     options.scriptFile = (folder / "start.jsonl").string();
     std::ofstream(options.scriptFile) << "{\"at\": 2.0, \"tap\": [360, 640]}\n";
