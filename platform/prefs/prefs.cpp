@@ -289,6 +289,10 @@ bool Prefs::Open(const std::string& folder) {
 }
 
 void Prefs::Close() {
+    TryWriteHeld();
+    if (hasUnsavedChanges())
+        Debug::LogError("Prefs: " + S().path +
+                        " never took the changes held in memory; they are lost with this run");
     CloseStore();
 }
 

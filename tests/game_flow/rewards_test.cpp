@@ -1,7 +1,10 @@
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -163,6 +166,49 @@ TEST_F(RewardsTest, ARewardSaidToBePaidIsKeptByAGameKilledRightThen) {
             ASSERT_EQ(app::RunGame(options, nullptr), 0);
         }
     }
+}
+
+// The whole game on a phone whose storage is full: it plays on, tells the player once, and
+// writes the level's credit with the first save after space is freed.
+TEST_F(RewardsTest, AFullPhoneKeepsTheLevelsCreditUntilThereIsSpace) {
+    const std::string data = options.dataDir;
+    std::filesystem::create_directories(data);
+    if (mount("tmpfs", data.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=512k") != 0)
+        GTEST_SKIP() << "cannot mount a small filesystem to fill: " << std::strerror(errno);
+    struct Unmount {
+        std::string at;
+        ~Unmount() { umount2(at.c_str(), MNT_DETACH); }
+    } unmount{data};
+    options.seconds = 1;
+    ASSERT_EQ(app::RunGame(options), 0);  // a player's store, made while there was room
+    const std::string filler = data + "/filler";
+    {
+        std::ofstream fill(filler, std::ios::binary);
+        const std::string block(4096, 'x');
+        while (fill.write(block.data(), block.size()) && fill.flush()) {
+        }
+    }
+    options.seconds = 6;
+    auto play = Player(25, [](StageController3D&) {});
+    auto playThenFreeSpace = [&] {
+        play();
+        DataController* data = DataController::Instance();
+        if (data && data->Data.Level == 2) std::filesystem::remove(filler);  // once credited
+    };
+    ASSERT_EQ(app::RunGame(options, playThenFreeSpace), 0);
+
+    std::vector<nlohmann::json> screens = Events("screen");
+    EXPECT_EQ(std::count_if(screens.begin(), screens.end(),
+                            [](const nlohmann::json& e) { return e["name"] == "storage_full"; }),
+              1);
+    // The credit's save and the track pointer's, in the same frame, waited; the completion
+    // count's, after space was freed, wrote them all.
+    EXPECT_EQ(Events("saved").size(), 1u);
+    nlohmann::json saved = SavedData();
+    EXPECT_EQ(saved["Coin"], 25);
+    EXPECT_EQ(saved["Level"], 2);
+    for (const auto& entry : std::filesystem::directory_iterator(data))
+        EXPECT_EQ(entry.path().filename().string().find(".corrupt-"), std::string::npos);
 }
 
 TEST_F(RewardsTest, TheEndSequenceSweepsTheFloorCreditsAndThenShowsTheResult) {
