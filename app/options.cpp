@@ -58,6 +58,8 @@ std::string Usage() {
     return "usage: silent-station [options]\n"
            "  --headless          run without window or sound\n"
            "  --data-dir DIR      user data folder (saved progress, log, analytics)\n"
+           "  --assets DIR        the game's assets folder (or $SILENT_STATION_ASSETS;\n"
+           "                      default: assets/ beside the program)\n"
            "  --seed N            random seed, so that a run can be repeated\n"
            "  --frames N          stop after N frames\n"
            "  --seconds S         stop after S seconds of game time\n"
@@ -96,6 +98,7 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
     using Setter = std::function<bool(const std::string&)>;
     const std::map<std::string, Setter> withValue = {
         {"--data-dir", [&](const std::string& v) { return !(o.dataDir = v).empty(); }},
+        {"--assets", [&](const std::string& v) { return !(o.assetsDir = v).empty(); }},
         {"--events", [&](const std::string& v) { return !(o.eventsFile = v).empty(); }},
         {"--stage", [&](const std::string& v) { return !(o.stageFile = v).empty(); }},
         {"--script", [&](const std::string& v) { return !(o.scriptFile = v).empty(); }},
