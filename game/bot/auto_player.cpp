@@ -52,9 +52,10 @@ constexpr float kDragStart = 12;          // pixels: past the drag threshold, sh
 constexpr float kDropFrom = 1.5f;         // how near a manhole the thumb lets go to tap it
 constexpr int kSilentDeathsFromMap = 20;  // as the crew: later templates make no death sound
 // The controls that lead on, in the order the bot prefers them: an advertisement's close
-// control, the result screen's next-level and replay buttons, the rating pop-up's "later".
-constexpr const char* kLeadOn[] = {"Close", "BtnCoinLoseIt", "BtnItemLoseIt", "BtnEndGameReplay",
-                                   "BtnLater"};
+// control, a notice's "OK" (a full storage's, shown over the result screen, takes its taps),
+// the result screen's next-level and replay buttons, the rating pop-up's "later".
+constexpr const char* kLeadOn[] = {"Close",         "BtnOk",           "BtnCoinLoseIt",
+                                   "BtnItemLoseIt", "BtnEndGameReplay", "BtnLater"};
 constexpr int kAttemptsBeforeSkip = 3;  // then the level is skipped, as a stuck player does
 
 Vector2 Ground(Vector3 p) {

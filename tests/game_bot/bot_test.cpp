@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <fstream>
@@ -48,6 +49,24 @@ protected:
     std::filesystem::path folder;
     app::Options options;
 };
+
+// A store another process holds locked takes no saves: the notice that says so comes up over
+// the result screen, and the bot closes it and plays on rather than waiting there for ever.
+TEST_F(BotTest, PlaysOnPastTheNoticeOfAStoreThatTakesNoSaves) {
+    std::filesystem::create_directories(options.dataDir);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((folder / "data" / "prefs.sqlite").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    options.bot = true;
+    options.stageFile = SS_TEST_DATA_DIR "/walkers.prefab.json";
+    options.seconds = 40;
+    EXPECT_EQ(app::RunGame(options), 0);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    const std::string events = Events();
+    EXPECT_NE(events.find("\"name\":\"storage_full\""), std::string::npos);
+    EXPECT_NE(events.find("\"level_ended\",\"completed\":true,\"level\":2"), std::string::npos);
+}
 
 // The hand-made stage of route and task walkers: the bot wins it by plan (never out of
 // patience, also after a kill during which it lifted its thumb), says what it plans, and a
