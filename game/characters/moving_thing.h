@@ -18,8 +18,8 @@ namespace game {
 // calls KeepMoving, once per physics step, and only in state MoveByPath.
 //
 // The overridable operations, in this order: both StartMoving forms, OnFinishMoving,
-// KeepMoving, LocalHeading, FaceLocalHeading, StepEnd. A subclass that overrides one StartMoving form brings the other back into view
-// with `using MovingThing::StartMoving;`.
+// KeepMoving, LocalHeading, FaceLocalHeading, StepEnd. A subclass that overrides one
+// StartMoving form brings the other back into view with `using MovingThing::StartMoving;`.
 class MovingThing : public platform::Behaviour {
 public:
     platform::Vector3 lastPos;       // world position at the end of the previous active step

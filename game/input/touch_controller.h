@@ -8,11 +8,12 @@
 namespace game {
 
 // The one receiver of the touch surface's pointer events, and the only way a finger reaches
-// the imposter: a tap (not a drag) on the home screen starts the level, a press in game hides
-// the tutorial hand and is the imposter's tap (a walk or a chase, a manhole in joystick mode),
-// and in joystick mode the drags drive the on-screen joystick and, through it, the imposter. It sits on the touch surface or above it;
-// events that began on other controls are not its to handle, and neither are those of a finger
-// that pressed a route's pen: on a stage drawn by finger the drawing owns that finger.
+// the stage: a tap (not a drag) on the home screen starts the level; a press in game hides the
+// tutorial hand and is the pen's press or the imposter's tap (a walk or a chase, a manhole in
+// joystick mode); in joystick mode the drags drive the on-screen joystick and, through it, the
+// imposter. It sits on the touch surface or above it; events that began on other controls are
+// not its to handle, and neither are those of a finger that pressed a route's pen: on a stage
+// drawn by finger the drawing owns that finger.
 class TouchController : public Singleton<TouchController>,
                         public platform::IPointerDownHandler,
                         public platform::IPointerUpHandler,

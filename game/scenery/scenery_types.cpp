@@ -1,5 +1,6 @@
 #include "game/scenery/scenery_types.h"
 
+#include "game/scenery/backdrop_band.h"
 #include "game/scenery/camera_controller.h"
 #include "game/scenery/facing_view_transform.h"
 #include "game/scenery/follow_camera.h"
@@ -25,6 +26,7 @@ void RegisterSceneryTypes() {
     platform::RegisterComponent<OffScreenIndicator>("OffScreenIndicator");
     platform::RegisterComponent<ScrollingBg>("ScrollingBg");
     platform::RegisterComponent<ScrollingMesh>("ScrollingMesh");
+    platform::RegisterComponent<BackdropBand>("BackdropBand");
     platform::RegisterComponent<PlaneBackground>("PlaneBackground");
     platform::RegisterComponent<GradientBackground>("GradientBackground");
 }

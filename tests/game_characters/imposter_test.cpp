@@ -5,6 +5,7 @@
 #include "character_world.h"
 #include "game/flow/global_controller.h"
 #include "game/scenery/camera_controller.h"
+#include "game/stage_objects/manhole.h"
 #include "platform/input/input.h"
 #include "platform/nav/nav_mesh_agent.h"
 
@@ -50,6 +51,21 @@ TEST_F(ImposterTest, ATappedPointOnceReachedNoLongerCallsTheImposterBack) {
     EXPECT_EQ(imposter->CurrentState, State::Idle);
     EXPECT_LT((imposter->transform()->position() - Vector3(0, 2, 0)).magnitude(), 0.2f)
         << "it stays where it was put";
+}
+
+// Hidden in a manhole it takes no tap: one made meanwhile must not walk it off once it is out.
+TEST_F(ImposterTest, ATapWhileItIsHiddenInAManholeIsNotTakenLater) {
+    auto* hatch = Place<game::Manhole>("StageObjects/Manhole", {0, 0, 0});
+    game::Imposter* imposter = PlaceImposter({0, 1, 0});
+    Frames(3);
+    imposter->Transport(hatch);
+    Seconds(0.2f);
+    ASSERT_FALSE(imposter->gameObject()->activeSelf());
+    TapAt(imposter, {4, 4, 0});
+    Seconds(2);
+    ASSERT_FALSE(imposter->IsTransporting());
+    EXPECT_EQ(imposter->CurrentState, State::Idle);
+    EXPECT_LT(imposter->transform()->position().magnitude(), 0.3f) << "still at the hatch";
 }
 
 TEST_F(ImposterTest, AJoystickNudgeWithinTheStoppingDistanceSetsNoDestination) {

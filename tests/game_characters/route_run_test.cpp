@@ -9,9 +9,9 @@
 #include "game/path/curve_line_smoother.h"
 #include "platform/anim/animator.h"
 #include "platform/core/component.h"
+#include "platform/core/layers.h"
 #include "platform/math/mathf.h"
 #include "platform/nav/nav_mesh_agent.h"
-#include "platform/core/layers.h"
 #include "platform/nav/nav_mesh_surface.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/capsule_collider.h"
@@ -71,10 +71,10 @@ TEST_F(RouteRunTest, ItsContactShapeStandsOverItsFeetInEveryState) {
     Frames(1);  // its turn to face south comes at the frame's end
     standing(imposter, "set up");
     stage->AddComponent<RouteStepper>()->imposter = imposter;
-    imposter->StartRunningDelay(game::CurveLineSmoother::GetBezierCurvePoints(
-                                    platform::MakePointArray({{0, -4, -0.1f}, {0, 5, -0.1f}}),
-                                    stage->transform()),
-                                4, 0);
+    imposter->StartRunningDelay(
+        game::CurveLineSmoother::GetBezierCurvePoints(
+            platform::MakePointArray({{0, -4, -0.1f}, {0, 5, -0.1f}}), stage->transform()),
+        4, 0);
     Seconds(0.5f);
     ASSERT_EQ(imposter->CurrentState, State::MoveByPath);
     standing(imposter, "along the route");

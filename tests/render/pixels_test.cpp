@@ -1,3 +1,5 @@
+#include <SDL.h>
+
 #include <filesystem>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -147,6 +149,18 @@ TEST_F(PixelTest, CasterOutsideTheViewIsNotDrawnButStillShadowsWhatIsInIt) {
     box->transform()->set_position({0, 3, -1.25f});  // in view, its shadow off to the side
     Graphics::Render();
     EXPECT_EQ(Graphics::drawCalls(), drawn + 1);
+}
+
+TEST_F(PixelTest, ACasterWhoseShadowFallsOutOfViewIsLeftOutOfTheShadowMap) {
+    // Off the view's right edge (2.25), its shadow further right still.
+    GameObject* box = ShadowStage({3.5f, 0, -1.25f}).second;
+    Sun({1, 0, 1}, LightShadows::Hard);
+    Graphics::Render();
+    int drawn = Graphics::drawCalls();                // the floor, into the map and into the view
+    box->transform()->set_position({-3, 0, -1.25f});  // off the left edge, its shadow in view
+    Graphics::Render();
+    EXPECT_EQ(Graphics::drawCalls(), drawn + 1);
+    EXPECT_GT(Brightness(AtWorld({1.5f, 0, 0})), Brightness(AtWorld({-1.75f, 0, 0})) + 0.5f);
 }
 
 TEST_F(PixelTest, LineRendererDrawsItsColourAlongItsPositionsOnly) {
@@ -388,4 +402,34 @@ TEST_F(PixelTest, ScheduledCaptureTakesTheFrameThatReachesItsTime) {
     EXPECT_TRUE(Near(png->GetPixel(png->width() / 2, png->height() / 2), Color::red()));
     std::filesystem::remove(path);
     Graphics::Uninstall();
+}
+
+// What SDL does on a phone's return when the GL context was lost: a new context is current and
+// SDL_RENDER_DEVICE_RESET is queued. The next frame must draw the textured quad as before, its
+// texture, mesh and shader made again in the new context.
+TEST_F(PixelTest, AfterTheContextIsLostAndMadeAgainTheNextFrameDrawsAsBefore) {
+    MakeCamera(blueBg);
+    auto tex = RedGreenTexture();
+    Material* m = Solid(ShaderKind::Unlit, Color::white());
+    m->set_mainTexture(tex.get());
+    CreatePrimitive(PrimitiveType::Quad, m);
+    Graphics::Render();
+    ASSERT_TRUE(Near(AtWorld({-0.25f, 0, 0}), Color::red()));
+    ASSERT_TRUE(Near(AtWorld({0.25f, 0, 0}), Color::green()));
+
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    ASSERT_NE(window, nullptr);
+    SDL_GL_DeleteContext(SDL_GL_GetCurrentContext());
+    SDL_GLContext fresh = SDL_GL_CreateContext(window);
+    ASSERT_NE(fresh, nullptr) << SDL_GetError();
+    SDL_GL_MakeCurrent(window, fresh);
+    SDL_Event reset{};
+    reset.type = SDL_RENDER_DEVICE_RESET;
+    SDL_PushEvent(&reset);
+    Display::PumpEvents();
+
+    Graphics::Render();
+    EXPECT_TRUE(Near(AtWorld({-0.25f, 0, 0}), Color::red()));
+    EXPECT_TRUE(Near(AtWorld({0.25f, 0, 0}), Color::green()));
+    EXPECT_TRUE(Near(At(0.02f, 0.02f), blueBg));
 }
