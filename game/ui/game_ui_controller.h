@@ -58,6 +58,10 @@ public:
     // Says why a purchase did not go through.
     platform::Ref<PopUp> purchaseFailed;
     platform::Ref<PauseUI> pause;
+    platform::Ref<platform::CanvasGroup> hint;  // a one-time hint in play
+    platform::Ref<platform::Text> txtHint;
+    platform::Ref<platform::GameObject> newMechanic;  // "NEW: SAWS" on the home screen
+    platform::Ref<platform::Text> txtNewMechanic;
     platform::Ref<UIToggleSpriteSwap> tgPauseSfx;
     platform::Ref<UIToggleSpriteSwap> tgPauseHaptic;
     // The result screen.
@@ -119,6 +123,10 @@ public:
         v("shop", shop);
         v("purchaseFailed", purchaseFailed);
         v("pause", pause);
+        v("hint", hint);
+        v("txtHint", txtHint);
+        v("newMechanic", newMechanic);
+        v("txtNewMechanic", txtNewMechanic);
         v("tgPauseSfx", tgPauseSfx);
         v("tgPauseHaptic", tgPauseHaptic);
         v("txtLevelComplete", txtLevelComplete);
@@ -188,6 +196,13 @@ public:
     void ShowShop();
     // The main content again, after the shop.
     void ShowContent();
+
+    // Shows `text` for a few seconds the first time the hint `name` comes up, and saves it as
+    // seen (a `hint` event); later calls do nothing.
+    void ShowHint(const std::string& name, const std::string& text);
+    // The first of the stage's mechanics (name, label) that the player has not yet met goes on
+    // the home screen, saved as seen in the same way; none leaves it empty.
+    void ShowNewMechanic(const std::vector<std::pair<std::string, std::string>>& mechanics);
 
     // The pause pop-up, in play only, its toggles showing the settings.
     void ShowPause();
