@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Everything CI checks, from a fresh checkout: the packages, the g++ build with warnings as
 # errors and its tests, the clang build with AddressSanitizer and UndefinedBehaviorSanitizer and
-# its tests, a short run of each fuzz target, and the arm64 cross build with its tests under qemu
-# and the play that must match the native one. Ends with the test summaries and the times.
+# its tests, a short run of each fuzz target, the clang 16 build on libc++ (the phone's C++
+# library) and its tests, and the arm64 cross build with its tests under qemu and the play that
+# must match the native one. Test suites run on every core. Ends with the test summaries and
+# the times.
 # Usage: tools/ci.sh [FUZZ_SECONDS_PER_TARGET]   (default 60)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -24,7 +26,7 @@ step() {
 }
 tests() {
   local build="$1" name="$2" rc=0
-  ctest --test-dir "$build" --output-on-failure 2>&1 | tee "$log/$name" || rc=$?
+  ctest --test-dir "$build" -j "$(nproc)" --output-on-failure 2>&1 | tee "$log/$name" || rc=$?
   local line total bad skip
   line="$(grep -E 'tests passed, [0-9]+ tests failed out of' "$log/$name" | tail -1)"
   results+=("$name: ${line:-no tests ran}")
@@ -54,6 +56,11 @@ step "clang sanitizer build" bash -c 'CC=clang CXX=clang++ cmake -S . -B build-s
   -DSS_WERROR=ON -DSS_SANITIZE=ON -DSS_FUZZ=ON -DSS_BUILD_BENCH=OFF && cmake --build build-sanitize'
 step "clang sanitizer tests" tests build-sanitize clang-asan-ubsan
 step "fuzz runs" bash tools/fuzz.sh build-sanitize "$fuzz_seconds"
+# The phone's C++ library: everything built with clang 16 and libc++, as the NDK's toolchain
+# builds it, and its tests run.
+step "libc++ build" bash -c 'CC=clang-16 CXX=clang++-16 cmake -S . -B build-libcxx -G Ninja \
+  -DSS_WERROR=ON -DCMAKE_CXX_FLAGS=-stdlib=libc++ && cmake --build build-libcxx'
+step "libc++ tests" tests build-libcxx libcxx
 # The arm64 target (tools/arm64.sh): cross build, its tests under qemu, and the same play on
 # both targets giving the same events.
 step "arm64 cross build" bash tools/arm64.sh build
