@@ -4,8 +4,8 @@
 # the clang build with AddressSanitizer and UndefinedBehaviorSanitizer and its tests, a fixed run
 # of each fuzz target (the same inputs every time), the clang 16 build on libc++ (the phone's C++
 # library) and its tests, and the arm64 cross build with its tests under qemu and the play that
-# must match the native one. Test suites run on every core. Ends with the test summaries and the
-# times.
+# must match the native one. Test suites run on every core (SS_JOBS: fewer). Ends with the test
+# summaries and the times.
 # Usage: tools/ci.sh [FUZZ_RUNS_PER_TARGET]   (default: tools/fuzz.sh's)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -29,7 +29,7 @@ tests() {
   local build="$1" name="$2" rc=0
   # Each suite gets a temporary folder of its own, which it must leave empty.
   mkdir -p "$log/tmp-$name"
-  TMPDIR="$log/tmp-$name" ctest --test-dir "$build" -j "$(nproc)" --output-on-failure 2>&1 |
+  TMPDIR="$log/tmp-$name" ctest --test-dir "$build" -j "${SS_JOBS:-$(nproc)}" --output-on-failure 2>&1 |
     tee "$log/$name" || rc=$?
   if [ -n "$(ls -A "$log/tmp-$name")" ]; then
     echo "$name left files in the temporary folder:" $(ls -A "$log/tmp-$name")
