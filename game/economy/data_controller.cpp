@@ -160,6 +160,12 @@ void DataController::StartAtLevel(int level) {
     SaveData();
 }
 
+bool DataController::TakeStorageNotice() {
+    if (storageNoticeTaken || !Prefs::hasUnsavedChanges()) return false;
+    storageNoticeTaken = true;
+    return true;
+}
+
 void DataController::LoadStats() {
     SavedRecord::Load(statsName, Stats);
 }

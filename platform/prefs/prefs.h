@@ -28,6 +28,7 @@ public:
     // Opens (or creates) folder/prefs.sqlite, closing any store already open. Returns false
     // when the values are held in memory for now.
     static bool Open(const std::string& folder);
+    // Tries once more to write the changes held in memory, then closes.
     static void Close();
     // True while values reach the file; false while changes are held in memory, or before Open.
     static bool isPersistent();

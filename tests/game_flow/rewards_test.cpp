@@ -1,7 +1,10 @@
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -163,6 +166,49 @@ TEST_F(RewardsTest, ARewardSaidToBePaidIsKeptByAGameKilledRightThen) {
             ASSERT_EQ(app::RunGame(options, nullptr), 0);
         }
     }
+}
+
+// The whole game on a phone whose storage is full: it plays on, tells the player once, and
+// writes the level's credit with the first save after space is freed.
+TEST_F(RewardsTest, AFullPhoneKeepsTheLevelsCreditUntilThereIsSpace) {
+    const std::string data = options.dataDir;
+    std::filesystem::create_directories(data);
+    if (mount("tmpfs", data.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=512k") != 0)
+        GTEST_SKIP() << "cannot mount a small filesystem to fill: " << std::strerror(errno);
+    struct Unmount {
+        std::string at;
+        ~Unmount() { umount2(at.c_str(), MNT_DETACH); }
+    } unmount{data};
+    options.seconds = 1;
+    ASSERT_EQ(app::RunGame(options), 0);  // a player's store, made while there was room
+    const std::string filler = data + "/filler";
+    {
+        std::ofstream fill(filler, std::ios::binary);
+        const std::string block(4096, 'x');
+        while (fill.write(block.data(), block.size()) && fill.flush()) {
+        }
+    }
+    options.seconds = 6;
+    auto play = Player(25, [](StageController3D&) {});
+    auto playThenFreeSpace = [&] {
+        play();
+        DataController* data = DataController::Instance();
+        if (data && data->Data.Level == 2) std::filesystem::remove(filler);  // once credited
+    };
+    ASSERT_EQ(app::RunGame(options, playThenFreeSpace), 0);
+
+    std::vector<nlohmann::json> screens = Events("screen");
+    EXPECT_EQ(std::count_if(screens.begin(), screens.end(),
+                            [](const nlohmann::json& e) { return e["name"] == "storage_full"; }),
+              1);
+    // The credit's save and the track pointer's, in the same frame, waited; the completion
+    // count's, after space was freed, wrote them all.
+    EXPECT_EQ(Events("saved").size(), 1u);
+    nlohmann::json saved = SavedData();
+    EXPECT_EQ(saved["Coin"], 25);
+    EXPECT_EQ(saved["Level"], 2);
+    for (const auto& entry : std::filesystem::directory_iterator(data))
+        EXPECT_EQ(entry.path().filename().string().find(".corrupt-"), std::string::npos);
 }
 
 TEST_F(RewardsTest, TheEndSequenceSweepsTheFloorCreditsAndThenShowsTheResult) {
@@ -408,4 +454,45 @@ TEST_F(RewardsTest, TheResultScreensButtonsReachTheStageFlow) {
         EXPECT_EQ(SavedData()["Coin"], c.coins) << c.button;
         EXPECT_EQ(Events("level_loaded").size(), 2u) << c.button << " moves the level on";
     }
+}
+
+// The first item of the track is due at level 2. Failing level 2 and skipping it takes the
+// level counter past the item without a result screen; winning level 3 then reaches it.
+TEST_F(RewardsTest, AnItemSteppedPastByASkipIsReachedAtTheNextWin) {
+    options.seconds = 16;
+    options.level = 2;
+    options.scriptFile.clear();
+    platform::Ref<StageController3D> current;
+    float loadedAt = 0, nextKill = 0;
+    bool skipped = false;
+    auto closeAd = CloseAdAfter(1.2f);
+    auto player = [&] {
+        closeAd();
+        StageController3D* stage = StageController3D::Instance();
+        if (!stage) return;
+        float now = platform::Time::time();
+        if (current.get() != stage) {
+            current = stage;
+            loadedAt = now;
+        }
+        if (stage->CurrentStage == StageScreen::Home && now - loadedAt > 1.5f) stage->StartLevel();
+        if (stage->CurrentStage == StageScreen::InGame && !stage->IsOver) {
+            if (!skipped)
+                stage->End();  // level 2 fails
+            else if (now >= nextKill) {
+                stage->UpdateKills();
+                nextKill = now + 0.3f;
+            }
+        }
+        if (stage->CurrentStage == StageScreen::Complete && !skipped) {
+            skipped = true;
+            stage->OnLevelSkip();
+        }
+    };
+    ASSERT_EQ(app::RunGame(options, player), 0);
+    std::vector<nlohmann::json> result = Events("result");
+    ASSERT_EQ(result.size(), 2u);
+    EXPECT_EQ(result[1]["completed"], true);
+    EXPECT_EQ(result[1]["unlock_progress"], 100);
+    EXPECT_EQ(SavedData()["LastUnlockItemByLevel"], 0) << "the track moved on to the item";
 }

@@ -348,7 +348,7 @@ TEST_F(PrefsTest, StoreLockedMidRunKeepsTheValueInMemory) {
 struct Unprivileged {
     bool opened = false, persistent = false;
     int coin = 0, coinAfterSet = 0;
-    std::vector<std::string> lines;  // logged from the open through one set
+    std::vector<std::string> lines;  // logged from the open through one set and the close
 };
 
 // File permissions do not stop root, and tests may run as root: then the open runs in a child
@@ -427,8 +427,10 @@ TEST_F(PrefsTest, StoreThatCannotBeWrittenIsReadAndSaysOnceThatChangesWait) {
         EXPECT_FALSE(u->persistent);
         EXPECT_EQ(u->coin, 40) << "the saved value is read";
         EXPECT_EQ(u->coinAfterSet, 41) << "a change holds for the run";
-        ASSERT_EQ(u->lines.size(), 1u) << "one line, the set included";
+        ASSERT_EQ(u->lines.size(), 2u)
+            << "one line at the open, the set included, one at the close";
         EXPECT_NE(u->lines[0].find("changes are held in memory"), std::string::npos) << u->lines[0];
+        EXPECT_NE(u->lines[1].find("lost with this run"), std::string::npos) << u->lines[1];
         ASSERT_TRUE(Prefs::Open(folder));
         EXPECT_EQ(Prefs::GetInt("Coin"), 40) << "the file is left as it was";
         Prefs::Close();
