@@ -40,7 +40,7 @@ TEST(LineLevelTest, AFingerDrawnRouteIsHandedToTheImposterWhoRunsIt) {
     const std::filesystem::path folder = FreshTestFolder("line_level_");
     app::Options options = HeadlessRun(folder, 3);
     options.seconds = 8;
-    options.stageFile = GameWorldTest::ShippedAssets() + "/StageLevel/Level_4.prefab.json";
+    options.stageFile = SS_TEST_DATA_DIR "/pen_level.prefab.json";
 
     constexpr int kPress = 90, kSteps = 90;  // the stage is set up after 1 s
     int frame = 0;
