@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/data_folder.h"
 #include "app/display_loop.h"
 #include "app/frame_report.h"
 #include "app/script.h"
@@ -39,28 +40,6 @@
 namespace app {
 
 namespace {
-
-// The user data folder: the one asked for, else SDL's preference folder for the game.
-std::string DataFolder(const Options& o) {
-    if (!o.dataDir.empty()) return o.dataDir;
-    char* pref = SDL_GetPrefPath("SilentStation", "SilentStation");
-    std::string folder = pref ? pref : "silent-station-data";
-    SDL_free(pref);
-    return folder;
-}
-
-bool PrepareDataFolder(const std::string& folder) {
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (ec || !std::filesystem::is_directory(folder)) {
-        std::cerr << "silent-station: cannot use the data folder " << folder << ": " << ec.message()
-                  << "\n";
-        return false;
-    }
-    platform::Application::persistentDataPath = folder;
-    platform::Debug::SetLogFile(folder + "/log.txt");
-    return true;
-}
 
 // Whether every navigation surface of a loaded stage can build its mesh; logs the first that
 // cannot, naming the file and the object.
@@ -111,6 +90,7 @@ platform::ServiceSettings ServiceSettingsOf(const Options& o) {
     auto full = [](const std::string& file) { return std::filesystem::absolute(file).string(); };
     if (!o.adsFile.empty()) settings.adsFile = full(o.adsFile);
     if (!o.remoteConfigFile.empty()) settings.remoteConfigFile = full(o.remoteConfigFile);
+    if (!o.billingFile.empty()) settings.billingFile = full(o.billingFile);
     return settings;
 }
 
@@ -165,6 +145,13 @@ int RunGame(const Options& options, const std::function<void()>& afterFrame) {
     platform::UiRenderer::Install();
     std::string folder = DataFolder(options);
     if (!PrepareDataFolder(folder)) return 2;
+    for (const auto& [flag, file] : {std::pair{"--events", options.eventsFile},
+                                     std::pair{"--screenshot", options.screenshotFile}}) {
+        std::string problem = file.empty() ? "" : OutputFileProblem(file, folder);
+        if (problem.empty()) continue;
+        std::cerr << "silent-station: " << flag << " " << file << ": " << problem << "\n";
+        return 2;
+    }
     platform::Application::isHeadless = options.headless;
     if (platform::Application::assetPath.empty()) platform::Application::assetPath = SS_ASSET_DIR;
     const unsigned seed = options.seed.value_or(

@@ -66,6 +66,8 @@ std::string Usage() {
            "                      assets/settings/ads.json\n"
            "  --remote-config FILE  remote configuration settings instead of\n"
            "                      assets/settings/remote_config.json\n"
+           "  --billing FILE      local store settings (prices, delay, failures) instead of\n"
+           "                      assets/settings/billing.json\n"
            "  --window WxH        drawing size in pixels (default 720x1280), scaled to fit\n"
            "  --safe-area L,T,R,B pixels a phone's notch and bars cover at each edge\n"
            "  --screenshot FILE   write the frame at --at SECONDS of game time as a PNG, then\n"
@@ -94,6 +96,7 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
         {"--ads", [&](const std::string& v) { return !(o.adsFile = v).empty(); }},
         {"--remote-config",
          [&](const std::string& v) { return !(o.remoteConfigFile = v).empty(); }},
+        {"--billing", [&](const std::string& v) { return !(o.billingFile = v).empty(); }},
         {"--level",
          [&](const std::string& v) { return ParseNumber(v, o.level.emplace()) && *o.level >= 1; }},
         {"--bot-skill",

@@ -20,10 +20,11 @@ struct Options {
     std::string scriptFile;
     bool bot = false;  // the autoplay player
     game::BotSkill botSkill;  // how well it plays (--bot-skill also turns it on)
-    // Settings of the local advertising and remote-configuration services, instead of the
-    // shipped assets/settings/ads.json and remote_config.json.
+    // Settings of the local advertising, remote-configuration and store services, instead of
+    // the shipped assets/settings/ads.json, remote_config.json and billing.json.
     std::string adsFile;
     std::string remoteConfigFile;
+    std::string billingFile;
     // The drawing surface (and screenshot) size; the window is scaled to fit the desktop.
     int windowWidth = 720, windowHeight = 1280;
     // Pixels a notched phone's cutout and bars cover at the left, top, right and bottom.

@@ -26,6 +26,7 @@
 #include "platform/physics/collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/screen.h"
+#include "platform/ui/canvas_group.h"
 #include "platform/ui/rect_transform.h"
 
 namespace game {
@@ -417,7 +418,19 @@ void AutoPlayer::OnHome(double now) {
     homeSince_ = now + 1;  // once more a second later, should the first tap not take
     // An advertisement or a pop-up over the home screen is closed first.
     if (TapButton()) return;
-    Tap({platform::Screen::width() * 0.5f, platform::Screen::height() * 0.5f});
+    Tap(StartTapPoint());
+}
+
+// Where a finger starts play: on the imposter itself, so the tap asks for no walk, unless it
+// stands in the home screen's bands of buttons; then the middle of the screen.
+Vector2 AutoPlayer::StartTapPoint() const {
+    const Vector2 middle{platform::Screen::width() * 0.5f, platform::Screen::height() * 0.5f};
+    platform::Camera* camera = platform::Camera::main();
+    if (!camera || !level_ || level_->Imposters.empty() || !level_->Imposters[0]) return middle;
+    const Vector3 at = camera->WorldToScreenPoint(level_->Imposters[0]->transform()->position());
+    const float h = static_cast<float>(platform::Screen::height());
+    if (at.z <= 0 || at.y < h * 0.25f || at.y > h * 0.85f) return middle;
+    return {at.x, at.y};
 }
 
 bool AutoPlayer::TapButton(const char* only) {
@@ -426,6 +439,9 @@ bool AutoPlayer::TapButton(const char* only) {
     for (const char* name : kLeadOn)
         for (const platform::RectTransform* rect : controls) {
             if (rect->gameObject()->name != (only ? only : name)) continue;
+            // A pop-up that is not up keeps its buttons, faded out and taking no presses.
+            const platform::GroupState group = platform::CanvasGroup::StateOf(rect->gameObject());
+            if (group.alpha <= 0 || !group.blocksRaycasts) continue;
             const platform::Rect box = rect->GetScreenRect();
             Tap({box.x + box.width * 0.5f, box.y + box.height * 0.5f});
             return true;

@@ -46,6 +46,7 @@ private:
     void OnResult(double now);
     // The first shown control that leads on (or the one named), if any.
     bool TapButton(const char* only = nullptr);
+    platform::Vector2 StartTapPoint() const;
     void Hunt(double now, SingleStageController& stage, Imposter& imposter);
     void Chase(double now, Imposter& imposter, const CrewMate& victim);
     void Hold(Imposter& imposter, platform::Vector2 spot);

@@ -9,6 +9,7 @@
 #include "game/flow/stage_parts.h"
 #include "game/scenery/camera_controller.h"
 #include "game/stage_objects/trap.h"
+#include "game/ui/game_ui_controller.h"
 #include "game/util/held_in_range.h"
 #include "game/util/utility.h"
 #include "platform/core/event_log.h"
@@ -203,6 +204,7 @@ void CrewMate::OnCharacterDetect(Transform& t) {
     if (corpse || (imposter && fov && !fov->SeenByCheckBefore(&t)))
         platform::EventLog::Emit(
             "seen", {{"by", gameObject()->name}, {"what", corpse ? "corpse" : "imposter"}});
+    if (imposter && AlarmOn() && Stage()) Stage()->NoteImposterSeen();
     if (corpse || (imposter && AlarmOn())) {
         alarmTarget = &t;
         FreakOut(t);
@@ -264,8 +266,10 @@ void CrewMate::EmergencyCall() {
     if (IsDead() || isOnAlarm) return;
     isOnAlarm = true;
     platform::EventLog::Emit("emergency", {{"by", gameObject()->name}});
-    if (!AlarmOn())
+    if (!AlarmOn()) {
         if (CameraController* camera = CameraController::Instance()) camera->SetTarget(transform());
+        if (GameUIController* ui = GameUIController::Instance()) ui->MarkCaller(transform());
+    }
     if (Stage()) Stage()->Alarm();
 }
 
@@ -297,6 +301,7 @@ void CrewMate::Die() {
     CancelTaskTween();
     if (fov) fov->gameObject()->SetActive(false);
     DropCoins();
+    if (GameUIController* ui = GameUIController::Instance()) ui->ClearCallerMark(transform());
     if (isOnAlarm && Stage()) Stage()->MuteAlarm();
     if (Stage()) Stage()->UpdateKills();
     SoundDeath();

@@ -9,6 +9,7 @@
 #include "game/flow/level_controller.h"
 #include "game/flow/single_stage_controller.h"
 #include "game/flow/stage_controller_3d.h"
+#include "game/flow/vibration.h"
 #include "game/scenery/camera_controller.h"
 #include "game/stage_objects/loot_box.h"
 #include "game/stage_objects/manhole.h"
@@ -16,8 +17,8 @@
 #include "game/util/utility.h"
 #include "platform/core/event_log.h"
 #include "platform/core/random.h"
-#include "platform/input/input.h"
 #include "platform/math/mathf.h"
+#include "platform/nav/nav_mesh.h"
 #include "platform/tween/tween.h"
 #include "platform/tween/tweens.h"
 
@@ -65,6 +66,22 @@ float GroundDistance(Vector3 a, Vector3 b) {
 void Imposter::Awake() {
     if (!skinController) skinController = GetComponent<SkinController>();
     if (!weaponController) weaponController = GetComponent<WeaponController>();
+    // A stage places it by a turn about the vertical alone, which lays it on the ground.
+    FaceLocalHeading(LocalHeading());
+}
+
+float Imposter::LocalHeading() const {
+    return platform::NavMeshAgent::HeadingOf(transform()->localRotation());
+}
+
+void Imposter::FaceLocalHeading(float heading) {
+    transform()->set_localRotation(platform::NavMeshAgent::UprightRotation(heading));
+}
+
+Vector3 Imposter::StepEnd(Vector3 from, Vector3 to) const {
+    const Vector3 reached =
+        platform::NavMesh::MoveAlongSurface(from, to, platform::NavMeshAgent::kPlacementRange);
+    return {reached.x, reached.y, to.z};  // the route's own depth
 }
 
 WeaponController* Imposter::Weapon() {
@@ -104,7 +121,7 @@ void Imposter::SetUp(CharacterMeshData data, State currentState, CharacterAnimat
 
 platform::Co Imposter::CoRotate(float direction) {
     co_await platform::EndOfFrame();
-    transform()->set_localEulerAngles({0, 0, direction * 180 + 1});
+    FaceLocalHeading(direction * 180 + 1);
 }
 
 void Imposter::ResetStates() {
@@ -117,7 +134,7 @@ void Imposter::ResetStates() {
         rigid->set_angularVelocity({});
         rigid->set_velocity({});
     }
-    transform()->set_localEulerAngles({0, 0, 0});
+    FaceLocalHeading(0);
 }
 
 void Imposter::SetSkinOrWeapon(const ShopItemData& data) {
@@ -143,8 +160,14 @@ void Imposter::Update() {
             HandleTap();
         }
     }
+    pendingTap.reset();
     CheckAgentState();
     PlaySteps();
+}
+
+void Imposter::Tap(Vector2 screenPoint) {
+    // Hidden in a manhole it has no update to take the tap in, and a later one must not.
+    if (isActiveAndEnabled()) pendingTap = screenPoint;
 }
 
 void Imposter::PlaySteps() {
@@ -162,10 +185,10 @@ void Imposter::PlaySteps() {
 }
 
 bool Imposter::TapHit(platform::LayerMask mask, platform::RaycastHit& hit) const {
-    if (!platform::Input::GetMouseButtonDown(0) || StageOver()) return false;
+    if (!pendingTap || StageOver()) return false;
     CameraController* cameras = CameraController::Instance();
     if (!cameras || !cameras->CamMain) return false;
-    const platform::Ray ray = cameras->CamMain->ScreenPointToRay(platform::Input::mousePosition());
+    const platform::Ray ray = cameras->CamMain->ScreenPointToRay({pendingTap->x, pendingTap->y, 0});
     return platform::Physics::Raycast(ray, hit, kTapRayLength, mask);
 }
 
@@ -346,8 +369,7 @@ void Imposter::StartAttack(Vector3 facing) {
     if (charAnim) charAnim->TriggerAnim(AttackTrigger(type), kAttackAnimSpeed);
     ShowAttackAnim(AttackTrigger(type), kAttackAnimSpeed);
     const Vector3 from = transform()->position();
-    transform()->set_localEulerAngles(
-        {0, 0, Utility::GetAngleBetweenPos({from.x, from.y}, {facing.x, facing.y})});
+    FaceLocalHeading(Utility::GetAngleBetweenPos({from.x, from.y}, {facing.x, facing.y}));
     if (w && (type == WeaponAttackType::Slash || type == WeaponAttackType::Chop))
         sound::PlaySingle(w->SfxAttack(), 1, false, 1);
 }
@@ -459,24 +481,20 @@ float Imposter::Facing() const {
     return platform::NavMeshAgent::HeadingOf(transform()->rotation());
 }
 
-// An enabled agent writes its own upright pose over every turn the route makes, so the route
-// takes the pose over: the agent leaves, the root turns by Euler (0, 0, h) from the heading it
-// had, and the model stands up under it. The arrow, flat under an upright root, is hidden.
+// An enabled agent writes its own pose over every turn the route makes, so the route takes the
+// pose over: the agent leaves, and the route turns the imposter about the vertical, upright as
+// the agent held it. The arrow under it is hidden while it runs.
 void Imposter::HoldPoseForRoute() {
     if (routeHoldsPose) return;
-    const float heading = platform::NavMeshAgent::HeadingOf(transform()->localRotation());
     if (agent) agent->set_enabled(false);
-    transform()->set_localEulerAngles({0, 0, heading});
-    if (body) body->set_localEulerAngles({-90, 0, 0});
     HideArrow();
     routeHoldsPose = true;
 }
 
-// Off the route the agent stands the imposter up again, facing where the route left it.
+// Off the route the agent walks the imposter again, facing where the route left it.
 void Imposter::GivePoseBackToAgent() {
     if (!routeHoldsPose) return;
     routeHoldsPose = false;
-    if (body) body->set_localEulerAngles({0, 0, 0});
     if (agent && !IsDead()) {
         agent->set_enabled(true);
         agent->SetDestination(transform()->position());
@@ -526,6 +544,7 @@ void Imposter::GetCaught() {
     PlayAnim(CharacterAnimationState::IdleSad, 1);
     HideArrow();
     platform::EventLog::Emit("caught", {{"name", gameObject()->name}});
+    Vibrate(Vibration::Caught);
 }
 
 void Imposter::Die() {
@@ -548,19 +567,23 @@ void Imposter::TouchLoot(Loot& loot) {
 }
 
 void Imposter::OnTriggerEnter(platform::Collider& other) {
+    if (IsDead()) return;  // dead or caught, it takes nothing and sets nothing off
     if (other.CompareTag(Constants::Tag::Loot)) {
         if (Loot* loot = LootIn(other)) TouchLoot(*loot);
     }
-    if (IsDead()) return;
     if (other.CompareTag(Constants::Tag::Trap)) {
         Trap* trap = TrapIn(other);
         if (trap && trap->Type == TrapType::Saw) {
             trap->PlayHitSound();
+            if (StageController3D* stage = StageController3D::Instance())
+                stage->NoteFailReason(FailReason::Saw);
             Die();
             return;
         }
         LevelController* level = LevelController::Instance();
         if (trap && trap->Type == TrapType::Camera) trap->PlayHitSound();
+        if (trap && trap->Type == TrapType::Camera)
+            if (StageController3D* stage = StageController3D::Instance()) stage->NoteImposterSeen();
         if (trap && trap->Type == TrapType::Camera && level && level->Level) {
             const std::vector<platform::Ref<platform::GameObject>> crew = level->Level->CrewMates;
             for (const auto& member : crew)

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include "game/characters/character.h"
@@ -23,13 +24,16 @@ class ShopItemData;
 // The player's character. Its navigation agent walks it: toward a point two joystick deltas
 // ahead in joystick mode, or to a tapped point or a tapped crewmate in tap mode. A drawn route
 // walks it instead while it runs: the agent is off then, as a crewmate's on its route, so that
-// the route's turning is what the model and the attack ray follow. Every physics
+// the route's turning is what the model and the attack ray follow. It stands upright in every
+// state, from the moment it is made: its contact shape (a capsule along its up axis) touches
+// only what stands where its body is. Every physics
 // step it looks ahead along `vision` as far as its weapon reaches and strikes the first living
 // crewmate there; the blow lands, the shot leaves and the attack ends on the animation's
 // events 0, 2 and 1.
 //
 // It overrides StartMoving (the smoothed-path form), OnFinishMoving, KeepMoving, SetUp,
-// ResetStates and Die, and adds Continue after Character's operations.
+// ResetStates, Die, LocalHeading, FaceLocalHeading and StepEnd, and adds Continue after Character's
+// operations.
 class Imposter : public Character {
 public:
     Imposter() { Type = CharacterType::Imposter; }
@@ -59,6 +63,12 @@ public:
                float direction) override;
     void ResetStates() override;
     void Die() override;
+    // Upright in every state, so that its contact shape stands where its body is.
+    float LocalHeading() const override;
+    void FaceLocalHeading(float heading) override;
+    // A drawn route may cross furniture and walls; the imposter's body stops at them and
+    // slides along them, as its agent would.
+    platform::Vector3 StepEnd(platform::Vector3 from, platform::Vector3 to) const override;
     // Ends an attack: back to the state before it.
     virtual void Continue();
 
@@ -66,6 +76,9 @@ public:
     // The joystick's direction in screen axes while the finger drags, and its release.
     void HandleJoystick(platform::Vector2 delta);
     void OnRelease();
+    // A press the in-game screen's touch surface took, at this screen point: it walks, chases
+    // or takes a manhole in the frame's update. Nothing else the fingers do reaches the imposter.
+    void Tap(platform::Vector2 screenPoint);
     void GetCaught();
     // Manhole travel: the jump trigger, and the manhole's call when the trip is over.
     void Jump(const std::string& trigger);
@@ -122,13 +135,14 @@ private:
     platform::Vector2 moveDelta;
     float agentSpeed = 0;
     std::string hitTag;
-    bool routeHoldsPose = false;  // a route run has the agent off and the model laid upright
+    bool routeHoldsPose = false;  // a route run has the agent off and turns the imposter
 
     bool StageOver() const;
     void HandleTapOnTarget();
     void HandleTap();
-    // The tap ray through the primary pointer when it went down this frame.
+    // The tap ray through the press the touch surface handed over this frame, if any.
     bool TapHit(platform::LayerMask mask, platform::RaycastHit& hit) const;
+    std::optional<platform::Vector2> pendingTap;
     void ChaseTapped(const platform::RaycastHit& hit);
     void WalkTo(platform::Vector3 point);
     void CheckAgentState();

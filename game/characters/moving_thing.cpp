@@ -70,7 +70,7 @@ Vector3 MovingThing::StepAlongPath(Vector3 position, float step) {
     const float length = vertex->length();
     if (length > 0 ? distanceTravelled >= length : pathEnded) return position;
     distanceTravelled += step;
-    position = vertex->GetPointAtDistance(distanceTravelled, loopType);
+    position = StepEnd(position, vertex->GetPointAtDistance(distanceTravelled, loopType));
     transform()->set_position(position);
     if (distanceTravelled >= length) {
         pathEnded = true;
@@ -110,14 +110,27 @@ void MovingThing::HandleRouteEnd() {
     }
 }
 
-// Only a step with some Y in it turns the object: a step along X alone keeps its facing.
+Vector3 MovingThing::StepEnd(Vector3, Vector3 to) const {
+    return to;
+}
+
+float MovingThing::LocalHeading() const {
+    return transform()->localEulerAngles().z;
+}
+
+void MovingThing::FaceLocalHeading(float heading) {
+    transform()->set_localEulerAngles({0, 0, heading});
+}
+
+// Every step that goes somewhere on the ground turns the walker toward it, along X as along Y;
+// standing still keeps its facing.
 void MovingThing::TurnToward(Vector3 position) {
-    if (std::abs(position.y - lastPos.y) <= Constants::EPSILON) return;
+    if (Vector2::Distance(Ground(lastPos), Ground(position)) <= Constants::EPSILON) return;
     platform::Transform* parent = transform()->parent();
     angle = Utility::GetAngleBetweenPos(Ground(lastPos), Ground(position)) +
             (parent ? parent->localEulerAngles().z : 0);
-    angleCurrent = platform::Mathf::LerpAngle(transform()->localEulerAngles().z, angle, kTurnShare);
-    transform()->set_localEulerAngles({0, 0, angleCurrent});
+    angleCurrent = platform::Mathf::LerpAngle(LocalHeading(), angle, kTurnShare);
+    FaceLocalHeading(angleCurrent);
 }
 
 }  // namespace game

@@ -18,8 +18,8 @@ namespace game {
 // calls KeepMoving, once per physics step, and only in state MoveByPath.
 //
 // The overridable operations, in this order: both StartMoving forms, OnFinishMoving,
-// KeepMoving. A subclass that overrides one StartMoving form brings the other back into view
-// with `using MovingThing::StartMoving;`.
+// KeepMoving, LocalHeading, FaceLocalHeading, StepEnd. A subclass that overrides one
+// StartMoving form brings the other back into view with `using MovingThing::StartMoving;`.
 class MovingThing : public platform::Behaviour {
 public:
     platform::Vector3 lastPos;       // world position at the end of the previous active step
@@ -40,6 +40,15 @@ public:
     virtual void KeepMoving();
     // Rebuilds the stored route from its control objects.
     void AdjustPathOffset();
+    // The walker's heading in its parent's frame, and a turn to another. A route walker lies
+    // turned by Euler (0, 0, heading) with its model stood up under it; a walker that keeps an
+    // upright pose of its own overrides both.
+    virtual float LocalHeading() const;
+    virtual void FaceLocalHeading(float heading);
+    // Where a step along a smoothed path from `from` toward `to` ends: at `to` for a walker
+    // whose route is laid out clear of everything, short of walls and furniture for one that
+    // runs a route drawn by a finger.
+    virtual platform::Vector3 StepEnd(platform::Vector3 from, platform::Vector3 to) const;
     // What the walker does at its route's end (read by the autoplay bot's forecasts).
     platform::EndOfPathInstruction LoopType() const { return loopType; }
     // The stored route it walks once play starts; empty without one.

@@ -1,5 +1,8 @@
 #include "game/characters/victims.h"
 
+#include "game/flow/hit_stop.h"
+#include "game/flow/vibration.h"
+#include "game/scenery/camera_controller.h"
 #include "platform/core/event_log.h"
 
 namespace game {
@@ -7,6 +10,11 @@ namespace game {
 void Kill(CrewMate* crewMate, const std::string& by) {
     if (!crewMate || crewMate->IsDead()) return;
     platform::EventLog::Emit("kill", {{"victim", crewMate->gameObject()->name}, {"by", by}});
+    Vibrate(Vibration::Kill);
+    if (by != "trap") {  // the player's own blow or shot
+        HitStop();
+        if (CameraController* camera = CameraController::Instance()) camera->Shake();
+    }
     crewMate->Die();
 }
 

@@ -23,15 +23,29 @@ void DataController::OnDestroy() {
     if (instance.get() == this) instance = nullptr;
 }
 
+namespace {
+
+// A one-time marker is up when absent or 1. A stored value that cannot be read counts as down:
+// one damaged row must not wipe the saved game.
+bool MarkerUp(const std::string& key) {
+    return Prefs::GetInt(key, Prefs::HasKey(key) ? 0 : 1) == 1;
+}
+
+}  // namespace
+
 void DataController::LoadData() {
-    bool ignoreSaved = Prefs::GetInt(dataReset, 1) == 1;
-    bool capLevel = Prefs::GetInt(PrefKeys::LevelCapMigration, 1) == 1;
+    bool reset = MarkerUp(dataReset);
+    bool capLevel = MarkerUp(PrefKeys::LevelCapMigration);
+    bool setAside = LoadGameData(reset);
+    CopyProgressIntoCatalogue();
+    WearKnownItems();
+    FollowUnlockTrack();
+    bool capped = capLevel && CapLevel();
+    // The record a one-time change made is saved before its marker goes down, so that a run
+    // ending before the next save cannot bring the old record back.
+    if (setAside || capped) SaveData();
     Prefs::SetInt(dataReset, 0);
     Prefs::SetInt(PrefKeys::LevelCapMigration, 0);
-    LoadGameData(ignoreSaved);
-    CopyProgressIntoCatalogue();
-    FollowUnlockTrack();
-    if (capLevel) CapLevel();
     LoadStats();
     LoadSettings();
     CountDailyLogin();
@@ -46,11 +60,19 @@ void DataController::SaveStats() {
     SavedRecord::Save(statsName, Stats, "stats");
 }
 
-void DataController::LoadGameData(bool ignoreSaved) {
-    if (ignoreSaved)
-        Data = GameData{};
-    else
+bool DataController::LoadGameData(bool reset) {
+    if (!reset) {
         SavedRecord::Load(dataName, Data);
+        return false;
+    }
+    Data = GameData{};
+    if (Prefs::GetString(dataName).empty()) return false;
+    std::string copy = Prefs::KeepCopy(dataName, PrefKeys::ResetSuffix);
+    Debug::Log(
+        "DataController: the one-time reset starts a fresh game; the saved one is kept "
+        "under " +
+        copy);
+    return true;
 }
 
 void DataController::CopyProgressIntoCatalogue() {
@@ -71,18 +93,36 @@ void DataController::CopyProgressIntoCatalogue() {
         assets->UpdateWeaponItemUC(static_cast<int>(id), Data.WeaponUnlockProgress[id], false);
 }
 
-void DataController::CapLevel() {
-    if (Data.Level <= 50) return;
-    Data.Level = 51;
+// An equipped id the catalogue does not have (a damaged record, a removed item) would leave the
+// imposter in whatever its template wears: the first run's item is worn instead. A catalogue
+// without items of that kind (unreadable) changes nothing.
+void DataController::WearKnownItems() {
     AssetController* assets = AssetController::Instance();
     if (!assets) return;
+    auto check = [this](int& id, int fallback, const auto& items, const char* field) {
+        if (items.empty() || items.contains(id)) return;
+        Debug::LogError("DataController: " + dataName + " field " + field + " names no item (" +
+                        std::to_string(id) + "); wearing " + std::to_string(fallback) + " instead");
+        id = fallback;
+    };
+    const GameData fresh;
+    check(Data.SkinID, fresh.SkinID, assets->SkinItems, "SkinID");
+    check(Data.WeaponID, fresh.WeaponID, assets->WeaponItems, "WeaponID");
+}
+
+bool DataController::CapLevel() {
+    if (Data.Level <= 50) return false;
+    Data.Level = 51;
+    AssetController* assets = AssetController::Instance();
+    if (!assets) return true;
     const auto& track = assets->ListItemsToUnlock;
     for (size_t i = 0; i < track.size(); ++i) {
         if (track[i]->LevelLimit <= Data.Level) {
             Data.LastUnlockItemByLevel = static_cast<int>(i) - 1;
-            return;
+            break;
         }
     }
+    return true;
 }
 
 // The track position is an index into the track, so it means another item once the catalogue's
@@ -118,6 +158,12 @@ void DataController::StartAtLevel(int level) {
     Data.Level = level;
     Data.LastUnlockItemByLevel = LastTrackItemPassed();
     SaveData();
+}
+
+bool DataController::TakeStorageNotice() {
+    if (storageNoticeTaken || !Prefs::hasUnsavedChanges()) return false;
+    storageNoticeTaken = true;
+    return true;
 }
 
 void DataController::LoadStats() {

@@ -35,16 +35,23 @@ public:
     // Puts the player at this level, the unlock track's position just past the items the levels
     // before it have reached, as if they had been played (a start at a chosen level).
     void StartAtLevel(int level);
+    // True once a run: the first time saves wait in memory for a store that cannot take them,
+    // when the player is to be told.
+    bool TakeStorageNotice();
 
 private:
     static inline platform::Ref<DataController> instance;
     const std::string dataName = PrefKeys::DataName;
     const std::string statsName = PrefKeys::StatsName;
     const std::string dataReset = PrefKeys::DataReset;
+    bool storageNoticeTaken = false;
 
-    void LoadGameData(bool ignoreSaved);
+    // True when a reset set a saved game aside.
+    bool LoadGameData(bool reset);
     void CopyProgressIntoCatalogue();
-    void CapLevel();
+    void WearKnownItems();
+    // True when it lowered the level.
+    bool CapLevel();
     void FollowUnlockTrack();
     int LastTrackItemPassed() const;
     void LoadStats();

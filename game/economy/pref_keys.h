@@ -2,6 +2,7 @@
 #include <string>
 
 #include "game/flow/constants.h"
+#include "platform/prefs/prefs.h"
 
 namespace game {
 
@@ -10,9 +11,10 @@ namespace game {
 struct PrefKeys {
     static inline const std::string DataName = Constants::PackageName + ".gamedata";    // GameData
     static inline const std::string StatsName = Constants::PackageName + ".gamestats";  // GameStats
-    // 1 (or absent): the saved GameData is ignored once, then 0.
+    // 1 (or absent): the saved GameData is ignored once (kept under DataName + ResetSuffix),
+    // then 0. A marker that cannot be read is taken as 0.
     static inline const std::string DataReset = "Data1130020621";
-    // 1 (or absent): a saved level above 50 is capped at 51 once, then 0.
+    // 1 (or absent): a saved level above 50 is capped at 51 once, then 0; unreadable: 0.
     static inline const std::string LevelCapMigration = "Data210729170521";
     // The required levels of the level-unlock track the saved track position was written
     // against ("3,5,7"): when the catalogue's track differs, the position is moved onto it.
@@ -27,9 +29,11 @@ struct PrefKeys {
     static inline const std::string LoginDay = "LoginDay";    // 0 to 6
     static inline const std::string LastLogin = "LastLogin";  // date of the last counted login
     static inline const std::string Logged = "Logged";        // signed in to the leaderboard once
-    // Where an unreadable saved record is kept rather than overwritten: record key + this,
-    // then + ".2", ".3", ... when that one is taken.
-    static inline const std::string UnreadableSuffix = ".unreadable";
+    // Where an unreadable saved record (or value) is kept rather than overwritten: record key +
+    // this, then + ".2", ".3", ... when that one holds another text.
+    static inline const std::string UnreadableSuffix = platform::Prefs::UnreadableSuffix;
+    // Where the one-time reset keeps the saved game it sets aside, numbered the same way.
+    static inline const std::string ResetSuffix = ".before-reset";
 };
 
 }  // namespace game

@@ -13,7 +13,7 @@ using platform::Prefs;
 void SavedRecord::Write(const std::string& key, const std::string& json, const char* eventRecord) {
     Prefs::SetString(key, json);
     Prefs::Save();
-    platform::EventLog::Emit("saved", {{"record", eventRecord}});
+    if (!Prefs::hasUnsavedChanges()) platform::EventLog::Emit("saved", {{"record", eventRecord}});
 }
 
 bool SavedRecord::ReadsWhole(const std::string& text, const std::string& reread) {
@@ -26,16 +26,8 @@ bool SavedRecord::ReadsWhole(const std::string& text, const std::string& reread)
     return true;
 }
 
-std::string SavedRecord::FreeBackupKey(const std::string& key) {
-    std::string backup = key + PrefKeys::UnreadableSuffix;
-    for (int n = 2; Prefs::HasKey(backup); ++n)
-        backup = key + PrefKeys::UnreadableSuffix + "." + std::to_string(n);
-    return backup;
-}
-
-void SavedRecord::KeepUnreadable(const std::string& key, const std::string& text) {
-    std::string backup = FreeBackupKey(key);
-    Prefs::SetString(backup, text);
+void SavedRecord::KeepUnreadable(const std::string& key) {
+    std::string backup = Prefs::KeepCopy(key, PrefKeys::UnreadableSuffix);
     platform::Debug::LogError("Saved record " + key +
                               " could not be read whole; its text is kept under " + backup +
                               " and what could not be read starts fresh");

@@ -7,6 +7,7 @@
 #include "game/services/ads_controller.h"
 #include "platform/core/application.h"
 #include "platform/core/debug.h"
+#include "platform/core/event_log.h"
 #include "platform/math/checked_cast.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/screen.h"
@@ -18,6 +19,7 @@ namespace game {
 namespace {
 
 constexpr int kTweenCapacity = 2000;
+constexpr const char* kNoAdsProduct = "no_ads";
 
 // The advertising controller is the door's far side; without it (a scene without the
 // persistent object) an interstitial is skipped and a rewarded video earns nothing.
@@ -61,6 +63,40 @@ void GlobalController::ShowRewardedVideo(SuccessEvent reward) {
         return;
     }
     RequestRewardedVideo(std::move(reward));
+}
+
+void GlobalController::PurchaseNoAds(SuccessEvent bought,
+                                     std::function<void(const std::string&)> failed) {
+    DataController* data = DataController::Instance();
+    if (data && data->Stats.NoAds) {
+        platform::Debug::Log("No ads is bought already; nothing is charged again");
+        bought.Invoke();
+        return;
+    }
+    if (purchasing) {
+        platform::Debug::Log("A purchase is at the store already");
+        return;
+    }
+    purchasing = true;
+    platform::Billing& store = platform::Services::billing();
+    double price = store.Price(kNoAdsProduct);
+    platform::Ref<GlobalController> self = this;
+    store.Purchase(kNoAdsProduct, [self, bought, failed, price](const platform::PurchaseResult& r) {
+        if (self) self->purchasing = false;
+        if (r.ok) bought.Invoke();  // saved before it is reported
+        platform::EventLog::Emit("purchase",
+                                 {{"item", kNoAdsProduct}, {"price", price}, {"ok", r.ok}});
+        if (r.ok) return;
+        platform::Debug::Log("The no-ads purchase failed: " + r.reason);
+        if (failed) failed(r.reason);
+    });
+}
+
+void GlobalController::WhenNoAdIsOpen(std::function<void()> step) {
+    if (AdsController* ads = AdsController::Instance())
+        ads->WhenNoAdIsOpen(std::move(step));
+    else
+        step();
 }
 
 void GlobalController::RateGame() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "game/flow/success_event.h"
@@ -57,6 +58,8 @@ public:
     void ShowInterstitial();
     // Invokes `reward` once the player has earned it.
     void ShowRewardedVideo(SuccessEvent reward);
+    // Runs `step` once no advertisement covers the screen (at once when none does).
+    static void WhenNoAdIsOpen(std::function<void()> step);
     void ShareScore(SuccessEvent) {}
     void RateGame();
     void MoreGames();
@@ -65,12 +68,17 @@ public:
     void FollowTwitter(const MissionSuccessEvent* e);
     void SubscribeYoutube(const MissionSuccessEvent* e);
     void LikePageFacebook(const MissionSuccessEvent* e);
-    // No store sells these: the event is kept by nobody and never invoked.
-    void PurchaseNoAds(SuccessEvent) {}
+    // Buys no-ads from the store: `bought` runs once the store says it went through, then a
+    // `purchase` event; `failed` hears the store's reason otherwise. Bought already, nothing is
+    // charged again; a second request while one is at the store is dropped.
+    void PurchaseNoAds(SuccessEvent bought,
+                       std::function<void(const std::string& reason)> failed = nullptr);
+    // No store restores purchases: the event is kept by nobody and never invoked.
     void RestorePurchase(SuccessEvent) {}
 
 private:
     static inline platform::Ref<GlobalController> instance;
+    bool purchasing = false;
 };
 
 }  // namespace game

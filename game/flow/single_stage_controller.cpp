@@ -7,6 +7,7 @@
 #include "game/flow/stage_parts.h"
 #include "game/scenery/camera_controller.h"
 #include "platform/core/game_object.h"
+#include "platform/core/layers.h"
 
 namespace game {
 
@@ -90,8 +91,37 @@ void SingleStageController::SetUp() {
     for (size_t i : FreeTrapIndices(trapIndices, switchIndices)) listFreeTraps.push_back(traps[i]);
 
     RefreshCharacterSkins();
-    if (CameraController* camera = CameraController::Instance(); camera && FirstImposter())
+    if (CameraController* camera = CameraController::Instance(); camera && FirstImposter()) {
+        camera->SetPlayer(FirstImposter()->transform());
+        camera->SetStage(GroundArea(), SceneryRenderers());
         camera->SetTarget(FirstImposter()->transform());
+    }
+}
+
+std::optional<platform::Rect> SingleStageController::GroundArea() const {
+    std::optional<platform::Bounds> ground;
+    for (platform::MeshRenderer* floor : Floors()) {
+        platform::Bounds b = floor->bounds();
+        if (ground)
+            ground->Encapsulate(b);
+        else
+            ground = b;
+    }
+    if (!ground) return std::nullopt;
+    return platform::Rect::MinMaxRect(ground->min().x, ground->min().y, ground->max().x,
+                                      ground->max().y);
+}
+
+std::vector<platform::Renderer*> SingleStageController::SceneryRenderers() const {
+    const int obstacle = platform::Layers::NameToLayer(Constants::Layer::Obstacle);
+    std::vector<platform::Renderer*> out;
+    for (platform::Transform* child : transform()->children()) {
+        GameObject* part = child->gameObject();
+        if (part->tag == Constants::Tag::Ground) continue;
+        if (part->layer != obstacle && !part->components().empty()) continue;
+        part->GetComponentsInChildren(out);
+    }
+    return out;
 }
 
 std::vector<platform::MeshRenderer*> SingleStageController::Floors() const {

@@ -7,8 +7,10 @@
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/core/transform.h"
+#include "platform/math/rect.h"
 #include "platform/nav/nav_mesh_surface.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/renderer.h"
 
 namespace game {
 
@@ -58,6 +60,11 @@ public:
     platform::GameObject* FirstImposter() const;
     // The floors as SetUp takes them: the listed ones, else the direct child named "Floor".
     std::vector<platform::MeshRenderer*> Floors() const;
+    // The ground the floors cover; none without a floor.
+    std::optional<platform::Rect> GroundArea() const;
+    // What may stand between the camera and a character: the renderers of the parts on the
+    // obstacle layer and of plain dressing (parts with no component of their own).
+    std::vector<platform::Renderer*> SceneryRenderers() const;
 
     // Records where everything stands, sets the parts up and counts the goals. The lists it
     // appends to are not emptied first: a stage is set up again only right before it goes.

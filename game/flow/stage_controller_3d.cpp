@@ -8,6 +8,8 @@
 #include "game/flow/flow_services.h"
 #include "game/flow/global_controller.h"
 #include "game/flow/stage_parts.h"
+#include "game/flow/vibration.h"
+#include "game/scenery/camera_controller.h"
 #include "game/ui/game_ui_controller.h"
 #include "game/ui/shop_item.h"
 #include "game/util/utility.h"
@@ -33,7 +35,9 @@ using platform::Wait;
 
 namespace {
 
-constexpr float kLoadPause = 0.5f;  // before the stage loads, and again before it is set up
+constexpr float kLoadPause = 0.5f;         // before the stage loads, and again before it is set up
+constexpr float kAlarmStartVolume = 0.6f;  // the alarm rises to full volume as it runs out
+constexpr float kAlarmPitchRise = 0.3f;    // and this much above its pitch
 
 void Emit(const std::string& event, const nlohmann::ordered_json& fields = {}) {
     platform::EventLog::Emit(event, fields);
@@ -69,6 +73,8 @@ SingleStageController* StageController3D::Stage() const {
 }
 
 void StageController3D::ResetCounters() {
+    failReason = FailReason::None;
+    imposterSeen = false;
     numKills = 0;
     numCoin = 0;
     collectedLoot.clear();
@@ -172,6 +178,7 @@ void StageController3D::FixedUpdate() {
 void StageController3D::Update() {
     using platform::Input;
     using platform::KeyCode;
+    RaiseAlarmSound();
     if (Input::GetKeyDown(KeyCode::A)) ChangeBg();
     if (Input::GetKeyDown(KeyCode::C)) ShowTutInOrder();
 }
@@ -210,10 +217,11 @@ void StageController3D::Alarm() {
     platform::Ref<StageController3D> self = this;
     if (gameUI)
         gameUI->ShowAlarm(alarmDuration, [self] {
-            if (self) self->End();
+            if (self) self->AlarmRanOut();
         });
     AlarmOn = true;
-    asAlarm = sound::PlaySingle(sfxAlarm.get(), 1, true, 1);
+    alarmStart = platform::Time::time();
+    asAlarm = sound::PlaySingle(sfxAlarm.get(), kAlarmStartVolume, true, 1);
     Emit("alarm_started");
 }
 
@@ -225,7 +233,49 @@ void StageController3D::MuteAlarm() {
     AlarmOn = false;
     if (gameUI) gameUI->HideAlarm();
     StopAlarmSound();
-    if (wasOn) Emit("alarm_cancelled");
+    if (!wasOn) return;
+    imposterSeen = false;
+    ReturnCamera();
+    Emit("alarm_cancelled");
+}
+
+void StageController3D::ReturnCamera() {
+    if (CameraController* camera = CameraController::Instance()) camera->ReturnToPlayer();
+}
+
+void StageController3D::AlarmRanOut() {
+    NoteFailReason(imposterSeen ? FailReason::Seen : FailReason::TimeUp);
+    End();
+}
+
+void StageController3D::NoteFailReason(FailReason reason) {
+    if (failReason == FailReason::None && !IsOver) failReason = reason;
+}
+
+const char* FailReasonLine(FailReason reason) {
+    switch (reason) {
+        case FailReason::Seen:
+            return "You were seen";
+        case FailReason::Saw:
+            return "A saw got you";
+        case FailReason::Laser:
+            return "The laser got you";
+        case FailReason::TimeUp:
+            return "Time ran out";
+        case FailReason::None:
+            break;
+    }
+    return "";
+}
+
+void StageController3D::RaiseAlarmSound() {
+    platform::AudioSource* source = asAlarm.get();
+    if (!AlarmOn || !source || alarmDuration <= 0) return;
+    const float share =
+        std::clamp((platform::Time::time() - alarmStart) / alarmDuration, 0.0f, 1.0f);
+    source->volume = kAlarmStartVolume + (1 - kAlarmStartVolume) * share;
+    // In steps, as each pitch plays its own resampled copy of the clip.
+    source->pitch = 1 + std::round(share * kAlarmPitchRise * 10) / 10;
 }
 
 void StageController3D::StopAlarmSound() {
@@ -235,6 +285,7 @@ void StageController3D::StopAlarmSound() {
 void StageController3D::End() {
     if (IsOver) return;
     IsOver = true;
+    if (AlarmOn) ReturnCamera();  // the player sees its character caught
     AlarmOn = false;
     SingleStageController* stage = Stage();
     isLevelCompleted = stage && numKills == stage->TotalGoalsCount();
@@ -296,9 +347,11 @@ Co StageController3D::CoShowEndStage(bool isCompleted) {
     int characters = stage ? stage->TotalCharactersCount() : 0;
     float share =
         characters > 0 ? static_cast<float>(numKills) / static_cast<float>(characters) : 0;
-    if (gameUI)
+    if (gameUI) {
+        gameUI->SetFailReason(isCompleted ? "" : FailReasonLine(failReason));
         gameUI->ShowLevelComplete(currentLevel, numCoin, GetCurrentProgressStars(share),
                                   isCompleted, nextItem);
+    }
     if (!isCompleted) {
         sound::PlaySingle(sfxLose.get(), 1, false, 1);
         CurrentStage = StageScreen::Complete;
@@ -387,13 +440,21 @@ void StageController3D::AskForReward(const char* kind, void (StageController3D::
     paid.AddListener([self, kind, reward] {
         StageController3D* stage = self.get();
         // One reward per result screen, and none once the level is moving on.
-        bool pays = stage && !stage->rewardPaid && !stage->movingOn;
-        Emit("reward", {{"kind", kind}, {"paid", pays}});
-        if (!pays) return;
+        if (!stage || stage->rewardPaid || stage->movingOn) {
+            Emit("reward", {{"kind", kind}, {"paid", false}});
+            return;
+        }
         stage->rewardPaid = true;
         (stage->*reward)();
+        Vibrate(Vibration::Reward);
     });
     global->ShowRewardedVideo(paid);
+}
+
+// Told once the record holding the reward is saved, before anything shows it: a game ended
+// right after the event keeps the reward.
+void StageController3D::RewardPaid(const char* kind) {
+    Emit("reward", {{"kind", kind}, {"paid", true}});
 }
 
 void StageController3D::OnWatchVideoRewardX4() {
@@ -401,6 +462,15 @@ void StageController3D::OnWatchVideoRewardX4() {
 }
 
 void StageController3D::OnRewardX4Success() {
+    if (DataController* data = DataController::Instance()) {
+        data->Data.Coin = SaturatingAdd(data->Data.Coin, SaturatingMul(3, numCoin));
+        data->SaveData();
+    }
+    RewardPaid("x4");
+    AfterTheAd(&StageController3D::CountUpX4ThenMoveOn);
+}
+
+void StageController3D::CountUpX4ThenMoveOn() {
     platform::Ref<StageController3D> self = this;
     auto moveOn = [self] {
         if (self) self->NextLevel();
@@ -409,10 +479,13 @@ void StageController3D::OnRewardX4Success() {
         gameUI->ShowClaimX4Coin(numCoin, moveOn);
     else
         moveOn();
-    if (DataController* data = DataController::Instance()) {
-        data->Data.Coin = SaturatingAdd(data->Data.Coin, SaturatingMul(3, numCoin));
-        data->SaveData();
-    }
+}
+
+void StageController3D::AfterTheAd(void (StageController3D::*step)()) {
+    platform::Ref<StageController3D> self = this;
+    GlobalController::WhenNoAdIsOpen([self, step] {
+        if (StageController3D* stage = self.get()) (stage->*step)();
+    });
 }
 
 void StageController3D::OnWatchVideoClaimItem() {
@@ -422,17 +495,19 @@ void StageController3D::OnWatchVideoClaimItem() {
 void StageController3D::OnRewardClaimSuccess() {
     DataController* data = DataController::Instance();
     AssetController* assets = AssetController::Instance();
+    const ShopItemData* claimed = nullptr;
     if (data && assets) {
         int index = data->Data.LastUnlockItemByLevel;
         const auto& track = assets->ListItemsToUnlock;
         if (index >= 0 && index < static_cast<int>(track.size())) {
-            const ShopItemData& item = *track[static_cast<size_t>(index)];
-            assets->UnlockItem(item);
-            SetCharacterSkinOrWeapon(item);
-            data->SaveData();
+            claimed = track[static_cast<size_t>(index)];
+            assets->UnlockItem(*claimed);
+            data->SaveData();  // worn, too
         }
     }
-    NextLevel();
+    RewardPaid("claim");
+    if (claimed) SetCharacterSkinOrWeapon(*claimed);
+    AfterTheAd(&StageController3D::NextLevel);
 }
 
 void StageController3D::OnLevelSkip() {
@@ -440,17 +515,18 @@ void StageController3D::OnLevelSkip() {
 }
 
 void StageController3D::SkipLevel() {
-    analytics::LogLevelSkip(mapIndex);
     // Saved at once, as every reward is: the player paid for the skip with an ad.
     if (DataController* data = DataController::Instance()) {
         data->Data.Level = SaturatingAdd(data->Data.Level, 1);
         data->SaveData();
     }
+    RewardPaid("skip");
+    analytics::LogLevelSkip(mapIndex);
     if (GlobalController::LossTimes > 0) {
         analytics::LogLevelFail(mapIndex, GlobalController::LossTimes);
         GlobalController::LossTimes = 0;
     }
-    NextLevel();
+    AfterTheAd(&StageController3D::NextLevel);
 }
 
 int StageController3D::SetLevelUpDown(int valueChange) {

@@ -17,6 +17,11 @@ namespace game {
 
 class ShopItemData;
 
+// What made a level fail, for the line its result screen shows.
+enum class FailReason { None, Seen, Saw, Laser, TimeUp };
+// "You were seen", "A saw got you", ...; empty for None.
+const char* FailReasonLine(FailReason reason);
+
 // The life of one level in the game scene: from the scene's creation through loading the
 // stage, the home screen, play, the alarm and the end of the level to the result screen, and
 // on to the next level by reloading the scene. One instance per scene load.
@@ -79,7 +84,7 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
-    void Update() override;       // developer keys
+    void Update() override;       // the alarm sound's rise, developer keys
     void FixedUpdate() override;  // the one driver of route movement
 
     SingleStageController* Stage() const;
@@ -91,6 +96,12 @@ public:
     void CollectLoot(platform::GameObject* loot);
     void Alarm();
     void MuteAlarm();
+    // The first fail reason noted in a level is the one the result screen gives.
+    void NoteFailReason(FailReason reason);
+    // A crewmate or a camera had the imposter in sight: an alarm that runs out now fails the
+    // level as "seen" rather than as time running out.
+    void NoteImposterSeen() { imposterSeen = true; }
+    FailReason GetFailReason() const { return failReason; }
     // The single way a level ends; later calls in the same level do nothing.
     void End();
     int GetCurrentProgressStars(float amount) const;
@@ -132,14 +143,28 @@ private:
     void MoveOn();
     // Asks for a rewarded video whose reward is this operation; `kind` names it in events.
     void AskForReward(const char* kind, void (StageController3D::*reward)());
+    void RewardPaid(const char* kind);
+    // A reward is paid (and saved) as soon as it is earned; what the player sees of it, and the
+    // move to the next level, wait until the advertisement has been closed.
+    void AfterTheAd(void (StageController3D::*step)());
+    void CountUpX4ThenMoveOn();
     // The level-unlock track's next item to offer, if any; moves the track's pointer past
     // items already unlocked.
     const ShopItemData* NextUnlockItem();
     void StopAlarmSound();
+    // The alarm's countdown ended with callers alive.
+    void AlarmRanOut();
+    // The alarm sound rises as its countdown runs out.
+    void RaiseAlarmSound();
+    // The view goes back to the player's character once an alarm is over.
+    void ReturnCamera();
     bool IsCollected(const platform::GameObject* loot) const;
 
     static inline platform::Ref<StageController3D> instance;
     int alarmCalls = 0;
+    float alarmStart = 0;
+    bool imposterSeen = false;
+    FailReason failReason = FailReason::None;
     platform::Ref<platform::AudioSource> asAlarm;
     bool isTutHidden = false;
     int tutTargetOrder = 0;

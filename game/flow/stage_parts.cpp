@@ -52,6 +52,9 @@ void HandleJoystick(platform::GameObject& imposter, platform::Vector2 direction)
 void OnRelease(platform::GameObject& imposter) {
     if (Imposter* i = ImposterOn(imposter)) i->OnRelease();
 }
+void Tap(platform::GameObject& imposter, platform::Vector2 screenPoint) {
+    if (Imposter* i = ImposterOn(imposter)) i->Tap(screenPoint);
+}
 
 void StartMoving(platform::GameObject& crewMate) {
     if (CrewMate* c = crewMate.GetComponent<CrewMate>()) c->StartMoving();

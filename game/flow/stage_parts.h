@@ -34,6 +34,8 @@ void SetSkinOrWeapon(platform::GameObject& imposter, const ShopItemData& item);
 // The joystick's direction in screen axes, and its release.
 void HandleJoystick(platform::GameObject& imposter, platform::Vector2 direction);
 void OnRelease(platform::GameObject& imposter);
+// A press of the in-game touch surface at a screen point (a walk, a chase, a manhole).
+void Tap(platform::GameObject& imposter, platform::Vector2 screenPoint);
 
 // Loot.
 void SetUpLoot(platform::GameObject& loot);

@@ -25,10 +25,10 @@ StageScreen Screen() {
     return stage ? stage->CurrentStage : StageScreen::Home;
 }
 
-bool OnAPen(const PointerEventData& e) {
+PathMaker* PenUnder(const PointerEventData& e) {
     for (PathMaker* pen : platform::FindObjectsOfType<PathMaker>())
-        if (pen->isActiveAndEnabled() && pen->IsUnder({e.position.x, e.position.y, 0})) return true;
-    return false;
+        if (pen->isActiveAndEnabled() && pen->IsUnder({e.position.x, e.position.y, 0})) return pen;
+    return nullptr;
 }
 
 platform::GameObject* FirstImposter() {
@@ -59,17 +59,22 @@ bool TouchController::JoystickDrag(const PointerEventData& e) const {
 }
 
 void TouchController::OnPointerDown(PointerEventData& e) {
-    // The pen takes its press in its own update, later in this frame, from the same point.
-    if (OnAPen(e))
-        penPointer = e.pointerId;
-    else if (e.pointerId == penPointer)
-        penPointer = kNoPointer;
+    if (e.pointerId == penPointer) penPointer = kNoPointer;
     if (!OnTouchSurface(e) || Screen() != StageScreen::InGame) return;
     if (StageController3D* stage = StageController3D::Instance()) stage->HideTut();
+    // The primary finger draws when it lands on a pen, and taps for the imposter elsewhere.
+    if (e.pointerId != kPrimaryPointer) return;
+    if (PathMaker* pen = PenUnder(e)) {
+        penPointer = e.pointerId;
+        pen->Press();
+    } else if (platform::GameObject* imposter = FirstImposter()) {
+        parts::Tap(*imposter, e.position);
+    }
 }
 
 void TouchController::OnPointerClick(PointerEventData& e) {
-    if (!OnTouchSurface(e) || Screen() != StageScreen::Home) return;
+    // A finger that slid past the drag threshold is no tap: it does not start play.
+    if (e.dragging || !OnTouchSurface(e) || Screen() != StageScreen::Home) return;
     if (StageController3D* stage = StageController3D::Instance()) stage->StartLevel();
 }
 

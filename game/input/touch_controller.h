@@ -7,11 +7,13 @@
 
 namespace game {
 
-// The one receiver of the touch surface's pointer events: a click on the home screen starts
-// the level, a press in game hides the tutorial hand, and in joystick mode the drags drive the
-// on-screen joystick and, through it, the imposter. It sits on the touch surface or above it;
-// events that began on other controls are not its to handle, and neither are those of a finger
-// that pressed a route's pen: on a stage drawn by finger the drawing owns that finger.
+// The one receiver of the touch surface's pointer events, and the only way a finger reaches
+// the stage: a tap (not a drag) on the home screen starts the level; a press in game hides the
+// tutorial hand and is the pen's press or the imposter's tap (a walk or a chase, a manhole in
+// joystick mode); in joystick mode the drags drive the on-screen joystick and, through it, the
+// imposter. It sits on the touch surface or above it; events that began on other controls are
+// not its to handle, and neither are those of a finger that pressed a route's pen: on a stage
+// drawn by finger the drawing owns that finger.
 class TouchController : public Singleton<TouchController>,
                         public platform::IPointerDownHandler,
                         public platform::IPointerUpHandler,
@@ -46,6 +48,7 @@ private:
     bool JoystickDrag(const platform::PointerEventData& e) const;
     int penPointer = kNoPointer;  // the finger that pressed a pen, until it presses again
     static constexpr int kNoPointer = -1000;
+    static constexpr int kPrimaryPointer = 0;  // the mouse, or the first finger down
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "game/path/path_maker.h"
 
 #include "game/flow/constants.h"
+#include "game/flow/stage_controller_3d.h"
 #include "game/path/curve_line_drawer.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics.h"
@@ -63,11 +64,15 @@ bool PathMaker::IsUnder(Vector3 screenPoint) const {
            hit.collider->gameObject() == gameObject();
 }
 
+void PathMaker::Press() {
+    pressedByPointer = true;
+    OnPress();
+}
+
 void PathMaker::Update() {
-    if (Input::GetMouseButtonDown(0) && IsUnder(Input::mousePosition())) {
-        pressedByPointer = true;
-        OnPress();
-    }
+    if (!StageController3D::Instance() && Input::GetMouseButtonDown(0) &&
+        IsUnder(Input::mousePosition()))
+        Press();
     if (Input::GetMouseButtonUp(0) && pressedByPointer) {
         pressedByPointer = false;
         OnRelease();

@@ -41,11 +41,14 @@ public:
     void FinishDrawing();
     void ShowDrawEffect();
     void OnPress();
+    // The primary finger pressed the pen: it holds the pen until it lets go. On a stage the
+    // in-game screen's touch surface hands the press over; a pen on its own takes it itself.
+    void Press();
     void OnRelease();
     // Whether a screen ray through `screenPoint` meets one of the pen's colliders first.
     bool IsUnder(platform::Vector3 screenPoint) const;
 
-    void Update() override;  // presses and releases of the pen by the primary pointer
+    void Update() override;  // the pressing finger letting go (and, off a stage, its press)
     void FixedUpdate() override;
     void OnTriggerEnter(platform::Collider& other) override;
     void OnTriggerExit(platform::Collider& other) override;

@@ -66,8 +66,16 @@ void AdsController::LoadInterstitial(bool) {
     if (interstitial) ads.Release(interstitial);
     auto slot = std::make_shared<AdId>(0);
     platform::AdListener l = LoadReports(AdFormat::Interstitial, slot);
-    l.onClosed = [] { EmitAd(AdFormat::Interstitial, "closed"); };
-    l.onFailedToShow = [](const std::string&) { EmitAd(AdFormat::Interstitial, "show_failed"); };
+    platform::Ref<AdsController> self = this;
+    l.onOpened = [] { EmitAd(AdFormat::Interstitial, "shown"); };
+    l.onClosed = [self, slot] {
+        EmitAd(AdFormat::Interstitial, "closed");
+        if (self) self->Gone(*slot);
+    };
+    l.onFailedToShow = [self, slot](const std::string&) {
+        EmitAd(AdFormat::Interstitial, "show_failed");
+        if (self) self->Gone(*slot);
+    };
     interstitial = *slot = ads.Load(AdFormat::Interstitial, adUnitInterstitialID, std::move(l));
 }
 
@@ -77,6 +85,7 @@ void AdsController::RequestRewardBasedVideo() {
     auto slot = std::make_shared<AdId>(0);
     platform::AdListener l = LoadReports(AdFormat::Rewarded, slot);
     platform::Ref<AdsController> self = this;
+    l.onOpened = [] { EmitAd(AdFormat::Rewarded, "shown"); };
     l.onEarnedReward = [self, slot] {
         if (self) self->OnReward(*slot);
     };
@@ -128,8 +137,12 @@ void AdsController::ShowInterstitial(float) {
         EmitAd(AdFormat::Interstitial, "no_ads");
         return;
     }
+    if (IsAdOpen()) {
+        EmitAd(AdFormat::Interstitial, "ad_open");
+        return;
+    }
     float now = platform::Time::realtimeSinceStartup();
-    if (!(now - lastShownAt >= TimeShowAds)) {
+    if (TooSoonForInterstitial(now)) {
         EmitAd(AdFormat::Interstitial, "too_soon");
         return;
     }
@@ -139,19 +152,47 @@ void AdsController::ShowInterstitial(float) {
         return;
     }
     lastShownAt = now;
-    Services::ads().Show(interstitial);
-    EmitAd(AdFormat::Interstitial, "shown");
+    Show(interstitial);
+}
+
+bool AdsController::TooSoonForInterstitial(float now) const {
+    if (!(now - lastShownAt >= TimeShowAds)) return true;
+    return lastRewardClosedAt && !(now - *lastRewardClosedAt >= TimeShowAds);
 }
 
 void AdsController::ShowRewardAd(SuccessEvent onComplete) {
+    if (IsAdOpen()) {
+        EmitAd(AdFormat::Rewarded, "ad_open");
+        return;
+    }
     if (IsRewardedVideoLoaded()) {
         shownRewards[rewardBasedVideo] = {std::move(onComplete), false};
-        Services::ads().Show(rewardBasedVideo);
-        EmitAd(AdFormat::Rewarded, "shown");
+        Show(rewardBasedVideo);
     } else {
         EmitAd(AdFormat::Rewarded, "not_loaded");
     }
     RequestRewardBasedVideo();
+}
+
+// The "shown" line comes when the network opens the ad, so one that fails to show is never
+// reported as shown.
+void AdsController::Show(AdId ad) {
+    openAds.insert(ad);
+    Services::ads().Show(ad);
+}
+
+void AdsController::WhenNoAdIsOpen(std::function<void()> step) {
+    if (IsAdOpen())
+        afterAds.push_back(std::move(step));
+    else
+        step();
+}
+
+void AdsController::Gone(AdId ad) {
+    if (openAds.erase(ad) == 0 || IsAdOpen()) return;
+    std::vector<std::function<void()>> steps = std::move(afterAds);
+    afterAds.clear();
+    for (const auto& step : steps) step();
 }
 
 // A network may report a reward twice, or after its screen has closed: only the first report
@@ -173,17 +214,17 @@ void AdsController::OnReward(AdId ad) {
 }
 
 void AdsController::OnRewardClosed(AdId ad) {
-    auto it = shownRewards.find(ad);
-    if (it == shownRewards.end()) return;
-    bool paid = it->second.paid;
-    shownRewards.erase(it);
-    EmitAd(AdFormat::Rewarded, paid ? "closed" : "closed_early");
+    if (shownRewards.erase(ad) == 0) return;
+    lastRewardClosedAt = platform::Time::realtimeSinceStartup();
+    EmitAd(AdFormat::Rewarded, "closed");
     RequestRewardBasedVideo();
+    Gone(ad);
 }
 
 void AdsController::OnRewardShowFailed(AdId ad) {
     if (shownRewards.erase(ad) == 0) return;
     EmitAd(AdFormat::Rewarded, "show_failed");
+    Gone(ad);
 }
 
 bool AdsController::IsRewardedVideoLoaded() const {

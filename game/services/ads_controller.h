@@ -1,7 +1,11 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "game/flow/success_event.h"
 #include "platform/core/component.h"
@@ -10,10 +14,11 @@
 namespace game {
 
 // Keeps one banner, one interstitial and one rewarded advertisement of the advertising
-// service, spaces interstitials at least TimeShowAds apart, and turns a rewarded advertisement
-// watched to its end into its request's success event, exactly once. Reached through the
-// global controller's door, never by game code directly. Lives on the persistent object, so
-// the interval holds across the scene reloads between levels.
+// service, spaces interstitials at least TimeShowAds apart (from the last interstitial and from
+// the close of the last rewarded ad), never opens one full-screen ad over another, and turns a
+// rewarded advertisement watched to its end into its request's success event, exactly once.
+// Reached through the global controller's door, never by game code directly. Lives on the
+// persistent object, so the interval holds across the scene reloads between levels.
 class AdsController : public platform::Behaviour {
 public:
     static AdsController* Instance() { return instance.get(); }
@@ -46,6 +51,10 @@ public:
     void ShowRewardAd(SuccessEvent onComplete);
     void ShowBanner();
     void HideBanner();
+    // Runs `step` once no full-screen ad is on screen: at once when none is, else right after
+    // the last one closes (a reward's follow-up waits for the player to close its ad).
+    void WhenNoAdIsOpen(std::function<void()> step);
+    bool IsAdOpen() const { return !openAds.empty(); }
 
     float lastTimeShowAd() const { return lastShownAt; }
     bool IsRewardedVideoLoaded() const;
@@ -67,6 +76,10 @@ private:
     void OnReward(platform::AdId ad);
     void OnRewardClosed(platform::AdId ad);
     void OnRewardShowFailed(platform::AdId ad);
+    void Show(platform::AdId ad);
+    // The ad has left the screen (closed, or it could not be shown).
+    void Gone(platform::AdId ad);
+    bool TooSoonForInterstitial(float now) const;
     // Load outcomes of the current ad of a format, as events.
     platform::AdListener LoadReports(platform::AdFormat format, const AdSlot& slot);
     bool NoAds() const;
@@ -77,7 +90,10 @@ private:
     platform::AdId rewardBasedVideo = 0;
     bool isBannerLoaded = false;
     float lastShownAt = 0;
+    std::optional<float> lastRewardClosedAt;
     std::map<platform::AdId, RewardRequest> shownRewards;
+    std::set<platform::AdId> openAds;  // full-screen ads asked to show and not yet gone
+    std::vector<std::function<void()>> afterAds;
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include "game/characters/imposter.h"
 #include "game/characters/victims.h"
 #include "game/flow/constants.h"
+#include "game/flow/stage_controller_3d.h"
 #include "platform/core/game_object.h"
 
 namespace game {
@@ -49,10 +50,13 @@ void LaserTrap::FixedUpdate() {
 void LaserTrap::HitTarget(Character* target) {
     if (!target || target->CurrentState == State::Die) return;
     PlayHitSound();
-    if (auto* crewMate = dynamic_cast<CrewMate*>(target))
+    if (auto* crewMate = dynamic_cast<CrewMate*>(target)) {
         Kill(crewMate, "trap");
-    else
-        target->Die();
+        return;
+    }
+    if (StageController3D* stage = StageController3D::Instance())
+        stage->NoteFailReason(FailReason::Laser);
+    target->Die();
 }
 
 }  // namespace game

@@ -52,11 +52,6 @@ void Manhole::OpenGate() {
 
 void Manhole::Transport(platform::Transform* target, std::function<void()> onTransportFinish) {
     if (!target) return;
-    if (ListLinkedPortals.empty()) {
-        // Nowhere to go: the traveller must not be left waiting for a trip that never comes.
-        if (onTransportFinish) onTransportFinish();
-        return;
-    }
     IsBusy = true;
     SetHideSignActive(false);  // the traveller leaves without stepping off
     PlayOpen();
@@ -72,7 +67,8 @@ platform::Co Manhole::CoTransport(platform::Ref<platform::Transform> target,
     if (!target) co_return;
     const platform::Ref<Manhole>* drawn = Utility::GetRandomItem(ListLinkedPortals);
     platform::Ref<Manhole> destination = drawn ? *drawn : nullptr;
-    if (!destination) destination = this;  // a partner gone from the stage: back out here
+    // No partner, or one gone from the stage: the traveller climbs back out where it went in.
+    if (!destination) destination = this;
     destination->IsBusy = true;
     destination->SetColliderActive(false);
     if (destination->Hole) target->set_position(destination->Hole->position());

@@ -40,7 +40,8 @@ public:
     }
 
     // Sends `target` (the imposter) to a linked manhole; `onTransportFinish` runs once it has
-    // landed. Without a linked manhole the traveller is let go at once, where it stands.
+    // landed. Without a linked manhole the trip comes back out of this one: the traveller is
+    // seen to climb out where it went in, rather than left sunk in the hole.
     void Transport(platform::Transform* target, std::function<void()> onTransportFinish);
     // The gate snaps open, stays a moment and falls shut with a bounce (1 s in all).
     void OpenGate();

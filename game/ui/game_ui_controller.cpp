@@ -82,6 +82,7 @@ void GameUIController::ShowHomeUI(int level, std::function<void()> callback) {
 void GameUIController::ShowInGameUI(int) {
     SetActive(lowCover.get(), false);
     SetBlocksInput(resultCanvas.get(), false);
+    starsEarned = 0;
     if (levelFillProgress) levelFillProgress->SetProgress(0, 0, 0);
     FadeImage(touchPad.get(), 0, 0.2f);
     FadeGroup(homeUI.get(), 0, 0.2f);
@@ -90,8 +91,7 @@ void GameUIController::ShowInGameUI(int) {
         GameUIController* ui = self.get();
         if (!ui) return;
         SetBlocksInput(ui->homeUI.get(), false);
-        // In both modes: a press on it dismisses the tutorial, and in tap mode the imposter
-        // reads the pointer itself, so the pad's touches take nothing from it.
+        // In both modes: its presses dismiss the tutorial and are the imposter's taps.
         SetReceivesTouches(ui->touchPad.get(), true);
         SetBlocksInput(ui->ingameUI.get(), true);
         if (ui->Canvas) ui->Canvas->gameObject()->SetActive(true);
@@ -135,25 +135,8 @@ void GameUIController::HideTut() {
 void GameUIController::UpdateLevelProgress(int current, int total) {
     // A stage without goals shows an empty bar rather than a division by zero.
     float ratio = total > 0 ? static_cast<float>(current) / static_cast<float>(total) : 0.0f;
-    if (levelFillProgress)
-        levelFillProgress->SetProgress(ratio, UiServices::ProgressStars(ratio), 0.2f);
-}
-
-void GameUIController::ShowAlarm(float duration, std::function<void()> callback) {
-    SetActive(alarm.get(), true);
-    Ref<Image> fill = alarmFill;
-    alarmTweenID = Tween::Value<float>(gameObject(), 0.0f, 1.0f, duration,
-                                       [fill](float v) {
-                                           if (Image* f = fill.get()) f->set_fillAmount(v);
-                                       })
-                       .SetEase(Ease::Linear)
-                       .SetOnComplete(std::move(callback))
-                       .id();
-}
-
-void GameUIController::HideAlarm() {
-    Tweens::Cancel(alarmTweenID);
-    SetActive(alarm.get(), false);
+    starsEarned = UiServices::ProgressStars(ratio);
+    if (levelFillProgress) levelFillProgress->SetProgress(ratio, starsEarned, 0.2f);
 }
 
 void GameUIController::UpdateCoin(int previousValue, int value, float duration,
@@ -212,9 +195,19 @@ void GameUIController::OnButtonHaptic(bool) {
 
 void GameUIController::OnButtonNoAds() {
     Ref<GameUIController> self = this;
-    UiServices::PurchaseNoAds([self] {
-        if (GameUIController* ui = self.get()) ui->OnNoAdsPurchaseSuccess();
-    });
+    // What was bought is kept even when the store answers after this screen has gone.
+    UiServices::PurchaseNoAds([] { UiServices::SetNoAdsBought(); },
+                              [self](const std::string& reason) {
+                                  if (GameUIController* ui = self.get())
+                                      ui->ShowPurchaseFailed(reason);
+                              });
+}
+
+void GameUIController::ShowPurchaseFailed(const std::string& reason) {
+    PopUp* popUp = purchaseFailed.get();
+    if (!popUp) return;
+    popUp->SetContent(reason);
+    popUp->Show();
 }
 
 void GameUIController::OnNoAdsPurchaseSuccess() {
@@ -239,6 +232,9 @@ void GameUIController::ShowShop() {
     if (Shop* screen = shop.get()) {
         screen->SetUp();
         screen->Show();
+        // The new items are in front of the player now: the badge waits for the next unlock.
+        UiServices::NoteUnlockedItemsSeen();
+        UpdateShopNoti();
     }
     if (content) {
         content->alpha = 0;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "game/economy/shop_item_data.h"
+#include "game/ui/pop_up.h"
 #include "game/ui/ui_level_progress.h"
 #include "game/ui/ui_toggle_sprite_swap.h"
 #include "game/ui/unlock_progress.h"
@@ -48,10 +49,18 @@ public:
     platform::Ref<platform::Text> txtLevel;
     platform::Ref<platform::GameObject> alarm;
     platform::Ref<platform::Image> alarmFill;
+    platform::Ref<platform::Text> txtAlarmTime;      // seconds left, on the bar
+    platform::Ref<platform::Image> alarmEdge;        // the red tint of the screen's edges
+    platform::Ref<platform::GameObject> callerMark;  // a ring at the feet of the first caller
     float touchPadAlpha = 0;
     platform::Ref<Shop> shop;
+    // Says why a purchase did not go through.
+    platform::Ref<PopUp> purchaseFailed;
     // The result screen.
     platform::Ref<platform::Text> txtLevelComplete;
+    platform::Ref<platform::Text> txtFailReason;  // why a failed level failed
+    // The stars earned, in order: each one's "on" picture.
+    std::vector<platform::Ref<platform::GameObject>> resultStars;
     platform::Ref<platform::Text> txtCoinCollected;
     platform::Ref<platform::Text> txtCoinCollectedX4;
     platform::Ref<platform::GameObject> resultBanner;
@@ -99,9 +108,15 @@ public:
         v("txtLevel", txtLevel);
         v("alarm", alarm);
         v("alarmFill", alarmFill);
+        v("txtAlarmTime", txtAlarmTime);
+        v("alarmEdge", alarmEdge);
+        v("callerMark", callerMark);
         v("touchPadAlpha", touchPadAlpha);
         v("shop", shop);
+        v("purchaseFailed", purchaseFailed);
         v("txtLevelComplete", txtLevelComplete);
+        v("txtFailReason", txtFailReason);
+        v("resultStars", resultStars);
         v("txtCoinCollected", txtCoinCollected);
         v("txtCoinCollectedX4", txtCoinCollectedX4);
         v("resultBanner", resultBanner);
@@ -131,6 +146,7 @@ public:
     // The phone's back button closes the pop-up on top, else the shop, and is otherwise
     // ignored.
     void Update() override;
+    void LateUpdate() override;  // the caller's mark follows its caller
 
     // True when the screen is narrower than the stage's fixed resolution.
     static bool IsUIMatchWidth();
@@ -144,16 +160,23 @@ public:
     // The alarm bar runs out in `duration` seconds and then calls back, unless hidden first.
     void ShowAlarm(float duration, std::function<void()> callback);
     void HideAlarm();
+    // Marks the crewmate who raised the alarm until it dies or the alarm ends.
+    void MarkCaller(platform::Transform* caller);
+    void ClearCallerMark(const platform::Transform* caller);
+    // The line a failed level's result screen gives as the reason; empty for none.
+    void SetFailReason(const std::string& reason);
     void UpdateCoin(int previousValue, int value, float duration, std::function<void()> callback);
     void UpdateShopNoti();
     // Fades the cover in, then calls back (the caller reloads or resets the stage).
     void ShowNewLevelUI(std::function<void()> callback);
     void ShowRateUsPopup();
-    // The result screen; `rating` is not shown, `nextUnlockItem` may be none. Reaching the
+    // The result screen with the stars the in-game bar showed (`rating` is not shown) and, for
+    // a failed level, the reason set last; `nextUnlockItem` may be none. Reaching the
     // offered item moves the track's pointer onto it (in memory; the caller saves).
     void ShowLevelComplete(int level, int coinCollected, int rating, bool isCompleted,
                            const ShopItemData* nextUnlockItem);
-    // Counts the balance up by three times `collectedAmount` over 1 s, then calls back.
+    // Counts the balance up to the stored one from three times `collectedAmount` below it (the
+    // reward is already credited) over 1 s, then calls back.
     void ShowClaimX4Coin(int collectedAmount, std::function<void()> callback);
     void ShowShop();
     // The main content again, after the shop.
@@ -164,6 +187,8 @@ public:
     void OnButtonHaptic(bool isOn);
     void OnButtonNoAds();
     void OnNoAdsPurchaseSuccess();
+    // The store's reason, in the purchase-failed pop-up.
+    void ShowPurchaseFailed(const std::string& reason);
     void OnButtonRateUs();
     void OnButtonFacebook();
     void OnButtonRestorePurchase();
@@ -172,7 +197,12 @@ public:
 
 private:
     static inline platform::Ref<GameUIController> instance;
+    platform::Ref<platform::Transform> markedCaller;
+    std::string failReason;
+    int starsEarned = 0;  // as the in-game bar shows them; the result screen shows them again
 
+    // The alarm's look when `share` of its `duration` has passed.
+    void ShowAlarmMoment(float share, float duration);
     void PlayUnlockProgress(const UnlockProgress& progress);
     void PlayUnlockFlourish();
     // Where the tap hint floats to cover `target` as the main camera sees it.

@@ -10,6 +10,7 @@
 #include "game/ui/pop_up.h"
 #include "game/ui/shop.h"
 #include "game/ui/shop_item.h"
+#include "game/ui/storage_notice.h"
 #include "game/ui/ui_button.h"
 #include "game/ui/ui_event.h"
 #include "game/ui/ui_level_progress.h"
@@ -58,6 +59,7 @@ void RegisterGameUiTypes() {
     RegisterPopUp<PopUp>("PopUp");
     RegisterPopUp<PauseUI>("PauseUI");
     RegisterPopUp<GameOverUI>("GameOverUI");
+    RegisterPopUp<StorageNotice>("StorageNotice");
     RegisterMethod<GameOverUI>("OnShown", &GameOverUI::OnShown);
 
     RegisterComponent<Shop>("Shop");

@@ -57,6 +57,10 @@ void GameUIController::ShowLevelComplete(int level, int coinCollected, int, bool
     if (txtLevelComplete)
         txtLevelComplete->text = "LEVEL " + std::to_string(level) + "\n<size=80>" +
                                  (isCompleted ? "COMPLETED" : "FAILED") + "</size>";
+    for (size_t i = 0; i < resultStars.size(); ++i)
+        SetActive(resultStars[i].get(), static_cast<int>(i) < starsEarned);
+    if (txtFailReason) txtFailReason->text = failReason;
+    SetObjectActive(txtFailReason.get(), !isCompleted && !failReason.empty());
     if (txtCoinCollected) txtCoinCollected->text = std::to_string(coinCollected);
     if (txtCoinCollectedX4)
         txtCoinCollectedX4->text = std::to_string(SaturatingMul(4, coinCollected));
@@ -116,6 +120,10 @@ void GameUIController::ShowLevelComplete(int level, int coinCollected, int, bool
     EmitResult(true, coinCollected, progress ? &*progress : nullptr);
 }
 
+void GameUIController::SetFailReason(const std::string& reason) {
+    failReason = reason;
+}
+
 void GameUIController::PlayUnlockProgress(const UnlockProgress& progress) {
     ShowProgress(unlockItemAva.get(), txtUnlockProgress.get(), progress.from);
     Ref<GameUIController> self = this;
@@ -151,9 +159,12 @@ void GameUIController::ShowClaimX4Coin(int collectedAmount, std::function<void()
     SetActive(btnClaimX4.get(), false);
     SetObjectActive(btnCoinLoseIt.get(), false);
     UiServices::PlaySound(sfxReward.get());
+    // The reward was credited and saved when it was earned, behind its ad: the count runs up
+    // to the stored balance from where it stood before.
     int balance = UiServices::SavedCoins().value_or(0);
-    UpdateCoin(balance, SaturatingAdd(balance, SaturatingMul(3, collectedAmount)), 1,
-               std::move(callback));
+    int before =
+        std::max(0, SaturatingAdd(balance, -SaturatingMul(3, std::max(collectedAmount, 0))));
+    UpdateCoin(before, balance, 1, std::move(callback));
 }
 
 }  // namespace game

@@ -133,14 +133,14 @@ void Shop::Refresh() {
         if (cell) cell->Refresh();
 }
 
-void Shop::CollectCoin(int value) {
+void Shop::CollectCoin(int value, bool save) {
     DataController* data = DataController::Instance();
     int balance = data ? data->Data.Coin : 0;
     GameUIController* ui = GameUIController::Instance();
     if (ui) ui->UpdateCoin(balance, platform::SaturatingAdd(balance, value), 1, nullptr);
     if (data) {
         data->Data.Coin = platform::SaturatingAdd(data->Data.Coin, value);
-        data->SaveData();
+        if (save) data->SaveData();
     }
     Refresh();
     if (ui) ui->UpdateShopNoti();

@@ -52,8 +52,9 @@ public:
     void OnTabSelect(int index);
     void OnSkinTab() { OnTabSelect(0); }
     void OnWeaponTab() { OnTabSelect(1); }
-    // Adds `value` to the balance (a negative value pays), counts the display, saves.
-    void CollectCoin(int value);
+    // Adds `value` to the balance (a negative value pays), counts the display, and saves unless
+    // the caller saves the record with more in it.
+    void CollectCoin(int value, bool save = true);
     void OnNotEnoughCoin();
     void OnCoinPackPurchase(int id);
     void OnCoinPackPurchaseSuccessful(CoinPackID pack);

@@ -131,7 +131,8 @@ void ShopItem::OnPurchase() {
         EmitPurchase(*data, false);
         return;
     }
-    owner->CollectCoin(-data->UCTotal);
+    // The price and the item go into one save: no end of the game keeps one without the other.
+    owner->CollectCoin(-data->UCTotal, false);
     RecordProgress(*data, data->UCTotal);
     UiServices::PlaySound(owner->sfxPurchase.get());
     owner->Refresh();

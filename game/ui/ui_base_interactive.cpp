@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/game_object.h"
+#include "platform/core/time.h"
 #include "platform/core/transform.h"
 #include "platform/tween/tween.h"
 #include "platform/tween/tweens.h"
@@ -12,14 +13,19 @@ namespace game {
 
 using namespace platform;
 
+void UIBaseInteractive::OnEnable() {
+    shownAt = Time::unscaledTime();
+}
+
 void UIBaseInteractive::OnPointerDown(PointerEventData&) {
     isDragged = false;
     currentDragFinished = false;
-    onFingerDown.Invoke();
+    pressTaken = Time::unscaledTime() - shownAt >= pressableAfter;
+    if (pressTaken) onFingerDown.Invoke();
 }
 
 void UIBaseInteractive::OnPointerUp(PointerEventData&) {
-    onFingerUp.Invoke();
+    if (pressTaken) onFingerUp.Invoke();
 }
 
 void UIBaseInteractive::OnDrag(PointerEventData& eventData) {
@@ -27,7 +33,8 @@ void UIBaseInteractive::OnDrag(PointerEventData& eventData) {
     dragY = std::fabs(eventData.pressPosition.y - eventData.position.y);
     // Recomputed every step: moving back near the press point makes it a press again.
     isDragged = dragX >= maxPressThresholdX || dragY >= maxPressThresholdY;
-    if (!currentDragFinished && (dragX > maxDragThresholdX || dragY > maxDragThresholdY)) {
+    if (pressTaken && !currentDragFinished &&
+        (dragX > maxDragThresholdX || dragY > maxDragThresholdY)) {
         currentDragFinished = true;
         onFingerUp.Invoke();  // looks released while the finger is still down
     }
@@ -45,6 +52,7 @@ void UIBaseInteractive::OnEndDrag(PointerEventData& eventData) {
 }
 
 void UIBaseInteractive::OnPointerClick(PointerEventData&) {
+    if (!pressTaken) return;
     if (!isTapped && !isDragged) onPress.Invoke();
     if (IsOneTimeInteractable) isTapped = true;
 }

@@ -32,6 +32,9 @@ public:
     float maxPressThresholdY = 100;
     float maxDragThresholdX = 400;
     float maxDragThresholdY = 400;
+    // Seconds after the control appears (its object becomes active) before a press counts: a
+    // thumb still busy on the stage when a screen comes up does not press its buttons.
+    float pressableAfter = 0;
 
     template <class V>
     void Fields(V& v) {
@@ -45,7 +48,10 @@ public:
         v("maxPressThresholdY", maxPressThresholdY);
         v("maxDragThresholdX", maxDragThresholdX);
         v("maxDragThresholdY", maxDragThresholdY);
+        v("pressableAfter", pressableAfter);
     }
+
+    void OnEnable() override;
 
     void OnPointerDown(platform::PointerEventData& eventData) override;
     void OnPointerUp(platform::PointerEventData& eventData) override;
@@ -66,6 +72,8 @@ protected:
     float dragX = 0;
     float dragY = 0;
     bool isTapped = false;
+    float shownAt = 0;       // unscaled time
+    bool pressTaken = true;  // the current press started once the control could take it
 };
 
 }  // namespace game

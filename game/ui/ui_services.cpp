@@ -15,11 +15,26 @@ namespace game {
 
 namespace {
 
+bool Holds(const std::vector<int>& ids, int id) {
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
 // The first unlocked entry of the list whose ID the player does not own yet.
 bool AnyUnownedUnlocked(const std::vector<ShopItemData>& items, const std::vector<int>& owned) {
     return std::any_of(items.begin(), items.end(), [&](const ShopItemData& item) {
-        return item.IsUnlocked() && std::find(owned.begin(), owned.end(), item.ID) == owned.end();
+        return item.IsUnlocked() && !Holds(owned, item.ID);
     });
+}
+
+// Adds the unlocked entries of the list to `seen`; true when one was new.
+bool NoteUnlocked(const std::vector<ShopItemData>& items, std::vector<int>& seen) {
+    bool added = false;
+    for (const ShopItemData& item : items)
+        if (item.IsUnlocked() && !Holds(seen, item.ID)) {
+            seen.push_back(item.ID);
+            added = true;
+        }
+    return added;
 }
 
 }  // namespace
@@ -56,6 +71,15 @@ bool UiServices::HasUnownedUnlockedItem() {
            AnyUnownedUnlocked(assets->ListWeaponItemData, data->Data.WeaponIDs);
 }
 
+void UiServices::NoteUnlockedItemsSeen() {
+    AssetController* assets = AssetController::Instance();
+    DataController* data = DataController::Instance();
+    if (!assets || !data) return;
+    bool skins = NoteUnlocked(assets->ListSkinItemData, data->Data.SkinIDs);
+    bool weapons = NoteUnlocked(assets->ListWeaponItemData, data->Data.WeaponIDs);
+    if (skins || weapons) data->SaveData();
+}
+
 void UiServices::PlayButtonSound(platform::AudioClip* clip) {
     SoundController* sound = SoundController::Instance();
     if (sound) PlaySound(clip ? clip : sound->SfxButton.get());
@@ -78,12 +102,13 @@ void UiServices::HideBanner() {
     if (GlobalController* global = GlobalController::Instance()) global->HideBanner();
 }
 
-void UiServices::PurchaseNoAds(std::function<void()> onSuccess) {
+void UiServices::PurchaseNoAds(std::function<void()> onSuccess,
+                               std::function<void(const std::string&)> onFailed) {
     GlobalController* global = GlobalController::Instance();
     if (!global) return;
     SuccessEvent bought;
     bought.AddListener(std::move(onSuccess));
-    global->PurchaseNoAds(std::move(bought));
+    global->PurchaseNoAds(std::move(bought), std::move(onFailed));
 }
 
 void UiServices::SetNoAdsBought() {

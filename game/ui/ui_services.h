@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "platform/audio/audio_clip.h"
 
@@ -21,8 +22,11 @@ public:
     // The saved coin balance and level, when the saved-data controller exists.
     static std::optional<int> SavedCoins();
     static std::optional<int> SavedLevel();
-    // A skin or weapon that is unlocked and not yet owned.
+    // A skin or weapon that is unlocked and that the player has not yet seen in the shop.
     static bool HasUnownedUnlockedItem();
+    // Every unlocked skin and weapon counts as seen (the saved SkinIDs and WeaponIDs), saved
+    // when one is new.
+    static void NoteUnlockedItemsSeen();
     // Plays `clip`, else the sound controller's button sound; nothing without either.
     static void PlayButtonSound(platform::AudioClip* clip);
     // Plays `clip` once; nothing without it or the sound controller.
@@ -30,7 +34,9 @@ public:
     static void SetSoundOn(bool on);
     static void ShowBanner();
     static void HideBanner();
-    static void PurchaseNoAds(std::function<void()> onSuccess);
+    // Buys no-ads; `onFailed` hears why it did not go through.
+    static void PurchaseNoAds(std::function<void()> onSuccess,
+                              std::function<void(const std::string& reason)> onFailed);
     static void SetNoAdsBought();
     static void RateGame();
     static void LikePageFacebook();

@@ -1,5 +1,7 @@
 #include "game/ui/unlock_progress.h"
 
+#include <algorithm>
+
 #include "platform/math/checked_cast.h"
 
 namespace game {
@@ -13,8 +15,10 @@ UnlockProgress ComputeUnlockProgress(int level, int previousLimit, int nextLimit
     UnlockProgress p{static_cast<float>(before) / static_cast<float>(span),
                      static_cast<float>(after) / static_cast<float>(span)};
     if (p.to < 0) p.to = 1;
-    // A level below the previous item's (a capped level) would show a negative percentage.
-    if (p.from < 0) p.from = 0;
+    // A level below the previous item's (a capped level) would show a negative percentage, and
+    // one stepped past the next item's (a skip) more than the whole bar.
+    p.from = std::clamp(p.from, 0.0f, 1.0f);
+    p.to = std::min(p.to, 1.0f);
     return p;
 }
 

@@ -4,12 +4,13 @@
 namespace game {
 
 // How far the player has come toward the next item of the level-unlock track, before and after
-// the level just completed, as shares of the levels between the previous item and that one.
+// the level just completed, as shares of the levels between the previous item and that one,
+// each held to 0 … 1.
 struct UnlockProgress {
     float from = 0;
     float to = 0;
-    // The item is reached with this level: `to` is exactly 1.
-    bool Reached() const { return to == 1.0f; }
+    // The item's level is reached or passed (a skipped level may step past it).
+    bool Reached() const { return to >= 1.0f; }
 };
 
 // `level` is the saved level, already past the completed one; `previousLimit` the required level

@@ -12,6 +12,10 @@ std::ofstream& File() {
     static std::ofstream file;
     return file;
 }
+EventLog::Listener& Heard() {
+    static EventLog::Listener listener;
+    return listener;
+}
 }  // namespace
 
 bool EventLog::Open(const std::string& path) {
@@ -40,6 +44,11 @@ void EventLog::Emit(const std::string& name, const nlohmann::ordered_json& field
         for (auto& [key, value] : fields.items()) line[key] = value;
     line["time"] = Time::time();
     File() << line.dump() << '\n' << std::flush;
+    if (Heard()) Heard()(line);
+}
+
+void EventLog::SetListener(Listener listener) {
+    Heard() = std::move(listener);
 }
 
 }  // namespace platform

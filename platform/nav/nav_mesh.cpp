@@ -13,6 +13,7 @@ namespace {
 
 constexpr int kQueryNodes = 4096;
 constexpr int kMaxCorners = 256;
+constexpr int kMaxVisited = 16;  // polygons a short move along the surface may cross
 // Agents stand on the floor, but a jump or a lift may leave one a little above it.
 constexpr float kMinVerticalRange = 2.0f;
 
@@ -169,6 +170,21 @@ bool NavMesh::CalculatePath(Vector3 from, Vector3 to, std::vector<Vector3>& corn
     Vector3 end = FindCorridor(startRef, start, targetRef, target, polys);
     StraightPathLength(start, end, polys.data(), static_cast<int>(polys.size()), &corners);
     return !corners.empty();
+}
+
+Vector3 NavMesh::MoveAlongSurface(Vector3 from, Vector3 to, float range) {
+    Vector3 start;
+    dtPolyRef startRef = FindNearest(from, range, start);
+    if (!startRef || Vector3::Distance(from, start) > range) return to;
+    float s[3], t[3], reached[3];
+    ToRecast(start, s);
+    ToRecast(to, t);
+    dtPolyRef visited[kMaxVisited];
+    int count = 0;
+    if (dtStatusFailed(M().query->moveAlongSurface(startRef, s, t, &M().filter, reached, visited,
+                                                   &count, kMaxVisited)))
+        return start;
+    return FromRecast(reached);
 }
 
 }  // namespace platform

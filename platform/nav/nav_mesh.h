@@ -35,6 +35,10 @@ public:
     // when to cannot be reached the path ends at the closest reachable point. False without a
     // mesh or when from is not on it.
     static bool CalculatePath(Vector3 from, Vector3 to, std::vector<Vector3>& corners);
+    // Walks the mesh from the mesh point nearest `from` straight toward `to`, sliding along
+    // the mesh's edges (walls and furniture, kept an agent's radius off) rather than crossing
+    // them, and gives the ground point reached. With no mesh within `range` of `from`, `to`.
+    static Vector3 MoveAlongSurface(Vector3 from, Vector3 to, float range);
 
     // ---- for agents ----
     static constexpr float kAnywhere = 3.0e38f;  // a search range that covers the whole mesh

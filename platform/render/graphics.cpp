@@ -66,6 +66,8 @@ struct State {
     bool programsOk = false;
     bool softBuilt = false, softOk = false;  // for the current context
     RenderTarget frame, shadowMap;
+    // This frame is drawn straight into the window rather than into `frame`.
+    bool intoWindow = false;
     // The camera's items and their world boxes, kept between frames to reuse the storage.
     std::vector<DrawItem> items;
     std::vector<Bounds> itemBounds;
@@ -150,9 +152,27 @@ void Draw(const DrawItem& item) {
     ++S().drawCalls;
 }
 
-// Fits the light's view around what casts or receives shadows and draws the casters' depth.
+// Whether a caster's shadow may fall where the camera looks: its box swept along the light
+// down to the lowest receiver, widened by the compare filter's reach, against the camera's
+// frustum. A caster that fails this changes no pixel on screen, so its depth is not drawn.
+bool ShadowMayShow(const Bounds& caster, const Vector3& lightDir, float lowestZ, float margin,
+                   const Frustum& view) {
+    // A light skimming the ground throws shadows far: then every caster is drawn.
+    if (lightDir.z < 0.05f) return true;
+    Bounds swept = caster;
+    float run = (lowestZ - caster.min().z) / lightDir.z;  // height grows toward -Z
+    if (run > 0) {
+        swept.Encapsulate(caster.min() + lightDir * run);
+        swept.Encapsulate(caster.max() + lightDir * run);
+    }
+    swept.extents += Vector3::one() * margin;
+    return view.Sees(swept);
+}
+
+// Fits the light's view around what casts or receives shadows and draws the depth of the
+// casters whose shadow may show under the camera's view-projection.
 Shadow RenderShadowMap(const std::vector<DrawItem>& items, const std::vector<Bounds>& bounds,
-                       const Camera& cam) {
+                       const Camera& cam, const Matrix4x4& cameraViewProj) {
     Shadow sh;
     Light* light = Light::main();
     if (!light || light->shadows == LightShadows::None || light->shadowStrength <= 0) return sh;
@@ -205,9 +225,13 @@ Shadow RenderShadowMap(const std::vector<DrawItem>& items, const std::vector<Bou
         p.Set("uViewProj", sh.viewProj);
         p.Set("uMainTexST", 1.0f, 1.0f, 0.0f, 0.0f);
     });
+    const Frustum seen(cameraViewProj);
+    const float margin = 4 * radius / static_cast<float>(size);  // two texels
     const ShaderProgram* current = nullptr;
-    for (const DrawItem& it : items) {
+    for (size_t i = 0; i < items.size(); ++i) {
+        const DrawItem& it = items[i];
         if (!it.castShadows || it.material->transparent()) continue;
+        if (!ShadowMayShow(bounds[i], dir, area.max().z, margin, seen)) continue;
         ShaderProgram& p = s.depth.For(it);
         if (&p != current) p.Use();
         current = &p;
@@ -262,6 +286,22 @@ void DrawPass(const std::vector<const DrawItem*>& list, const Shadow& shadow) {
     }
 }
 
+// Where the frame is drawn: the window itself when its drawable is the surface's size (the
+// present then copies nothing), else the frame target, which is blitted letterboxed into the
+// window or read back by captures and tests.
+void BindFrame() {
+    State& s = S();
+    if (s.intoWindow)
+        RenderTarget::BindDefault(Screen::width(), Screen::height());
+    else
+        s.frame.Bind();
+}
+
+bool WindowFitsSurface() {
+    return !Display::offscreen() && Display::windowWidth() == Screen::width() &&
+           Display::windowHeight() == Screen::height();
+}
+
 void RenderCamera(const Camera& cam, bool first, bool withDebugLines) {
     State& s = S();
     DrawContext ctx;
@@ -277,9 +317,10 @@ void RenderCamera(const Camera& cam, bool first, bool withDebugLines) {
         s.itemBounds.push_back(it.worldBounds ? *it.worldBounds
                                               : TransformBounds(it.model, it.mesh->bounds()));
 
-    Shadow shadow = RenderShadowMap(s.items, s.itemBounds, cam);
+    Matrix4x4 viewProj = cam.projectionMatrix() * cam.worldToCameraMatrix();
+    Shadow shadow = RenderShadowMap(s.items, s.itemBounds, cam, viewProj);
 
-    s.frame.Bind();
+    BindFrame();
     RenderState::Invalidate();
     RenderState{}.Apply();  // depth writes on, so the clear reaches the depth buffer
     if (first) {
@@ -289,7 +330,6 @@ void RenderCamera(const Camera& cam, bool first, bool withDebugLines) {
     } else {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
-    Matrix4x4 viewProj = cam.projectionMatrix() * cam.worldToCameraMatrix();
     Programs& lit = LitPrograms(shadow);
     lit.Each([&](ShaderProgram& p) { SetLighting(p, shadow, viewProj); });
     s.unlit.Each([&](ShaderProgram& p) {
@@ -326,6 +366,10 @@ void RenderCamera(const Camera& cam, bool first, bool withDebugLines) {
 void PresentToWindow() {
     State& s = S();
     if (Display::offscreen()) return;
+    if (s.intoWindow) {
+        Display::Present();
+        return;
+    }
     int ww = Display::windowWidth(), wh = Display::windowHeight();
     int fw = s.frame.width(), fh = s.frame.height();
     if (ww <= 0 || wh <= 0 || fw <= 0 || fh <= 0) return;
@@ -339,18 +383,20 @@ void PresentToWindow() {
     Display::Present();
 }
 
-bool DrawFrame() {
+// Draws the frame; `readBack` keeps it in the frame target, whose pixels can be read.
+bool DrawFrame(bool readBack) {
     State& s = S();
     s.drawCalls = 0;
     if (!Display::hasContext() || !EnsurePrograms()) {
         DebugDraw::Clear();
         return false;
     }
-    if (!s.frame.Ensure(Screen::width(), Screen::height())) return false;
+    s.intoWindow = !readBack && WindowFitsSurface();
+    if (!s.intoWindow && !s.frame.Ensure(Screen::width(), Screen::height())) return false;
     RenderState::Invalidate();
     const auto& cameras = Camera::allCameras();
     if (cameras.empty()) {
-        s.frame.Bind();
+        BindFrame();
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         DebugDraw::Clear();
@@ -365,9 +411,9 @@ bool DrawFrame() {
     }
     DebugDraw::Clear();
     for (size_t i = 0; i < s.overlays.size(); ++i) {
-        s.frame.Bind();
+        BindFrame();
         RenderState::Invalidate();
-        s.overlays[i].draw(s.frame.width(), s.frame.height());
+        s.overlays[i].draw(Screen::width(), Screen::height());
     }
     RenderState::Invalidate();
     return true;
@@ -415,11 +461,11 @@ void Graphics::Simulate(float dt) {
 }
 
 void Graphics::Render() {
-    if (DrawFrame()) PresentToWindow();
+    if (DrawFrame(false)) PresentToWindow();
 }
 
 bool Graphics::CaptureFrame(const std::string& path) {
-    if (!DrawFrame()) {
+    if (!DrawFrame(true)) {
         Debug::LogError("Screenshot " + path + ": no display to draw with");
         return false;
     }

@@ -18,7 +18,8 @@ class ShaderProgram;
 // advances particles and trails (headless too) and, when a display is open, draws each
 // enabled camera in depth order into the frame target (Screen size): shadow map, opaque pass,
 // transparent pass back to front, debug lines, then the overlays (the UI draws there), and
-// shows the frame in the window.
+// shows the frame in the window. A window whose drawable is the surface's size is drawn into
+// directly, with nothing to copy when the frame is shown.
 class Graphics {
 public:
     // drawEveryFrame false: only simulate, and draw just the frames a capture asks for
@@ -36,9 +37,10 @@ public:
     // draws it (so lines and overlays added during that frame are in it), then calls done with
     // whether the file was written. One pending capture at a time; a new one replaces it.
     static void CaptureAt(std::string path, double seconds, std::function<void(bool ok)> done);
-    // The last drawn frame, top row first, RGBA; empty without a display.
+    // The last frame drawn into the frame target (offscreen, or a capture), top row first,
+    // RGBA; empty without a display.
     static std::vector<uint8_t> ReadFrame();
-    // One pixel of the last drawn frame, from the bottom-left corner as screen points are.
+    // One pixel of that frame, from the bottom-left corner as screen points are.
     static Color ReadPixel(int x, int y);
 
     // Extra drawing after the 3D passes and the debug lines, into the frame target, in

@@ -5,7 +5,6 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/debug.h"
-#include "platform/core/file_reader.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "platform/scene/resources.h"
@@ -78,12 +77,7 @@ LocalAdvertising::LocalAdvertising(const std::string& settingsFile) {
 
 void LocalAdvertising::ReadSettings(const std::string& file) {
     nlohmann::json json;
-    std::string error;
-    if (!FileReader::ReadJson(file, json, error) || !json.is_object()) {
-        Debug::LogError(file + ": " + (error.empty() ? "is not a JSON object" : error) +
-                        "; house ads use their defaults");
-        return;
-    }
+    if (!ReadServiceSettings(file, json, "house ads use their defaults")) return;
     if (json.contains("seed")) {
         if (json["seed"].is_number_unsigned())
             fillRandom_.seed(json["seed"].get<uint32_t>());

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "platform/core/application.h"
+#include "platform/core/debug.h"
 
 namespace platform {
 
@@ -48,7 +49,11 @@ void LocalHaptics::Initialize() {
 }
 
 void LocalHaptics::Play(HapticType type) {
-    if (!device_) return;
+    if (!device_) {
+        if (!saidNone_) Debug::Log("No vibration device: haptic effects do nothing");
+        saidNone_ = true;
+        return;
+    }
     Rumble r = RumbleOf(type);
     SDL_HapticRumblePlay(device_, r.strength, r.ms);
 }

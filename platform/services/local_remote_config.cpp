@@ -69,12 +69,8 @@ LocalRemoteConfig::LocalRemoteConfig(const std::string& settingsFile, Clock cloc
                                        : Clock(WallClockMs)) {
     std::string file = ResolveServiceFile(settingsFile);
     nlohmann::json settings;
-    std::string error;
-    if (!FileReader::ReadJson(file, settings, error) || !settings.is_object()) {
-        Debug::LogError(file + ": " + (error.empty() ? "is not a JSON object" : error) +
-                        "; remote configuration keeps its in-app defaults");
+    if (!ReadServiceSettings(file, settings, "remote configuration keeps its in-app defaults"))
         return;
-    }
     if (settings.contains("values") && settings["values"].is_string())
         valuesFile_ = ResolveServiceFile(settings["values"].get<std::string>());
     else

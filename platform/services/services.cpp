@@ -5,6 +5,7 @@
 #include "platform/core/time.h"
 #include "platform/services/local_advertising.h"
 #include "platform/services/local_analytics.h"
+#include "platform/services/local_billing.h"
 #include "platform/services/local_haptics.h"
 #include "platform/services/local_remote_config.h"
 #include "platform/services/local_social.h"
@@ -22,6 +23,7 @@ struct Clients {
     std::unique_ptr<RemoteConfig> remoteConfig;
     std::unique_ptr<Haptics> haptics;
     std::unique_ptr<Social> social;
+    std::unique_ptr<Billing> billing;
     bool installed = false;
 };
 Clients& C() {
@@ -33,6 +35,7 @@ void FrameStep(float) {
     WorkerThreads::RunDue(Time::unscaledTimeAsDouble());  // headless: the results due by now
     MainThreadQueue::Drain();
     if (C().ads) C().ads->Poll();
+    if (C().billing) C().billing->Poll();
 }
 
 }  // namespace
@@ -53,6 +56,7 @@ void Services::Reset() {
     c.remoteConfig.reset();
     c.haptics.reset();
     c.social.reset();
+    c.billing.reset();
     c.settings = {};
 }
 
@@ -83,6 +87,11 @@ Social& Services::social() {
     return *C().social;
 }
 
+Billing& Services::billing() {
+    if (!C().billing) C().billing = std::make_unique<LocalBilling>(C().settings.billingFile);
+    return *C().billing;
+}
+
 void Services::Use(std::unique_ptr<Advertising> client) {
     C().ads = std::move(client);
 }
@@ -93,6 +102,12 @@ void Services::Use(std::unique_ptr<Analytics> client) {
 void Services::Use(std::unique_ptr<RemoteConfig> client) {
     WorkerThreads::JoinAll();
     C().remoteConfig = std::move(client);
+}
+void Services::Use(std::unique_ptr<Haptics> client) {
+    C().haptics = std::move(client);
+}
+void Services::Use(std::unique_ptr<Billing> client) {
+    C().billing = std::move(client);
 }
 
 }  // namespace platform

@@ -226,4 +226,43 @@ TEST_F(RunTest, StagesThatCannotBeReadOrWalkedAreRefusedNamingTheFile) {
     }
 }
 
+TEST_F(RunTest, EventsOrAPictureOverTheGamesOwnFilesOrWhereNothingCanBeWrittenAreRefused) {
+    ASSERT_EQ(app::RunGame(options), 0);
+    const std::string store = (folder / "prefs.sqlite").string();
+    const std::string saved = ReadAll(store);
+    ASSERT_FALSE(saved.empty());
+    std::filesystem::create_symlink(store, folder / "elsewhere.jsonl");
+    struct Case {
+        std::string events, screenshot;
+        int exit;
+    };
+    const Case cases[] = {
+        {store, "", 2},
+        {(folder / "log.txt").string(), "", 2},
+        {(folder / "analytics.jsonl").string(), "", 2},
+        {(folder / "." / "prefs.sqlite-wal").string(), "", 2},
+        {(folder / "elsewhere.jsonl").string(), "", 2},  // a link to the store
+        {folder.string(), "", 2},
+        {"/dev/full", "", 2},
+        {options.eventsFile, store, 2},
+        {options.eventsFile, "/dev/full", 2},
+        {(folder / "run.jsonl").string(), "", 0},
+        {"/dev/null", "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.events + " " + c.screenshot);
+        options.eventsFile = c.events;
+        options.screenshotFile = c.screenshot;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(app::RunGame(options), c.exit);
+        std::string said = testing::internal::GetCapturedStderr();
+        if (c.exit == 2) {
+            EXPECT_NE(said.find(c.screenshot.empty() ? "--events" : "--screenshot"),
+                      std::string::npos)
+                << said;
+            EXPECT_EQ(ReadAll(store), saved) << "the saved progress is untouched";
+        }
+    }
+}
+
 }  // namespace

@@ -17,6 +17,7 @@
 #include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
+#include "platform/ui/rect_transform.h"
 #include "tests/support/event_lines.h"
 
 using game::State;
@@ -134,6 +135,75 @@ TEST_F(ControlsTest, InTapModeATapWalksTheImposterThereAndATapOnACrewmateSendsIt
     std::vector<std::string> ended = Events("level_ended");
     ASSERT_EQ(ended.size(), 1u);
     EXPECT_NE(ended[0].find(R"("completed":true)"), std::string::npos) << ended[0];
+}
+
+// Fingers reach the imposter only through the in-game screen's touch surface. Before play, a
+// tap on the ground or on a crewmate only starts play, a tap on a home button presses the
+// button, and a drag over the home screen does neither; once in play, a tap walks it again.
+TEST_F(ControlsTest, BeforePlayNoFingerMovesTheImposterAndOnlyATapOnTheHomeScreenStartsPlay) {
+    struct Case {
+        const char* name;
+        bool joystick;
+        const char* fingers;  // from 2 s, on the home screen
+        bool onSoundButton;   // a tap at 2 s on the home screen's sound toggle
+        bool playStarts;
+    };
+    const Case cases[] = {
+        {"tap on the ground", false, R"({"at": 2, "tap_world": [-3, 4]})", false, true},
+        {"tap on a crewmate", true, R"({"at": 2, "tap_world": [3, -3]})", false, true},
+        {"tap on a button", false, "", true, false},
+        {"drag", false, R"({"at": 2, "down": [200, 300]}
+{"at": 2.1, "move": [300, 320]}
+{"at": 2.2, "move": [500, 340]}
+{"at": 2.3, "up": [500, 340]})",
+         false, false},
+    };
+    options.remoteConfigFile = (folder / "remote.json").string();
+    std::ofstream(options.remoteConfigFile) << R"({"values": "no-such-values.json"})";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        options.dataDir = (folder / c.name).string();
+        options.eventsFile = (folder / (std::string(c.name) + ".jsonl")).string();
+        // In play a tap walks the imposter west; on the home screen it starts play.
+        Script(std::string(c.fingers) + "\n" + R"({"at": 3.5, "tap_world": [-3, 4]})" + "\n");
+        options.seconds = 5.5;
+        Vector3 start, at3, last;
+        bool pressed = false;
+        ASSERT_EQ(app::RunGame(options,
+                               [&] {
+                                   if (auto* global = game::GlobalController::Instance())
+                                       global->IsUsingJoystick = c.joystick;
+                                   game::Imposter* imposter = TheImposter();
+                                   if (!imposter) return;
+                                   const float now = platform::Time::time();
+                                   const Vector3 p = imposter->transform()->position();
+                                   if (now < 2) start = p;
+                                   if (now < 3.4f) at3 = p;
+                                   last = p;
+                                   auto* ui = game::GameUIController::Instance();
+                                   if (!c.onSoundButton || pressed || now < 2 || !ui) return;
+                                   const platform::Vector2 button =
+                                       ui->tgSfx->GetComponent<platform::RectTransform>()
+                                           ->GetScreenRect()
+                                           .center();
+                                   platform::Input::InjectPointerDown(0, button);
+                                   platform::Input::InjectPointerUp(0, button);
+                                   pressed = true;
+                               }),
+                  0);
+        EXPECT_LT((at3 - start).magnitude(), 0.05f) << "nothing moved it before play";
+        EXPECT_TRUE(Events("kill").empty());
+        const std::vector<std::string> started = Events("play_started");
+        ASSERT_EQ(started.size(), 1u) << "by the first tap on the home screen's touch surface";
+        const double startedAt = nlohmann::json::parse(started[0])["time"].get<double>();
+        EXPECT_EQ(startedAt < 3.5, c.playStarts) << startedAt;
+        if (c.onSoundButton) {
+            EXPECT_FALSE(game::GlobalController::IsSoundOn) << "the button took the tap";
+        }
+        if (c.playStarts && !c.joystick) {
+            EXPECT_LT(last.x, -2.5f) << "the tap in play walked it";
+        }
+    }
 }
 
 // The tutorial hand's tip covers its crewmate on the screen: a new player who taps the hand

@@ -2,6 +2,7 @@
 // the countdown, cancelled when every caller dies and failing the level otherwise.
 #include "crew_world.h"
 #include "game/characters/victims.h"
+#include "game/scenery/camera_controller.h"
 
 using game::CrewMate;
 using game::StageController3D;
@@ -73,6 +74,24 @@ TEST_F(CrewAlarmTest, KillingEveryCallerCancelsTheAlarm) {
     EXPECT_EQ(Events("kill").size(), 3u);
 }
 
+TEST_F(CrewAlarmTest, TheViewGoesToTheFirstCallerAndBackToTheImposterOnceTheAlarmIsCancelled) {
+    platform::GameObject* rig = platform::Scenes::Active().CreateObject("Rig");
+    auto* camera = rig->AddComponent<game::CameraController>();
+    camera->virtualCam = rig->AddComponent<game::FollowCamera>();
+    platform::Transform* player = platform::Scenes::Active().CreateObject("Player")->transform();
+    camera->SetPlayer(player);
+    camera->SetTarget(player);
+    StageController3D* stage = StrikeInFrontOfTheWatcher();
+    ASSERT_TRUE(stage);
+    EXPECT_EQ(camera->virtualCam->Follow.get(), Crew("Watcher")->transform());
+    EXPECT_EQ(camera->virtualCam->AlsoShow.get(), player) << "framed with the caller";
+    game::Kill(Crew("Watcher"), "imposter");
+    game::Kill(Crew("Far"), "imposter");
+    ASSERT_EQ(Events("alarm_cancelled").size(), 1u);
+    EXPECT_EQ(camera->virtualCam->Follow.get(), player) << "not left on the dead caller";
+    EXPECT_EQ(camera->virtualCam->AlsoShow.get(), nullptr);
+}
+
 TEST_F(CrewAlarmTest, AnAlarmNobodySilencesFailsTheLevel) {
     StageController3D* stage = StrikeInFrontOfTheWatcher();
     ASSERT_TRUE(stage);
@@ -83,6 +102,7 @@ TEST_F(CrewAlarmTest, AnAlarmNobodySilencesFailsTheLevel) {
     auto ended = Events("level_ended");
     ASSERT_EQ(ended.size(), 1u);
     EXPECT_NE(ended[0].find(R"("completed":false)"), std::string::npos) << ended[0];
+    EXPECT_EQ(stage->GetFailReason(), game::FailReason::TimeUp) << "nobody saw the imposter";
 }
 
 TEST_F(CrewAlarmTest, TheImposterSeenWithoutAnAlarmChangesNothing) {
@@ -104,6 +124,9 @@ TEST_F(CrewAlarmTest, TheImposterSeenWithoutAnAlarmChangesNothing) {
     stage->Alarm();  // now the same sight frightens it
     Seconds(0.3f);
     EXPECT_TRUE(Crew("Watcher")->IsScared());
+    Seconds(3);
+    ASSERT_TRUE(stage->IsOver);
+    EXPECT_EQ(stage->GetFailReason(), game::FailReason::Seen) << "seen while the alarm ran";
 }
 
 TEST_F(CrewAlarmTest, AnEmergencyEndsARouteForGood) {

@@ -5,6 +5,7 @@
 #include "character_world.h"
 #include "game/flow/global_controller.h"
 #include "game/scenery/camera_controller.h"
+#include "game/stage_objects/manhole.h"
 #include "platform/input/input.h"
 #include "platform/nav/nav_mesh_agent.h"
 
@@ -15,10 +16,11 @@ namespace {
 
 using ImposterTest = CharacterWorldTest;
 
-void TapAt(Vector3 ground) {
+// A press at the ground point's place on the screen, handed over as the in-game touch surface
+// hands it (the whole way from a finger is played in controls_test.cpp).
+void TapAt(game::Imposter* imposter, Vector3 ground) {
     const Vector3 screen = game::CameraController::Instance()->CamMain->WorldToScreenPoint(ground);
-    platform::Input::InjectPointerDown(0, {screen.x, screen.y});
-    platform::Input::InjectPointerUp(0, {screen.x, screen.y});
+    imposter->Tap({screen.x, screen.y});
 }
 
 TEST_F(ImposterTest, ATapOnACorpseWalksTheImposterThereWithoutChoosingItAsTarget) {
@@ -26,7 +28,7 @@ TEST_F(ImposterTest, ATapOnACorpseWalksTheImposterThereWithoutChoosingItAsTarget
     game::CrewMate* corpse = PlaceCrewMate({4, 4, 0}, "Corpse");
     corpse->Die();
     Frames(3);
-    TapAt({4, 4, 0});
+    TapAt(imposter, {4, 4, 0});
     Frames(1);
     EXPECT_EQ(imposter->TapTarget(), corpse);
     EXPECT_EQ(imposter->CurrentState, State::Run);
@@ -39,7 +41,7 @@ TEST_F(ImposterTest, ATapOnACorpseWalksTheImposterThereWithoutChoosingItAsTarget
 TEST_F(ImposterTest, ATappedPointOnceReachedNoLongerCallsTheImposterBack) {
     game::Imposter* imposter = PlaceImposter({0, 4, 0});
     Frames(3);
-    TapAt({3, 4, 0});
+    TapAt(imposter, {3, 4, 0});
     Seconds(1.5f);
     ASSERT_EQ(imposter->CurrentState, State::Idle);
     ASSERT_LT((imposter->transform()->position() - Vector3(3, 4, 0)).magnitude(), 0.2f);
@@ -49,6 +51,21 @@ TEST_F(ImposterTest, ATappedPointOnceReachedNoLongerCallsTheImposterBack) {
     EXPECT_EQ(imposter->CurrentState, State::Idle);
     EXPECT_LT((imposter->transform()->position() - Vector3(0, 2, 0)).magnitude(), 0.2f)
         << "it stays where it was put";
+}
+
+// Hidden in a manhole it takes no tap: one made meanwhile must not walk it off once it is out.
+TEST_F(ImposterTest, ATapWhileItIsHiddenInAManholeIsNotTakenLater) {
+    auto* hatch = Place<game::Manhole>("StageObjects/Manhole", {0, 0, 0});
+    game::Imposter* imposter = PlaceImposter({0, 1, 0});
+    Frames(3);
+    imposter->Transport(hatch);
+    Seconds(0.2f);
+    ASSERT_FALSE(imposter->gameObject()->activeSelf());
+    TapAt(imposter, {4, 4, 0});
+    Seconds(2);
+    ASSERT_FALSE(imposter->IsTransporting());
+    EXPECT_EQ(imposter->CurrentState, State::Idle);
+    EXPECT_LT(imposter->transform()->position().magnitude(), 0.3f) << "still at the hatch";
 }
 
 TEST_F(ImposterTest, AJoystickNudgeWithinTheStoppingDistanceSetsNoDestination) {
@@ -73,6 +90,7 @@ TEST_F(ImposterTest, AJoystickNudgeWithinTheStoppingDistanceSetsNoDestination) {
 }
 
 TEST_F(ImposterTest, ACaughtImposterIsNotKilledAfterwardsAndADeadOneDiesOnce) {
+    game::GlobalController::IsHapticOn = true;
     game::Imposter* caught = PlaceImposter({-4, 4, 0});
     game::Imposter* killed = PlaceImposter({4, 4, 0});
     Frames(3);
@@ -90,6 +108,9 @@ TEST_F(ImposterTest, ACaughtImposterIsNotKilledAfterwardsAndADeadOneDiesOnce) {
         << "its reach cone goes with it";
     EXPECT_EQ(EventLines("caught").size(), 1u);
     EXPECT_EQ(EventLines("imposter_died").size(), 1u);
+    ASSERT_EQ(EventLines("haptic").size(), 1u) << "being caught vibrates, once";
+    EXPECT_NE(EventLines("haptic")[0].find(R"("kind":"caught")"), std::string::npos);
+    game::GlobalController::IsHapticOn = false;
 }
 
 }  // namespace

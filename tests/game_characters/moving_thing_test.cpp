@@ -64,7 +64,8 @@ TEST_F(MovingThingTest, WaypointsAreWalkedAtTheSpeedGivenOnTheGround) {
     EXPECT_NEAR(w->CurrentVelocity.x, -0.1f, 1e-6f) << "the reverse of the step";
     EXPECT_NEAR(w->CurrentVelocity.z, -0.3f, 1e-6f);
     EXPECT_EQ(w->lastPos, Position(w));
-    EXPECT_EQ(Facing(w), 0) << "a step along X alone keeps the facing";
+    EXPECT_NEAR(Mathf::DeltaAngle(Facing(w), -18), 0, 1e-3f)
+        << "a step along +X turns it a fifth of the way to heading -90";
 
     Steps(w, 9);
     EXPECT_NEAR(Position(w).x, 1, 1e-5f);
@@ -123,6 +124,18 @@ TEST_F(MovingThingTest, ReversingTurnsTheSharedRouteOfItsSourceAndTheWalkerRound
     EXPECT_NEAR(Facing(w), 64.8f, 1e-3f);
     Steps(w, 8);
     EXPECT_EQ(pathMaker->WayPoints->front(), Vector3(0, 0, 0)) << "and back at the other end";
+}
+
+// A crewmate pacing a corridor that runs along X looks ahead both ways, its cone leading,
+// rather than walking back with its cone trailing.
+TEST_F(MovingThingTest, AWalkerOnARouteAlongXFacesTheWayItWalksBothWays) {
+    Walker* w = MakeWalker({0, 0, 0}, EndOfPathInstruction::Reverse);
+    w->StartMoving(MakePointArray({{0, 0, 0}, {6, 0, 0}}), 10);
+    Steps(w, 30);
+    EXPECT_LT(std::abs(Mathf::DeltaAngle(Facing(w), -90)), 1) << "east: " << Facing(w);
+    Steps(w, 31);  // the end, the turn on the spot, and most of the way back
+    EXPECT_LT(Position(w).x, 1);
+    EXPECT_LT(std::abs(Mathf::DeltaAngle(Facing(w), 90)), 1) << "west: " << Facing(w);
 }
 
 TEST_F(MovingThingTest, FacingAddsTheParentsTurn) {

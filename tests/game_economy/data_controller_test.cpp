@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <fstream>
 #include <limits>
@@ -24,7 +25,24 @@ void StoreGame(const GameData& data) {
     Prefs::SetString(PrefKeys::DataName, platform::ToJson(data));
 }
 
+GameData GameWithCoins(int coins) {
+    GameData data;
+    data.Coin = coins;
+    return data;
+}
+
 }  // namespace
+
+// Writes a row as another program (or a damaged store) may have left it: any type tag, any value.
+void EconomyTest::StoreRow(const std::string& key, const std::string& typeAndValue) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dataFolder / "prefs.sqlite").c_str(), &db), SQLITE_OK);
+    std::string sql = "INSERT OR REPLACE INTO prefs VALUES ('" + key + "', " + typeAndValue + ")";
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    sqlite3_close(db);
+}
+
+namespace {}  // namespace
 
 TEST_F(EconomyTest, FirstStartBeginsFreshAndWritesOnlyMarkersAndTheLoginDate) {
     DataController* store = Start();
@@ -47,20 +65,41 @@ TEST_F(EconomyTest, FirstStartBeginsFreshAndWritesOnlyMarkersAndTheLoginDate) {
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
-TEST_F(EconomyTest, ResetMarkerIgnoresTheSavedGameOnce) {
+TEST_F(EconomyTest, ResetMarkerStartsAFreshGameOnceAndKeepsTheOldOneAside) {
     struct Case {
-        std::optional<int> marker;
+        const char* name;
+        std::optional<std::string> marker;  // the row's type tag and value, as SQL
         int loadedCoin;
     };
-    for (Case c : {Case{std::nullopt, 0}, Case{1, 0}, Case{0, 250}}) {
+    const Case cases[] = {
+        {"absent", std::nullopt, 0},
+        {"up", "'int', 1", 0},
+        {"down", "'int', 0", 250},
+        // One bad row never wipes the saved game: read by its value, or else taken as down.
+        {"down, tagged as text", "'string', '0'", 250},
+        {"down, tagged as float", "'float', 0.0", 250},
+        {"unreadable", "'int', 'yes'", 250},
+    };
+    for (const Case& c : cases) {
         Prefs::DeleteAll();
-        GameData saved;
-        saved.Coin = 250;
-        StoreGame(saved);
-        if (c.marker) Prefs::SetInt(PrefKeys::DataReset, *c.marker);
-        EXPECT_EQ(Start()->Data.Coin, c.loadedCoin) << c.marker.value_or(-1);
-        EXPECT_EQ(Start()->Data.Coin, 250) << "the second start loads the saved game";
+        StoreGame(GameWithCoins(250));
+        if (c.marker) StoreRow(PrefKeys::DataReset, *c.marker);
+        EXPECT_EQ(Start()->Data.Coin, c.loadedCoin) << c.name;
+        // Saved as it is applied: quitting from the home screen does not bring the old game back.
+        EXPECT_EQ(Start()->Data.Coin, c.loadedCoin) << c.name << ", second start";
+        const std::string aside = PrefKeys::DataName + ".before-reset";
+        EXPECT_EQ(Prefs::HasKey(aside), c.loadedCoin == 0) << c.name;
+        if (c.loadedCoin == 0) {
+            EXPECT_EQ(Prefs::GetString(aside), platform::ToJson(GameWithCoins(250))) << c.name;
+        }
     }
+}
+
+TEST_F(EconomyTest, ARecordRowTaggedAsANumberStillLoads) {
+    Prefs::SetInt(PrefKeys::DataReset, 0);
+    StoreRow(PrefKeys::DataName, "'int', '" + platform::ToJson(GameWithCoins(250)) + "'");
+    EXPECT_EQ(Start()->Data.Coin, 250);
+    EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 TEST_F(EconomyTest, LevelCapMigrationAppliesOnceAboveFifty) {
@@ -82,8 +121,7 @@ TEST_F(EconomyTest, LevelCapMigrationAppliesOnceAboveFifty) {
         DataController* store = Start();
         EXPECT_EQ(store->Data.Level, c.level1) << c.level;
         EXPECT_EQ(store->Data.LastUnlockItemByLevel, c.last1) << c.level;
-        store->SaveData();
-        EXPECT_EQ(Start()->Data.Level, c.level1) << "the migration has run";
+        EXPECT_EQ(Start()->Data.Level, c.level1) << "saved as it was applied";
     }
 }
 
@@ -242,13 +280,44 @@ TEST_F(EconomyTest, UnreadableRecordIsKeptAsideBeforeAnythingOverwritesIt) {
         EXPECT_EQ(Prefs::GetString(backup), c.text);
     }
 
-    // A second unreadable text goes beside the first, not over it.
+    // A second unreadable text goes beside the first, not over it; the same text read at
+    // every start is kept once.
     Prefs::SetString(PrefKeys::DataName, "first");
     Start();
     Prefs::SetString(PrefKeys::DataName, "second");
     Prefs::SetString(PrefKeys::StatsName, "{\"NoAds\":tru");
     Start();
+    Start();
     EXPECT_EQ(Prefs::GetString(PrefKeys::DataName + ".unreadable"), "first");
     EXPECT_EQ(Prefs::GetString(PrefKeys::DataName + ".unreadable.2"), "second");
+    EXPECT_FALSE(Prefs::HasKey(PrefKeys::DataName + ".unreadable.3"));
     EXPECT_EQ(Prefs::GetString(PrefKeys::StatsName + ".unreadable"), "{\"NoAds\":tru");
+    EXPECT_FALSE(Prefs::HasKey(PrefKeys::StatsName + ".unreadable.2"));
+}
+
+TEST_F(EconomyTest, AnUnknownEquippedItemFallsBackToTheFirstRunsItem) {
+    struct Case {
+        int skin, weapon;
+        const char* logged;  // the field named, if any
+    };
+    // The small catalogue has skins 0 to 3 and weapons 0 to 2.
+    for (Case c : {Case{99, 1, "SkinID"}, Case{-1, 1, "SkinID"}, Case{2, 99, "WeaponID"},
+                   Case{2, -1, "WeaponID"}, Case{3, 2, nullptr}}) {
+        Prefs::DeleteAll();
+        Prefs::SetInt(PrefKeys::DataReset, 0);
+        GameData saved;
+        saved.SkinID = c.skin;
+        saved.WeaponID = c.weapon;
+        StoreGame(saved);
+        errors.clear();
+        DataController* store = Start();
+        std::string name = std::to_string(c.skin) + "/" + std::to_string(c.weapon);
+        bool skinKnown = c.skin >= 0 && c.skin <= 3, weaponKnown = c.weapon >= 0 && c.weapon <= 2;
+        EXPECT_EQ(store->Data.SkinID, skinKnown ? c.skin : 0) << name;
+        EXPECT_EQ(store->Data.WeaponID, weaponKnown ? c.weapon : 0) << name;
+        EXPECT_EQ(errors.size(), c.logged ? 1u : 0u) << name;
+        if (c.logged) {
+            EXPECT_TRUE(Logged(c.logged)) << name;
+        }
+    }
 }

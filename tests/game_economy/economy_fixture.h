@@ -40,6 +40,7 @@ protected:
         return data;
     }
     game::AssetController& Assets() { return *game::AssetController::Instance(); }
+    void StoreRow(const std::string& key, const std::string& typeAndValue);
 
     bool Logged(const std::string& part) const {
         for (const auto& line : errors)

@@ -123,6 +123,51 @@ TEST_F(AcceptanceTest, TimesFourOnTheResultScreenPaysThreeTimesTheCoinsOnceOnlyF
     }
 }
 
+TEST_F(AcceptanceTest, KillsVibrateUnlessTheVibrationSwitchIsOff) {
+    Script("");
+    ASSERT_EQ(app::RunGame(options), 0);
+    EXPECT_TRUE(InOrder(Story(), {"kill", "haptic", "kill", "haptic"}));
+    std::vector<nlohmann::json> haptics = Events("haptic");
+    ASSERT_EQ(haptics.size(), 2u);
+    for (const nlohmann::json& h : haptics) EXPECT_EQ(h["kind"], "kill");
+
+    std::filesystem::remove_all(options.dataDir);
+    // The vibration switch, left of the sound switch at the top right of the home screen.
+    Script(R"({"at": 1.7, "tap": [524, 1204]})"
+           "\n");
+    ASSERT_EQ(app::RunGame(options), 0);
+    EXPECT_EQ(Events("kill").size(), 2u);
+    EXPECT_TRUE(Events("haptic").empty());
+}
+
+// NO ADS at the bottom right of the home screen, then REMOVE ADS in its pop-up.
+TEST_F(AcceptanceTest, RemoveAdsBuysNoAdsFromTheStoreOrSaysWhyNot) {
+    for (bool fails : {false, true}) {
+        std::filesystem::remove_all(options.dataDir);
+        options.billingFile = (folder / "billing.json").string();
+        std::ofstream(options.billingFile)
+            << R"({"delaySeconds": 0.5, "failReason": "The card was declined", "prices": {"no_ads": 1.99}, "fails": )"
+            << (fails ? "true" : "false") << "}";
+        std::ofstream(options.scriptFile) << R"({"at": 1.7, "tap": [602, 240]}
+{"at": 2.2, "tap": [360, 506]}
+)";
+        options.seconds = 4;
+        ASSERT_EQ(app::RunGame(options), 0);
+        std::vector<nlohmann::json> purchases = Events("purchase");
+        ASSERT_EQ(purchases.size(), 1u) << fails;
+        EXPECT_EQ(purchases[0]["item"], "no_ads");
+        EXPECT_EQ(purchases[0]["price"], 1.99);
+        EXPECT_EQ(purchases[0]["ok"], !fails);
+        platform::Prefs::Open(options.dataDir);
+        nlohmann::json stats =
+            nlohmann::json::parse(platform::Prefs::GetString(PrefKeys::StatsName, "{}"));
+        platform::Prefs::Close();
+        EXPECT_EQ(stats.value("NoAds", false), !fails) << "saved when it was bought";
+        bool toldWhy = InOrder(Story(), {"screen:no_ads", "purchase", "screen:purchase_failed"});
+        EXPECT_EQ(toldWhy, fails);
+    }
+}
+
 TEST_F(AcceptanceTest, TheSoundSwitchSilencesTheGameAndStaysOffAfterARestart) {
     // The sound switch at the top right of the home screen.
     Script(R"({"at": 1.7, "tap": [644, 1208]})"

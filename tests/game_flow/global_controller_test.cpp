@@ -45,7 +45,7 @@ TEST_F(GlobalTest, RewardsComeAtOnceInTestModeAndNotWithoutAnAdvertisement) {
     EXPECT_EQ(paid, 0);  // no advertisement was watched
     Make(true)->ShowRewardedVideo(reward);
     EXPECT_EQ(paid, 1);
-    GlobalController::Instance()->PurchaseNoAds(reward);  // no store: never paid
+    GlobalController::Instance()->PurchaseNoAds(reward);  // the store answers later, if at all
     EXPECT_EQ(paid, 1);
 }
 

@@ -1,3 +1,10 @@
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -7,6 +14,7 @@
 #include "game/economy/asset_controller.h"
 #include "game/economy/data_controller.h"
 #include "game/economy/pref_keys.h"
+#include "platform/core/event_log.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/prefs/prefs.h"
@@ -87,7 +95,121 @@ std::function<void()> CloseAdAfter(float seconds) {
     };
 }
 
+// Fails the level as soon as play starts (the alarm's end finds it unfinished), then skips it
+// with a video on the result screen, closed once it has paid.
+std::function<void()> FailThenSkip() {
+    return [started = false, skipped = false, closeAd = CloseAdAfter(1.2f)]() mutable {
+        closeAd();
+        StageController3D* stage = StageController3D::Instance();
+        if (!stage || skipped) return;
+        if (stage->CurrentStage == StageScreen::InGame && !started) {
+            started = true;
+            stage->End();
+        }
+        if (started && stage->CurrentStage == StageScreen::Complete) {
+            skipped = true;
+            stage->OnLevelSkip();
+        }
+    };
+}
+
+// Runs the game in a child process that is killed (no exit, no flush, no destructor) the moment
+// a `reward` event with `paid` true is written.
+void RunKilledWhenARewardIsPaid(const app::Options& options, const std::function<void()>& player) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        platform::EventLog::SetListener([](const nlohmann::ordered_json& line) {
+            if (line.value("event", "") == "reward" && line.value("paid", false)) raise(SIGKILL);
+        });
+        app::RunGame(options, player);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "no reward was paid";
+}
+
 }  // namespace
+
+TEST_F(RewardsTest, ARewardSaidToBePaidIsKeptByAGameKilledRightThen) {
+    struct Case {
+        const char* kind;
+        int level;
+        std::function<void()> player;
+        nlohmann::json saved;  // fields of the saved game
+    };
+    auto x4 = [](StageController3D& stage) { stage.OnWatchVideoRewardX4(); };
+    auto claim = [](StageController3D& stage) { stage.OnWatchVideoClaimItem(); };
+    const Case cases[] = {
+        {"x4", 1, Player(25, x4), {{"Coin", 100}, {"Level", 2}}},
+        // The track starts with a weapon won by videos, due at level 2.
+        {"claim", 2, Player(0, claim), {{"WeaponID", 3}, {"Level", 3}}},
+        {"skip", 1, FailThenSkip(), {{"Level", 2}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        std::filesystem::remove_all(options.dataDir);
+        options.seconds = 10;
+        options.level = c.level;
+        RunKilledWhenARewardIsPaid(options, c.player);
+        std::vector<nlohmann::json> rewards = Events("reward");
+        ASSERT_EQ(rewards.size(), 1u);
+        EXPECT_EQ(rewards[0]["kind"], c.kind);
+        // Once, after a restart too: neither lost nor paid again.
+        for (const char* when : {"after the kill", "after a restart"}) {
+            nlohmann::json data = SavedData();
+            for (const auto& [field, value] : c.saved.items())
+                EXPECT_EQ(data[field], value) << field << " " << when;
+            options.seconds = 3;
+            options.level.reset();
+            ASSERT_EQ(app::RunGame(options, nullptr), 0);
+        }
+    }
+}
+
+// The whole game on a phone whose storage is full: it plays on, tells the player once, and
+// writes the level's credit with the first save after space is freed.
+TEST_F(RewardsTest, AFullPhoneKeepsTheLevelsCreditUntilThereIsSpace) {
+    const std::string data = options.dataDir;
+    std::filesystem::create_directories(data);
+    if (mount("tmpfs", data.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=512k") != 0)
+        GTEST_SKIP() << "cannot mount a small filesystem to fill: " << std::strerror(errno);
+    struct Unmount {
+        std::string at;
+        ~Unmount() { umount2(at.c_str(), MNT_DETACH); }
+    } unmount{data};
+    options.seconds = 1;
+    ASSERT_EQ(app::RunGame(options), 0);  // a player's store, made while there was room
+    const std::string filler = data + "/filler";
+    {
+        std::ofstream fill(filler, std::ios::binary);
+        const std::string block(4096, 'x');
+        while (fill.write(block.data(), block.size()) && fill.flush()) {
+        }
+    }
+    options.seconds = 6;
+    auto play = Player(25, [](StageController3D&) {});
+    auto playThenFreeSpace = [&] {
+        play();
+        DataController* data = DataController::Instance();
+        if (data && data->Data.Level == 2) std::filesystem::remove(filler);  // once credited
+    };
+    ASSERT_EQ(app::RunGame(options, playThenFreeSpace), 0);
+
+    std::vector<nlohmann::json> screens = Events("screen");
+    EXPECT_EQ(std::count_if(screens.begin(), screens.end(),
+                            [](const nlohmann::json& e) { return e["name"] == "storage_full"; }),
+              1);
+    // The credit's save and the track pointer's, in the same frame, waited; the completion
+    // count's, after space was freed, wrote them all.
+    EXPECT_EQ(Events("saved").size(), 1u);
+    nlohmann::json saved = SavedData();
+    EXPECT_EQ(saved["Coin"], 25);
+    EXPECT_EQ(saved["Level"], 2);
+    for (const auto& entry : std::filesystem::directory_iterator(data))
+        EXPECT_EQ(entry.path().filename().string().find(".corrupt-"), std::string::npos);
+}
 
 TEST_F(RewardsTest, TheEndSequenceSweepsTheFloorCreditsAndThenShowsTheResult) {
     for (int coinsOnFloor : {0, 3}) {
@@ -118,24 +240,36 @@ TEST_F(RewardsTest, TheEndSequenceSweepsTheFloorCreditsAndThenShowsTheResult) {
 }
 
 TEST_F(RewardsTest, CoinsTimesFourPayThreeTimesMoreOnlyForAWatchedAd) {
-    const AdSettings cases[] = {{"watched", false, 0}, {"fails", true, 0}, {"closed", false, 0.5f}};
+    // Watched: the ad is closed 0.5 s after its 1 s countdown ran out.
+    const AdSettings cases[] = {
+        {"watched", false, 1.5f}, {"fails", true, 0}, {"closed", false, 0.5f}};
     for (const AdSettings& ad : cases) {
         options.seconds = 10;
         std::filesystem::remove_all(options.dataDir);
         UseAds(ad.failToShow);
         auto x4 = [](StageController3D& stage) { stage.OnWatchVideoRewardX4(); };
-        ASSERT_EQ(
-            app::RunGame(options,
-                         Player(25, x4, ad.closeAfter > 0 ? CloseAdAfter(ad.closeAfter) : nullptr)),
-            0);
-        bool pays = !ad.failToShow && ad.closeAfter == 0;
+        ASSERT_EQ(app::RunGame(options, Player(25, x4, CloseAdAfter(ad.closeAfter))), 0);
+        bool pays = !ad.failToShow && ad.closeAfter > 1;
         EXPECT_EQ(SavedData()["Coin"], pays ? 100 : 25) << ad.name;
         std::vector<nlohmann::json> rewards = Events("reward");
         ASSERT_EQ(rewards.size(), pays ? 1u : 0u) << ad.name;
         if (pays) {
             EXPECT_EQ(rewards[0]["kind"], "x4");
             EXPECT_EQ(rewards[0]["paid"], true);
-            EXPECT_EQ(Events("level_loaded").size(), 2u) << "the level moves on";
+            std::vector<nlohmann::json> haptics = Events("haptic");
+            ASSERT_EQ(haptics.size(), 1u);
+            EXPECT_EQ(haptics[0]["kind"], "reward");
+            std::vector<nlohmann::json> loaded = Events("level_loaded");
+            ASSERT_EQ(loaded.size(), 2u) << "the level moves on";
+            // The count-up and the next level wait for the player to close the ad; the reload's
+            // interstitial is not laid over it.
+            float closed = -1;
+            for (const nlohmann::json& e : Events("ad"))
+                if (e["kind"] == "rewarded" && e["outcome"] == "closed") closed = e["time"];
+            EXPECT_NEAR(closed - float(rewards[0]["time"]), 0.5f, 0.05f);
+            EXPECT_GT(float(loaded[1]["time"]), closed + 1) << "after the 1 s count-up";
+            for (const nlohmann::json& e : Events("ad"))
+                EXPECT_FALSE(e["kind"] == "interstitial" && e["outcome"] == "shown");
         }
     }
 }
@@ -288,20 +422,7 @@ TEST_F(RewardsTest, TheUnlockTrackBringsSomethingNewEveryFewLevels) {
 
 TEST_F(RewardsTest, SkippingAFailedLevelStepsTheLevelOnAWatchedAd) {
     options.seconds = 10;
-    // The alarm's end finds the level unfinished.
-    auto failThenSkip = [started = false, skipped = false]() mutable {
-        StageController3D* stage = StageController3D::Instance();
-        if (!stage || skipped) return;
-        if (stage->CurrentStage == StageScreen::InGame && !started) {
-            started = true;
-            stage->End();
-        }
-        if (started && stage->CurrentStage == StageScreen::Complete) {
-            skipped = true;
-            stage->OnLevelSkip();
-        }
-    };
-    ASSERT_EQ(app::RunGame(options, failThenSkip), 0);
+    ASSERT_EQ(app::RunGame(options, FailThenSkip()), 0);
     std::vector<nlohmann::json> result = Events("result");
     ASSERT_EQ(result.size(), 1u);
     EXPECT_EQ(result[0]["completed"], false);
@@ -324,11 +445,54 @@ TEST_F(RewardsTest, TheResultScreensButtonsReachTheStageFlow) {
     for (const Case& c : cases) {
         options.seconds = 9;
         std::filesystem::remove_all(options.dataDir);
-        std::ofstream(options.scriptFile)
-            << "{\"at\": 2, \"tap\": [360, 300]}\n"
-            << "{\"at\": 4.5, \"tap\": [" << c.x << ", " << c.y << "]}\n";
+        std::ofstream script(options.scriptFile);
+        script << "{\"at\": 2, \"tap\": [360, 300]}\n"
+               << "{\"at\": 4.5, \"tap\": [" << c.x << ", " << c.y << "]}\n";
+        if (c.coins == 100) script << "{\"at\": 6, \"tap\": [635, 1195]}\n";  // the ad's close
+        script.close();
         ASSERT_EQ(app::RunGame(options, Player(25, [](StageController3D&) {})), 0);
         EXPECT_EQ(SavedData()["Coin"], c.coins) << c.button;
         EXPECT_EQ(Events("level_loaded").size(), 2u) << c.button << " moves the level on";
     }
+}
+
+// The first item of the track is due at level 2. Failing level 2 and skipping it takes the
+// level counter past the item without a result screen; winning level 3 then reaches it.
+TEST_F(RewardsTest, AnItemSteppedPastByASkipIsReachedAtTheNextWin) {
+    options.seconds = 16;
+    options.level = 2;
+    options.scriptFile.clear();
+    platform::Ref<StageController3D> current;
+    float loadedAt = 0, nextKill = 0;
+    bool skipped = false;
+    auto closeAd = CloseAdAfter(1.2f);
+    auto player = [&] {
+        closeAd();
+        StageController3D* stage = StageController3D::Instance();
+        if (!stage) return;
+        float now = platform::Time::time();
+        if (current.get() != stage) {
+            current = stage;
+            loadedAt = now;
+        }
+        if (stage->CurrentStage == StageScreen::Home && now - loadedAt > 1.5f) stage->StartLevel();
+        if (stage->CurrentStage == StageScreen::InGame && !stage->IsOver) {
+            if (!skipped)
+                stage->End();  // level 2 fails
+            else if (now >= nextKill) {
+                stage->UpdateKills();
+                nextKill = now + 0.3f;
+            }
+        }
+        if (stage->CurrentStage == StageScreen::Complete && !skipped) {
+            skipped = true;
+            stage->OnLevelSkip();
+        }
+    };
+    ASSERT_EQ(app::RunGame(options, player), 0);
+    std::vector<nlohmann::json> result = Events("result");
+    ASSERT_EQ(result.size(), 2u);
+    EXPECT_EQ(result[1]["completed"], true);
+    EXPECT_EQ(result[1]["unlock_progress"], 100);
+    EXPECT_EQ(SavedData()["LastUnlockItemByLevel"], 0) << "the track moved on to the item";
 }

@@ -112,6 +112,7 @@ TEST_F(LineDrawingTest, AStageThatIsNotIdleLetsThePenFollowButDrawsAndHandsOverN
     errors.clear();  // it has no level controller to load from
     stage->CurrentState = game::State::Over;
     Down(start);
+    pen->Press();  // on a stage, the in-game touch surface hands the pen its press
     MoveThrough(Steps(start, {1, -2, 0}, 20));
     EXPECT_TRUE(drawer->isAbleToDraw);
     EXPECT_LT(Vector3::Distance(pen->transform()->position(), {1, -2, -0.1f}), 1e-3f);

@@ -42,7 +42,8 @@ TEST(LineLevelTest, AFingerDrawnRouteIsHandedToTheImposterWhoRunsIt) {
     options.seconds = 8;
     options.stageFile = SS_TEST_DATA_DIR "/pen_level.prefab.json";
 
-    constexpr int kPress = 90, kSteps = 90;  // the stage is set up after 1 s
+    // Home is up by 1.4 s: a tap starts play, then the finger presses the pen.
+    constexpr int kStart = 90, kPress = 100, kSteps = 90;
     int frame = 0;
     Vector3 imposterAt;
     std::vector<Vector3> imposterTrack;
@@ -50,7 +51,10 @@ TEST(LineLevelTest, AFingerDrawnRouteIsHandedToTheImposterWhoRunsIt) {
                            [&] {
                                ++frame;
                                if (!Camera::main()) return;
-                               if (frame == kPress)
+                               if (frame == kStart) {
+                                   Input::InjectPointerDown(0, {360, 300});
+                                   Input::InjectPointerUp(0, {360, 300});
+                               } else if (frame == kPress)
                                    Input::InjectPointerDown(0, ScreenOf(kWay.front()));
                                else if (frame > kPress && frame <= kPress + kSteps)
                                    Input::InjectPointerMove(

@@ -117,9 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
                        Play(1);
                    },
                    0,
-                   {"shown", "closed_early"}},
-        RewardCase{
-            "FailsToShow", R"({"failToShow": true})", [] { Play(2); }, 0, {"shown", "show_failed"}},
+                   {"shown", "closed"}},
+        RewardCase{"FailsToShow", R"({"failToShow": true})", [] { Play(2); }, 0, {"show_failed"}},
         RewardCase{"NeverLoads", R"({"neverLoads": true})", [] { Play(2); }, 0, {"not_loaded"}},
         RewardCase{"FindsNoAd",
                    R"({"fill": 0})",
@@ -139,21 +138,54 @@ TEST_F(AdsTest, ANetworkThatReportsTwiceOrLatePaysEachWatchedAdOnce) {
     b.AddListener([&] { ++second; });
     AdsController* ads = AdsController::Instance();
     ads->ShowRewardAd(a);
-    ads->ShowRewardAd(b);
-    ASSERT_EQ(net.shown.size(), 2u);
+    ads->ShowRewardAd(b);  // refused: one ad is on screen already
+    ASSERT_EQ(net.shown.size(), 1u);
     platform::AdListener& shownA = net.listeners[net.shown[0]];
-    platform::AdListener& shownB = net.listeners[net.shown[1]];
-    shownB.onEarnedReward();  // each ad pays its own request
+    shownA.onOpened();
     shownA.onEarnedReward();
     shownA.onEarnedReward();  // reported twice
     shownA.onClosed();
+    shownA.onEarnedReward();  // after its screen has gone
+    ads->ShowRewardAd(b);
+    ASSERT_EQ(net.shown.size(), 2u);
+    platform::AdListener& shownB = net.listeners[net.shown[1]];
+    shownB.onOpened();
+    shownB.onEarnedReward();  // the second ad pays its own request
     shownB.onClosed();
-    shownB.onEarnedReward();  // after its screen has gone
     EXPECT_EQ(first, 1);
     EXPECT_EQ(second, 1);
     EXPECT_EQ(Outcomes("rewarded"),
-              (std::vector<std::string>{"shown", "shown", "rewarded", "rewarded", "reward_ignored",
-                                        "closed", "closed", "reward_ignored"}));
+              (std::vector<std::string>{"ad_open", "shown", "rewarded", "reward_ignored", "closed",
+                                        "reward_ignored", "shown", "rewarded", "closed"}));
+}
+
+// A reward's follow-up waits for its ad to close, and no interstitial is laid over a rewarded ad
+// or follows it within the interval.
+TEST_F(AdsTest, AdsNeverStackAndTheRewardsFollowUpWaitsForTheClose) {
+    UseAds(R"({"rewarded": {"loadDelaySeconds": 0.2, "countdownSeconds": 1},
+               "interstitial": {"loadDelaySeconds": 0.2, "countdownSeconds": 0.5}})");
+    Start();
+    AdsController* ads = AdsController::Instance();
+    ads->TimeShowAds = 30;
+    for (int s = 0; s < 30; ++s) Frames(1, 1);  // the interval since the start has passed
+    std::vector<std::string> steps;
+    SuccessEvent reward;
+    reward.AddListener([&] {
+        steps.push_back("paid");
+        ads->WhenNoAdIsOpen([&] { steps.push_back("follow-up"); });
+    });
+    ads->ShowRewardAd(reward);
+    Play(1.2f);  // watched to its end: paid, still on screen
+    EXPECT_EQ(steps, std::vector<std::string>{"paid"});
+    ads->ShowInterstitial(0);  // the level's reload asks for one over it
+    TapClose();
+    EXPECT_EQ(steps, (std::vector<std::string>{"paid", "follow-up"}));
+    ads->ShowInterstitial(0);  // within 30 s of the rewarded ad's close
+    for (int s = 0; s < 30; ++s) Frames(1, 1);
+    ads->ShowInterstitial(0);
+    Play(0.1f);
+    EXPECT_EQ(Outcomes("interstitial"), (std::vector<std::string>{"ad_open", "too_soon", "shown"}));
+    EXPECT_EQ(Outcomes("rewarded"), (std::vector<std::string>{"shown", "rewarded", "closed"}));
 }
 
 TEST_F(AdsTest, InterstitialsKeepTheRemoteIntervalAndStopOnceNoAdsIsBought) {
@@ -178,6 +210,7 @@ TEST_F(AdsTest, InterstitialsKeepTheRemoteIntervalAndStopOnceNoAdsIsBought) {
     ads->ShowInterstitial(0);  // nothing was loaded after the last show
     Seconds(0.5f);
     ads->ShowInterstitial(0);
+    Frames(1);  // the network opens it
     EXPECT_EQ(Outcomes("interstitial"),
               (std::vector<std::string>{"shown", "closed", "not_loaded", "shown", "closed",
                                         "too_soon", "not_loaded", "shown"}));

@@ -70,6 +70,6 @@ TEST_F(HouseAdRunTest, TheProgramShowsARewardedHouseAdAndPaysOnceItIsWatched) {
 TEST_F(HouseAdRunTest, AdsSetToFailOnTheCommandLinePayNothing) {
     options.adsFile = (folder / "ads.json").string();
     std::ofstream(options.adsFile) << R"({"rewarded": {"failToShow": true}})";
-    EXPECT_EQ(Run(), (std::vector<std::string>{"shown", "show_failed"}));
+    EXPECT_EQ(Run(), (std::vector<std::string>{"show_failed"}));
     EXPECT_EQ(paid, 0);
 }

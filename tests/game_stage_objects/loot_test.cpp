@@ -44,6 +44,30 @@ TEST_F(LootTest, ATouchedCoinFliesToTheImposterThenSpinsAwayAndIsHidden) {
     EXPECT_EQ(coin->transform()->position(), Vector3(2, 0, 0));
 }
 
+// A failed level's screen must not show a coin the level never credits: the imposter's body
+// lying on a coin, or the caught imposter standing on one, picks nothing up.
+TEST_F(LootTest, NeitherADeadNorACaughtImposterPicksUpACoin) {
+    for (bool killed : {true, false}) {
+        SCOPED_TRACE(killed ? "dead" : "caught");
+        auto* coin = Place<game::Loot>("StageObjects/Coin", {2, 0, 0}, "Coin");
+        coin->SetUp();
+        game::Imposter* imposter = PlaceImposter({0, 0, 0});
+        Frames(2);
+        if (killed)
+            imposter->Die();
+        else
+            imposter->GetCaught();
+        imposter->transform()->set_position({2, 0, 0});
+        Seconds(0.5f);
+        EXPECT_TRUE(coin->col->enabled()) << "left on the floor";
+        EXPECT_TRUE(coin->body->activeSelf());
+        EXPECT_TRUE(EventLines("loot").empty());
+        platform::Destroy(coin->gameObject());
+        platform::Destroy(imposter->gameObject());
+        Frames(1);
+    }
+}
+
 TEST_F(LootTest, ABrokenBoxDropsItsCoinsOnFreeCellsThatTurnCollectableAfterPoppingIn) {
     // Beside the wall at x 0: the cells at offset -1 (x = 0) are inside it.
     auto* box = Place<game::LootBox>("StageObjects/LootBox", {1, -8, 0}, "Box");

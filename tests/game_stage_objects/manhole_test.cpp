@@ -5,6 +5,7 @@
 #include <set>
 
 #include "game/stage_objects/manhole.h"
+#include "platform/anim/animator.h"
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/physics/box_collider.h"
 #include "stage_objects_world.h"
@@ -92,15 +93,25 @@ TEST_F(ManholeTest, EachTripPicksAnyOtherHatchOfTheGroupAndNoneStartsWhileTravel
     EXPECT_EQ(reached, (std::set<std::string>{"B", "C"}));
 }
 
-TEST_F(ManholeTest, AHatchWithoutPartnersLetsTheTravellerGoAtOnce) {
+// With nowhere to go, the trip comes back out of the same hatch: the imposter climbs out where
+// it went in, standing, instead of staying sunk in the hole.
+TEST_F(ManholeTest, AHatchWithoutPartnersLetsTheTravellerClimbBackOutOfIt) {
     auto* lone = Place<game::Manhole>("StageObjects/Manhole", {0, 0, 0}, "Lone");
     game::Imposter* imposter = PlaceImposter({0, 2, 0});
     Frames(2);
     imposter->Transport(lone);
-    Seconds(0.5f);
+    Seconds(1.6f);
     EXPECT_FALSE(imposter->IsTransporting());
+    EXPECT_FALSE(lone->IsBusy);
     EXPECT_TRUE(imposter->gameObject()->activeSelf());
-    EXPECT_TRUE(EventLines("manhole").empty());
+    auto* model = imposter->transform()->Find("body/living")->GetComponent<platform::Animator>();
+    EXPECT_NE(model->currentStateName(), "jumpdown") << "it jumped up again";
+    const Vector3 at = imposter->transform()->position();
+    EXPECT_NEAR(at.x, 0, 0.1f);
+    EXPECT_NEAR(at.y, 0, 0.1f);
+    const std::vector<std::string> trips = EventLines("manhole");
+    ASSERT_EQ(trips.size(), 1u);
+    EXPECT_NE(trips[0].find(R"("from":"Lone","to":"Lone")"), std::string::npos) << trips[0];
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 // kill whoever walks in, a camera that catches the imposter, and the sounds of each.
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "game/flow/global_controller.h"
+#include "game/flow/stage_controller_3d.h"
 #include "game/stage_objects/laser_trap.h"
 #include "game/stage_objects/saw.h"
 #include "game/stage_objects/trap_switch.h"
@@ -138,6 +142,49 @@ TEST_F(TrapTest, ASawKillsTheImposterAndACrewMateThatWalkIntoIt) {
     ASSERT_EQ(EventLines("kill").size(), 1u);
     EXPECT_NE(EventLines("kill")[0].find("\"by\":\"trap\""), std::string::npos);
     EXPECT_EQ(Sounds(), (std::vector<std::string>{"Saw", "Death", "Saw", "Death"}));
+}
+
+TEST_F(TrapTest, TheTrapThatKillsTheImposterIsWhatItsFailedLevelGivesAsTheReason) {
+    // Each trap at its own spot; `spring` puts the imposter in its way.
+    auto* saw = Place<game::Saw>("StageObjects/Saw", {0, -6, 0});
+    auto* laser = Place<game::LaserTrap>("StageObjects/Laser", {0, 6, 0});
+    struct Case {
+        const char* trap;
+        std::function<void(game::Imposter&)> spring;
+        game::FailReason reason;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"saw",
+         [&](game::Imposter& i) {
+             saw->Turn(true);
+             i.transform()->set_position(saw->Blade()->position());
+         },
+         game::FailReason::Saw, "A saw got you"},
+        {"laser",
+         [&](game::Imposter& i) {
+             i.transform()->set_position({1, 6, 0});
+             laser->Turn(true);
+         },
+         game::FailReason::Laser, "The laser got you"},
+    };
+    for (const Case& c : cases) {
+        saw->Turn(false);
+        laser->Turn(false);
+        game::GlobalController::StartSceneName = "Splash";  // a level flow of its own
+        auto* flow = platform::Scenes::Active()
+                         .CreateObject("Flow")
+                         ->AddComponent<game::StageController3D>();
+        game::GlobalController::StartSceneName = "Game3D";
+        game::Imposter* imposter = PlaceImposter({-3, 0, 0});
+        Frames(2);
+        c.spring(*imposter);
+        Frames(5);
+        ASSERT_TRUE(imposter->IsDead()) << c.trap;
+        EXPECT_EQ(flow->GetFailReason(), c.reason) << c.trap;
+        EXPECT_STREQ(game::FailReasonLine(flow->GetFailReason()), c.line) << c.trap;
+        imposter->gameObject()->SetActive(false);
+    }
 }
 
 TEST_F(TrapTest, ACameraBeepsEachTimeTheImposterWalksIntoItsSightWhileOn) {

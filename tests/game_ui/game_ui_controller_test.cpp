@@ -96,6 +96,39 @@ TEST_F(GameUiTest, TheAlarmRunsOutAndCallsBackUnlessHiddenFirst) {
     EXPECT_FALSE(ui->alarm->activeSelf());
 }
 
+TEST_F(GameUiTest, TheAlarmCountsDownItsSecondsPulsesTintsTheEdgesDeeperAndMarksItsCaller) {
+    GameUIController* ui = LoadUi();
+    platform::GameObject* caller = platform::Scenes::Active().CreateObject("Caller");
+    caller->transform()->set_position({3, 4, 0});
+    ui->ShowAlarm(3, [] {});
+    ui->MarkCaller(caller->transform());
+    EXPECT_EQ(ui->txtAlarmTime->text, "3");
+    EXPECT_TRUE(ui->alarmEdge->gameObject()->activeSelf());
+    EXPECT_TRUE(ui->callerMark->activeSelf());
+    Seconds(1.25f);
+    EXPECT_EQ(ui->txtAlarmTime->text, "2");
+    const float early = ui->alarmEdge->color.a;
+    float smallest = 10, largest = 0;
+    for (int i = 0; i < 30; ++i) {  // half a second: one full pulse of the bar
+        Seconds(1.0f / 60);
+        float scale = ui->alarm->transform()->localScale().x;
+        smallest = std::min(smallest, scale);
+        largest = std::max(largest, scale);
+    }
+    EXPECT_NEAR(smallest, 1, 0.01f);
+    EXPECT_GT(largest, 1.04f);
+    caller->transform()->set_position({-2, 1, 0});
+    Seconds(1.0f);
+    EXPECT_EQ(ui->txtAlarmTime->text, "1");
+    EXPECT_GT(ui->alarmEdge->color.a, early + 0.1f) << "deeper red as time runs out";
+    EXPECT_NEAR(ui->callerMark->transform()->position().x, -2, 1e-4f) << "the mark follows";
+
+    ui->ClearCallerMark(caller->transform());  // the caller is struck down
+    EXPECT_FALSE(ui->callerMark->activeSelf());
+    ui->HideAlarm();
+    EXPECT_FALSE(ui->alarmEdge->gameObject()->activeSelf());
+}
+
 TEST_F(GameUiTest, TheCoinCounterPopsAndCountsAndALaterPopDoesNotStopAnEarlierCount) {
     GameUIController* ui = LoadUi();
     Transform* counter = ui->txtCoin->transform();
@@ -191,7 +224,7 @@ TEST(GameUiScaling, NarrowScreensMatchWidthAndWideOnesHeight) {
     GlobalController::ScreenRatio = 0;
 }
 
-TEST_F(GameUiTest, HomeShowsTheSavedBalanceAndTheBadgeForAnUnlockedItemNotYetKnown) {
+TEST_F(GameUiTest, HomeShowsTheSavedBalanceAndTheBadgeUntilTheShopShowsTheNewItems) {
     GameObject* persistent = Scenes::Active().CreateObject("DontDestroy");
     persistent->SetActive(false);
     auto* assets = persistent->AddComponent<game::AssetController>();
@@ -202,19 +235,21 @@ TEST_F(GameUiTest, HomeShowsTheSavedBalanceAndTheBadgeForAnUnlockedItemNotYetKno
     ui->ShowHomeUI(1, nullptr);
     Seconds(1.1f);
     EXPECT_EQ(ui->txtCoin->text, "345");
-    // The free starting weapon is unlocked and no weapon is ever recorded as known.
+    // The free starting weapon is unlocked and the player has not opened the shop yet.
     EXPECT_TRUE(ui->shopNoti->activeSelf());
-    data->Data.WeaponIDs.push_back(0);
-    ui->UpdateShopNoti();
+    ui->ShowShop();
+    EXPECT_FALSE(ui->shopNoti->activeSelf());
+    EXPECT_EQ(data->Data.WeaponIDs, std::vector<int>{0}) << "seen, and saved";
+    ui->UpdateShopNoti();  // as the home screen and coin grants ask again
     EXPECT_FALSE(ui->shopNoti->activeSelf());
 
     game::ShopItemData& skin = *assets->SkinItems.at(1);  // bought with coins
     skin.set_UCCurrent(skin.UCTotal);
     ui->UpdateShopNoti();
-    EXPECT_TRUE(ui->shopNoti->activeSelf());
-    data->Data.SkinIDs.push_back(skin.ID);
-    ui->UpdateShopNoti();
+    EXPECT_TRUE(ui->shopNoti->activeSelf()) << "something new unlocked";
+    ui->ShowShop();
     EXPECT_FALSE(ui->shopNoti->activeSelf());
+    EXPECT_EQ(data->Data.SkinIDs, (std::vector<int>{0, skin.ID}));
 }
 
 TEST_F(GameUiTest, InJoystickModeTheMoveHintShowsWhateverTheTutorialSaysAndThePadTakesTouches) {

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "game/flow/stage_controller_3d.h"
+#include "game/ui/ui_button.h"
+#include "game/ui/ui_services.h"
 #include "game/ui/unlock_progress.h"
 #include "game_ui_fixture.h"
+#include "platform/core/time.h"
 
 using namespace platform;
 using game::ComputeUnlockProgress;
@@ -15,11 +19,15 @@ TEST(UnlockProgressTest, StepsFromThePreviousItemToTheNext) {
     };
     const Case cases[] = {
         // A first item at level 3: a third per level, reached as the counter gets to 4.
-        {1, 0, 3, "0%", "0%", false},     {2, 0, 3, "0%", "33%", false},
-        {3, 0, 3, "33%", "66%", false},   {4, 0, 3, "66%", "100%", true},
-        {9, 4, 6, "150%", "200%", false},  // past the item without reaching it exactly
-        {5, 10, 20, "0%", "100%", true},   // a negative share counts as reached
-        {7, 6, 6, "0%", "100%", true},     // two items at one level: the second comes along
+        {1, 0, 3, "0%", "0%", false},
+        {2, 0, 3, "0%", "33%", false},
+        {3, 0, 3, "33%", "66%", false},
+        {4, 0, 3, "66%", "100%", true},
+        // A skipped level stepped past the item: it is reached, and the bar stops at full.
+        {8, 4, 6, "100%", "100%", true},
+        {10, 4, 6, "100%", "100%", true},
+        {5, 10, 20, "0%", "100%", true},  // a negative share counts as reached
+        {7, 6, 6, "0%", "100%", true},    // two items at one level: the second comes along
     };
     for (const Case& c : cases) {
         game::UnlockProgress p = ComputeUnlockProgress(c.level, c.previous, c.next);
@@ -91,6 +99,34 @@ TEST_F(ResultScreenTest, AFailedLevelOffersOnlyReplayAndSkip) {
     EXPECT_TRUE(e["unlock_progress"].is_null());
 }
 
+TEST_F(ResultScreenTest, TheStarsOfTheInGameBarAndAFailuresReasonShowOnTheResult) {
+    auto stars = [&] {
+        int on = 0;
+        for (int i = 1; i <= 3; ++i)
+            on += Shown(result + "ResultStar" + std::to_string(i) + "/Star") ? 1 : 0;
+        return on;
+    };
+    game::GlobalController::StartSceneName = "Splash";  // a stage flow counts the stars
+    platform::Scenes::Active().CreateObject("Flow")->AddComponent<game::StageController3D>();
+    game::GlobalController::StartSceneName = "Game3D";
+    ui->ShowInGameUI(3);
+    ui->UpdateLevelProgress(2, 4);  // half the goals: the bar shows its stars for a half
+    const int barStars = game::UiServices::ProgressStars(0.5f);
+    ASSERT_GT(barStars, 0);
+    ui->SetFailReason("A saw got you");
+    ui->ShowLevelComplete(3, 0, 1, false, nullptr);
+    EXPECT_EQ(stars(), barStars);
+    EXPECT_TRUE(Shown(result + "TxtFailReason"));
+    EXPECT_EQ(ui->txtFailReason->text, "A saw got you");
+
+    ui->ShowInGameUI(4);
+    ui->UpdateLevelProgress(4, 4);
+    ui->SetFailReason("");
+    ui->ShowLevelComplete(4, 0, 1, true, nullptr);
+    EXPECT_EQ(stars(), 3);
+    EXPECT_FALSE(Shown(result + "TxtFailReason")) << "a won level gives no reason";
+}
+
 TEST_F(ResultScreenTest, ALevelWithoutCoinsOrItemStillLeadsOn) {
     ui->ShowLevelComplete(30, 0, 2, true, nullptr);
     EXPECT_FALSE(Shown(result + "LootField"));
@@ -99,7 +135,7 @@ TEST_F(ResultScreenTest, ALevelWithoutCoinsOrItemStillLeadsOn) {
 }
 
 TEST_F(ResultScreenTest, TheTimesFourCountEndsOnTheStoredBalanceThenMovesOn) {
-    data->Data.Coin = 125;  // the level's 25 already credited
+    data->Data.Coin = 200;  // the level's 25, and the reward's 75 credited when it was earned
     ui->ShowLevelComplete(4, 25, 3, true, nullptr);
     int movedOn = 0;
     ui->ShowClaimX4Coin(25, [&] { ++movedOn; });
@@ -110,4 +146,41 @@ TEST_F(ResultScreenTest, TheTimesFourCountEndsOnTheStoredBalanceThenMovesOn) {
     Seconds(0.6f);
     EXPECT_EQ(movedOn, 1);
     EXPECT_EQ(ui->txtCoin->text, "200");
+}
+
+// A thumb still on the stage as the result screen comes up, or one that lands within 0.3 s of
+// it, presses nothing; a press after that does.
+class ResultButtonsTest : public ResultScreenTest {
+protected:
+    void SetUp() override {
+        ResultScreenTest::SetUp();
+        ui->cover->gameObject()->SetActive(false);  // as the home screen leaves it
+        for (const char* path : {"BtnEndGameReplay", "BtnSkip", "BtnCoinLoseIt"})
+            Get<game::UIButton>(result + path)->onPress.AddListener([this] { ++presses; });
+    }
+    int presses = 0;
+};
+
+TEST_F(ResultButtonsTest, APressThatBeganBeforeTheScreenPressesNothing) {
+    const Vector2 replay{360, 360};  // the buttons' middles on the 720 × 1280 screen
+    Press(replay);                   // the thumb is down before the failed level's screen appears
+    ui->ShowLevelComplete(3, 10, 1, false, nullptr);
+    Seconds(0.5f);
+    Release(replay);
+    EXPECT_EQ(presses, 0);
+    Tap(replay);
+    EXPECT_EQ(presses, 1) << "a fresh press once the buttons have been up 0.3 s";
+}
+
+TEST_F(ResultButtonsTest, APressWithinTheFirstPointThreeSecondsPressesNothing) {
+    const Vector2 next{360, 210};
+    Time::set_timeScale(0);  // unscaled time counts, as under a pause
+    ui->ShowLevelComplete(4, 0, 1, true, nullptr);
+    Seconds(0.1f);
+    Tap(next);
+    EXPECT_EQ(presses, 0) << "a press 0.1 s after NEXT LEVEL appeared";
+    Seconds(0.25f);
+    Tap(next);
+    EXPECT_EQ(presses, 1);
+    Time::set_timeScale(1);
 }

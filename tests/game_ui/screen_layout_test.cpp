@@ -5,11 +5,16 @@
 #include <vector>
 
 #include "game/flow/global_controller.h"
+#include "game/ui/pop_up.h"
 #include "game/ui/shop.h"
+#include "game/ui/ui_base_interactive.h"
 #include "game_ui_fixture.h"
 #include "platform/render/camera.h"
 #include "platform/render/display.h"
 #include "platform/render/graphics.h"
+#include "platform/render/screen.h"
+#include "platform/scene/resources.h"
+#include "platform/services/services_types.h"
 #include "platform/ui/canvas_scaler.h"
 #include "platform/ui/ui_renderer.h"
 
@@ -220,3 +225,70 @@ INSTANTIATE_TEST_SUITE_P(PhonesAndTablet, ScreenLayoutTest, ::testing::ValuesIn(
                              return std::to_string(info.param.width) + "x" +
                                     std::to_string(info.param.height);
                          });
+
+// A notched phone: 130 pixels covered at the top, 70 at the bottom. Every control and every
+// text of every screen (home, play, results, the shop, pop-ups, the house ad) stays in the part
+// of the screen that nothing covers.
+class SafeAreaTest : public GameUiTest {
+protected:
+    static void SetUpTestSuite() {
+        GameUiTest::SetUpTestSuite();
+        RegisterServicesTypes();  // the house ad's screen
+    }
+    void TearDown() override {
+        Screen::SetSafeInsets(0, 0, 0, 0);
+        GameUiTest::TearDown();
+    }
+    // Every active control or text below `top` that reaches into a covered edge.
+    static std::vector<std::string> Covered(GameObject* top) {
+        Canvas::ForceUpdateCanvases();
+        Rect safe = Screen::safeArea();
+        std::vector<std::string> out;
+        for (RectTransform* rect : top->GetComponentsInChildren<RectTransform>()) {
+            GameObject* go = rect->gameObject();
+            bool control = go->GetComponent<game::UIBaseInteractive>() || go->GetComponent<Text>();
+            if (!control || !go->activeInHierarchy()) continue;
+            Rect r = rect->GetScreenRect();
+            if (r.xMin() < safe.xMin() || r.yMin() < safe.yMin() || r.xMax() > safe.xMax() ||
+                r.yMax() > safe.yMax())
+                out.push_back(go->name);
+        }
+        return out;
+    }
+};
+
+TEST_F(SafeAreaTest, NoControlReachesUnderTheNotchOrTheBars) {
+    game::DataController* data = StartEconomy();
+    GlobalController::ScreenRatio = 1080.0f / 2400;
+    ASSERT_TRUE(Screen::SetSafeInsets(0, 130, 0, 70));
+    GameUIController* ui = LoadUi(1080, 2400);
+    ASSERT_NE(ui, nullptr);
+    const std::vector<std::string> none;
+
+    data->Data.Level = 3;  // the first item of the track is reached
+    ui->ShowHomeUI(2, nullptr);
+    Seconds(1);
+    EXPECT_EQ(Covered(root), none) << "home";
+    ui->ShowInGameUI(2);
+    ui->ShowAlarm(3, [] {});
+    Seconds(0.5f);
+    EXPECT_EQ(Covered(root), none) << "play";
+    ui->ShowLevelComplete(2, 25, 3, true, Assets().ListItemsToUnlock.front());
+    Seconds(4);
+    EXPECT_EQ(Covered(root), none) << "result";
+    ui->ShowShop();
+    Seconds(1);
+    EXPECT_EQ(Covered(root), none) << "shop";
+    for (const char* popUp : {"no_ads", "purchase_failed"}) {
+        auto* p = Find(std::string("MainCanvas/") + popUp)->GetComponent<game::PopUp>();
+        p->Show();
+        Seconds(0.5f);
+        EXPECT_EQ(Covered(root), none) << popUp;
+        p->Hide();
+    }
+
+    GameObject* ad = Instantiate(Resources::Load<GameObject>("UI/HouseAd"));
+    Seconds(6);  // the countdown has run out: the close control shows
+    ASSERT_TRUE(ad->transform()->Find("Close")->gameObject()->activeSelf());
+    EXPECT_EQ(Covered(ad), none) << "house ad";
+}

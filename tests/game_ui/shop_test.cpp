@@ -44,13 +44,17 @@ TEST_F(ShopTest, BuyingTakesExactlyThePriceAndUnlocksWithoutEquipping) {
         EXPECT_EQ(skin.txtCost->text, "500");
         EXPECT_EQ(skin.btnPurchaseCanvasGroup->alpha, c.bought ? 1.0f : 0.25f) << c.coins;
         EXPECT_EQ(skin.btnPurchaseCanvasGroup->blocksRaycasts, c.bought) << c.coins;
+        size_t savesBefore = Events("saved").size();
         skin.OnPurchase();  // called even when the dimmed button does not react
         EXPECT_EQ(data->Data.Coin, c.bought ? 0 : 499) << c.coins;
+        // The price and the item go into one save: a game ended between two would keep one.
+        EXPECT_EQ(Events("saved").size() - savesBefore, c.bought ? 1u : 0u) << c.coins;
         EXPECT_EQ(Skin(1).Data()->IsUnlocked(), c.bought);
         EXPECT_EQ(Shown(Skin(1).btnUse), c.bought) << "bought, the cell offers to use it";
         nlohmann::json saved = Saved();
         EXPECT_EQ(saved["Coin"], c.bought ? 0 : 499) << c.coins;
         EXPECT_EQ(saved["SkinID"], 0) << "a bought skin waits to be chosen";
+        EXPECT_EQ(saved["SkinUnlockProgress"][1], c.bought ? 500 : 0) << c.coins;
         nlohmann::json purchase = Events("purchase").back();
         EXPECT_EQ(purchase["item"], "skin:1");
         EXPECT_EQ(purchase["price"], 500);

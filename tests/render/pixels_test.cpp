@@ -149,6 +149,18 @@ TEST_F(PixelTest, CasterOutsideTheViewIsNotDrawnButStillShadowsWhatIsInIt) {
     EXPECT_EQ(Graphics::drawCalls(), drawn + 1);
 }
 
+TEST_F(PixelTest, ACasterWhoseShadowFallsOutOfViewIsLeftOutOfTheShadowMap) {
+    // Off the view's right edge (2.25), its shadow further right still.
+    GameObject* box = ShadowStage({3.5f, 0, -1.25f}).second;
+    Sun({1, 0, 1}, LightShadows::Hard);
+    Graphics::Render();
+    int drawn = Graphics::drawCalls();                // the floor, into the map and into the view
+    box->transform()->set_position({-3, 0, -1.25f});  // off the left edge, its shadow in view
+    Graphics::Render();
+    EXPECT_EQ(Graphics::drawCalls(), drawn + 1);
+    EXPECT_GT(Brightness(AtWorld({1.5f, 0, 0})), Brightness(AtWorld({-1.75f, 0, 0})) + 0.5f);
+}
+
 TEST_F(PixelTest, LineRendererDrawsItsColourAlongItsPositionsOnly) {
     MakeCamera(blueBg);
     GameObject* go = Scenes::Active().CreateObject("Line");

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <thread>
 
+#include "platform/core/debug.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/input/input.h"
@@ -10,6 +11,8 @@
 #include "platform/services/links.h"
 #include "platform/services/local_advertising.h"
 #include "platform/services/local_analytics.h"
+#include "platform/services/local_billing.h"
+#include "platform/services/local_haptics.h"
 #include "platform/services/local_remote_config.h"
 #include "platform/services/main_thread_queue.h"
 #include "platform/services/services.h"
@@ -237,4 +240,53 @@ TEST_F(LocalServicesTest, ARewardedHouseAdPaysAtTheEndOfItsCountdownAndClosesOnl
     Input::InjectKeyUp(KeyCode::Escape);
     Frames(200);
     EXPECT_EQ(skipped.events, (std::vector<std::string>{"loaded", "opened", "closed"}));
+}
+
+TEST_F(LocalServicesTest, WithoutAVibrationDeviceHapticsDoNothingAndSaySoOnce) {
+    std::vector<std::string> lines;
+    Debug::SetListener([&](bool, const std::string& line) { lines.push_back(line); });
+    LocalHaptics haptics;  // headless: no device is opened
+    haptics.Initialize();
+    haptics.Play(HapticType::Medium);
+    haptics.Play(HapticType::Failure);
+    Debug::SetListener(nullptr);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) {
+                                return l.find("No vibration device") != std::string::npos;
+                            }),
+              1);
+}
+
+TEST_F(LocalServicesTest, TheLocalStoreAnswersAfterItsDelayAsItsSettingsSay) {
+    struct Case {
+        const char* name;
+        const char* settings;
+        const char* product;
+        bool ok;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"sold", R"({"delaySeconds": 0.5, "prices": {"no_ads": 1.99}})", "no_ads", true, ""},
+        {"not listed", R"({"prices": {"no_ads": 1.99}})", "coins", false,
+         "The store does not sell coins"},
+        {"declined", R"({"fails": true, "failReason": "Card declined", "prices": {"no_ads": 2}})",
+         "no_ads", false, "Card declined"},
+        {"damaged file", "{nope", "no_ads", false, "The store does not sell no_ads"},
+    };
+    for (const Case& c : cases) {
+        auto store = std::make_unique<LocalBilling>(Write("billing.json", c.settings));
+        LocalBilling& billing = *store;
+        Services::Use(std::move(store));
+        std::vector<PurchaseResult> answers;
+        billing.Purchase(c.product, [&](const PurchaseResult& r) { answers.push_back(r); });
+        EXPECT_TRUE(answers.empty()) << c.name << ": never inside the call";
+        Frames(std::max(1, static_cast<int>(billing.settings().delaySeconds * 60) - 2));
+        EXPECT_TRUE(answers.empty()) << c.name << ": not before its delay";
+        Frames(4);
+        ASSERT_EQ(answers.size(), 1u) << c.name;
+        EXPECT_EQ(answers[0].ok, c.ok) << c.name;
+        EXPECT_EQ(answers[0].reason, c.reason) << c.name;
+    }
+    EXPECT_EQ(LocalBilling(Write("prices.json", R"({"prices": {"no_ads": 1.99}})")).Price("no_ads"),
+              1.99);
 }

@@ -191,6 +191,12 @@ def skip():
                  box(108, 64, 6, 30, 2))
 
 
+def edge_glow(size, inset, soft):
+    """Opaque at the rim, fading to nothing `soft` pixels inside a rounded box `inset` in."""
+    inner = box(size / 2, size / 2, size / 2 - inset - soft, size / 2 - inset - soft, soft)
+    return lambda x, y: 0.5 - min(1.0, max(0.0, inner(x, y) / soft)) ** 1.5
+
+
 def sprites():
     star = grow(polygon(star_points(64, 68, 58, 26)), 0)
     return {
@@ -221,6 +227,8 @@ def sprites():
                                      (WHITE, ring(circle(64, 64, 60), 6))]),
         "joystick_hint": (128, 128, [(OUTLINE, grow(joystick(), 5)), (WHITE, joystick())]),
         "siren": (128, 128, [(WHITE, siren())]),
+        # The alarm's tint of the screen's edges, stretched over the whole screen.
+        "alarm_edge": (128, 128, [(WHITE, edge_glow(128, 0, 40))]),
         "icon_video": (128, 128, [(WHITE, video())]),
         "icon_check": (128, 128, [(WHITE, check())]),
         "icon_close": (128, 128, [(WHITE, cross())]),
