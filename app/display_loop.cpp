@@ -35,11 +35,18 @@ void DisplayLoop::OnLowMemory() {
     platform::Debug::Log("Low memory: saved settings flushed to disk");
 }
 
+// The phone may give no time after this: what was earned goes to the database file first.
+void DisplayLoop::OnTerminating() {
+    platform::Prefs::Save();
+    platform::Debug::Log("Terminating: saved settings flushed to disk");
+}
+
 bool DisplayLoop::Open(const Options& o) {
     windowed_ = !o.headless;
     uncapped_ = o.uncapped;
     platform::Display::onPauseChanged = OnPauseChanged;
     platform::Display::onLowMemory = OnLowMemory;
+    platform::Display::onTerminating = OnTerminating;
     bool drawing = windowed_ || !o.screenshotFile.empty();
     platform::Graphics::Install(windowed_);
     platform::DebugDraw::enabled = o.debugDraw;
@@ -126,6 +133,7 @@ void DisplayLoop::Close() {
     platform::Display::RemoveEventListener(kListener);
     platform::Display::onPauseChanged = nullptr;
     platform::Display::onLowMemory = nullptr;
+    platform::Display::onTerminating = nullptr;
     RemoveDebugView();
     platform::Graphics::Uninstall();
     platform::Display::Close();

@@ -37,6 +37,7 @@ public:
     // holds the sound and flushes the saved settings to disk; low memory flushes them too.
     static void OnPauseChanged(bool paused);
     static void OnLowMemory();
+    static void OnTerminating();
 
 private:
     bool windowed_ = false;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/asset_folder.h"
 #include "app/data_folder.h"
 #include "app/display_loop.h"
 #include "app/frame_report.h"
@@ -153,7 +154,15 @@ int RunGame(const Options& options, const std::function<void()>& afterFrame) {
         return 2;
     }
     platform::Application::isHeadless = options.headless;
-    if (platform::Application::assetPath.empty()) platform::Application::assetPath = SS_ASSET_DIR;
+    std::string assetsProblem;
+    std::optional<std::string> assets =
+        ChooseAssetFolder(AssetFolderPlacesOf(options.assetsDir), assetsProblem);
+    if (!assets) {
+        std::cerr << "silent-station: " << assetsProblem << "\n";
+        return 2;
+    }
+    platform::Application::assetPath = *assets;
+    platform::Debug::Log("Assets: " + *assets);
     const unsigned seed = options.seed.value_or(
         static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
     platform::Random::InitState(seed);

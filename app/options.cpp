@@ -4,7 +4,9 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <type_traits>
 
+#include "platform/math/decimal_text.h"
 #include "platform/render/screen.h"
 
 namespace app {
@@ -13,9 +15,13 @@ namespace {
 
 template <class T>
 bool ParseNumber(const std::string& text, T& out) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end;
+    if constexpr (std::is_floating_point_v<T>) {
+        return platform::ParseDecimal(text, out);
+    } else {
+        const char* end = text.data() + text.size();
+        auto [ptr, ec] = std::from_chars(text.data(), end, out);
+        return ec == std::errc() && ptr == end;
+    }
 }
 
 // "WxH", each side 1 to 8192 pixels.
@@ -52,6 +58,8 @@ std::string Usage() {
     return "usage: silent-station [options]\n"
            "  --headless          run without window or sound\n"
            "  --data-dir DIR      user data folder (saved progress, log, analytics)\n"
+           "  --assets DIR        the game's assets folder (or $SILENT_STATION_ASSETS;\n"
+           "                      default: assets/ beside the program)\n"
            "  --seed N            random seed, so that a run can be repeated\n"
            "  --frames N          stop after N frames\n"
            "  --seconds S         stop after S seconds of game time\n"
@@ -90,6 +98,7 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
     using Setter = std::function<bool(const std::string&)>;
     const std::map<std::string, Setter> withValue = {
         {"--data-dir", [&](const std::string& v) { return !(o.dataDir = v).empty(); }},
+        {"--assets", [&](const std::string& v) { return !(o.assetsDir = v).empty(); }},
         {"--events", [&](const std::string& v) { return !(o.eventsFile = v).empty(); }},
         {"--stage", [&](const std::string& v) { return !(o.stageFile = v).empty(); }},
         {"--script", [&](const std::string& v) { return !(o.scriptFile = v).empty(); }},

@@ -11,6 +11,7 @@ namespace app {
 struct Options {
     bool headless = false;
     std::string dataDir;
+    std::string assetsDir;  // the game's assets, instead of those found beside the program
     std::optional<unsigned> seed;
     std::optional<long> frames;
     std::optional<double> seconds;

@@ -1,4 +1,5 @@
-# Every library comes from a Debian package installed by tools/setup.sh.
+# Every library comes from a Debian package installed by tools/setup.sh, but for the physics and
+# navigation libraries, which are built from Debian's source packages (SourceDeps.cmake).
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(nlohmann_json REQUIRED)
@@ -12,15 +13,8 @@ pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
 pkg_check_modules(GLES REQUIRED IMPORTED_TARGET glesv2)
 pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
-pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 
-find_library(RECAST_LIB Recast REQUIRED)
-find_library(DETOUR_LIB Detour REQUIRED)
-find_library(DETOUR_CROWD_LIB DetourCrowd REQUIRED)
-find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)
-add_library(recast_navigation INTERFACE)
-target_link_libraries(recast_navigation INTERFACE ${DETOUR_CROWD_LIB} ${DETOUR_LIB} ${RECAST_LIB})
-target_include_directories(recast_navigation SYSTEM INTERFACE ${RECAST_INCLUDE_DIR})
+include(cmake/SourceDeps.cmake)
 
 find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED)
 add_library(stb INTERFACE)

@@ -3,8 +3,9 @@
 #   build  the cross compiler and qemu-user, the arm64 sysroot, and the cross build with
 #          warnings as errors (executable, tests, benchmarks) in build-arm64/
 #   test   its tests under qemu
-#   play   headless minutes on both targets with the same seed and script, of the shipped
-#          levels and of a check stage (tools/arm64_play/): their event files must be equal
+#   play   the same headless sessions on both targets, whose event files must be equal: a
+#          scripted minute of the shipped levels and of a check stage (tools/arm64_play/), and
+#          for two seeds the bot playing until it has won every shipped level, and for 1800 s
 # Usage: tools/arm64.sh [build|test|play]...   (none: all three; SS_JOBS limits the jobs)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -37,26 +38,61 @@ cross_test() {
   ctest --test-dir "$build" "${jobs[@]}" --output-on-failure
 }
 
-# run NAME PROGRAM...: a headless minute on a fresh data folder into $build/play/NAME.*
+# run NAME ARGS... -- PROGRAM...: a headless run on a fresh data folder into $build/play/NAME.*
 run() {
-  local name="$1"
+  local name="$1" args=()
   shift
-  SDL_AUDIODRIVER=dummy "$@" --headless --seconds 60 --seed 7 \
-    --script tools/arm64_play/script.jsonl --data-dir "$build/play/$name.data" \
-    --events "$build/play/$name.events.jsonl"
+  while [ "$1" != -- ]; do
+    args+=("$1")
+    shift
+  done
+  shift
+  SDL_AUDIODRIVER=dummy "$@" --headless "${args[@]}" --data-dir "$build/play/$name.data" \
+    --events "$build/play/$name.events.jsonl" >"$build/play/$name.log" 2>&1
 }
 
-# The shipped levels, and the check stage with crewmates to strike, on both targets.
+# Every session of the check, one a line: its name, then the game's options.
+sessions() {
+  local script=(--seconds 60 --seed 7 --script tools/arm64_play/script.jsonl) seed
+  echo "shipped ${script[*]}"
+  echo "stage ${script[*]} --stage tools/arm64_play/stage.json"
+  for seed in 7 11; do
+    echo "bot-levels-$seed --bot --seed $seed --seconds $((level_seconds * levels))"
+    echo "bot-1800s-$seed --bot --seed $seed --seconds 1800"
+  done
+}
+
+# The bot won every shipped level in the session NAME (levels 1 to N play templates 1 to N).
+won_every_level() {
+  local events="$build/play/native-$1.events.jsonl" level
+  for level in $(seq 1 "$levels"); do
+    if ! grep -q "\"event\":\"level_ended\",\"completed\":true,\"level\":$level," "$events"; then
+      echo "$1: the bot did not win level $level of $levels within the session"
+      return 1
+    fi
+  done
+}
+
+# The same sessions on both targets (the arm64 ones side by side under qemu), and each pair of
+# event files must be equal byte for byte.
 play() {
   rm -rf "$build/play"
   mkdir -p "$build/play"
-  local arm64=(tools/arm64_run.sh "$build/app/silent-station")
-  local stage=(--stage tools/arm64_play/stage.json) name
-  run native-shipped build/app/silent-station
-  run arm64-shipped "${arm64[@]}"
-  run native-stage build/app/silent-station "${stage[@]}"
-  run arm64-stage "${arm64[@]}" "${stage[@]}"
-  for name in shipped stage; do
+  levels=$(find assets/StageLevel -name 'Level_*.prefab.json' | wc -l)
+  level_seconds=40  # the bot wins a level in 17 s on average, and may need a second attempt
+  local name options pids=() failed=0
+  while read -r name options; do
+    # shellcheck disable=SC2086 # the options are words
+    run "native-$name" $options -- build/app/silent-station
+    # shellcheck disable=SC2086
+    run "arm64-$name" $options -- tools/arm64_run.sh "$build/app/silent-station" &
+    pids+=($!)
+  done < <(sessions)
+  for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
+  [ "$failed" -eq 0 ] || { echo "an arm64 session failed (logs in $build/play/)"; return 1; }
+  won_every_level bot-levels-7
+  won_every_level bot-levels-11
+  while read -r name options; do
     local events="$build/play/native-$name.events.jsonl"
     if ! cmp -s "$events" "$build/play/arm64-$name.events.jsonl"; then
       echo "arm64 events ($name) differ from the native ones:"
@@ -64,7 +100,7 @@ play() {
       return 1
     fi
     echo "arm64 events ($name) equal the native ones ($(wc -l <"$events") events)"
-  done
+  done < <(sessions)
 }
 
 [ $# -gt 0 ] || set -- build test play

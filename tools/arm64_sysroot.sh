@@ -17,7 +17,7 @@ packages=(
   libc6-dev libstdc++-12-dev
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0
-  libstb-dev libbullet-dev librecast-dev nlohmann-json3-dev libsqlite3-dev
+  libstb-dev nlohmann-json3-dev libsqlite3-dev
   libglm-dev libtinygltf-dev libgtest-dev libgmock-dev libbenchmark-dev
 )
 stamp="$root/.packages"

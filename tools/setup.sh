@@ -2,11 +2,11 @@
 # Installs the Debian packages the build needs; packages already present are left alone.
 set -euo pipefail
 packages=(
-  g++ cmake ninja-build pkg-config
+  g++ cmake ninja-build pkg-config dpkg-dev
   clang libclang-rt-14-dev llvm
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libgles2-mesa-dev libegl1-mesa-dev libgl1-mesa-dri
-  libstb-dev libbullet-dev librecast-dev nlohmann-json3-dev libsqlite3-dev
+  libstb-dev nlohmann-json3-dev libsqlite3-dev
   libglm-dev libtinygltf-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
   python3 python3-matplotlib

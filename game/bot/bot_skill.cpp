@@ -1,7 +1,8 @@
 #include "game/bot/bot_skill.h"
 
-#include <charconv>
 #include <cmath>
+
+#include "platform/math/decimal_text.h"
 
 namespace game {
 
@@ -21,12 +22,10 @@ constexpr double kShortestDoubt = 0.3, kLongestDoubt = 1.1;
 
 std::optional<BotSkill> BotSkill::Parse(std::string_view text) {
     if (text == "idle") return BotSkill{0, true};
-    float level = -1;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, level);
-    if (error != std::errc{} || stop != end || !std::isfinite(level) || level < 0 || level > 1)
+    double level = -1;
+    if (!platform::ParseDecimal(text, level) || !std::isfinite(level) || level < 0 || level > 1)
         return std::nullopt;
-    return BotSkill{level, false};
+    return BotSkill{static_cast<float>(level), false};
 }
 
 Hand::Hand(BotSkill skill, std::uint64_t seed) : skill_(skill), state_(seed * 0x9E3779B97F4A7C15ull + 1) {}

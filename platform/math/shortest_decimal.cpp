@@ -2,6 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <string_view>
+
+#include "platform/math/decimal_text.h"
 
 namespace platform {
 
@@ -10,7 +13,7 @@ double ShortestDecimal(float v) {
     char text[32];
     auto written = std::to_chars(text, text + sizeof text, v);
     double shortest = v;
-    std::from_chars(text, written.ptr, shortest);
+    ParseDecimal(std::string_view(text, static_cast<size_t>(written.ptr - text)), shortest);
     return shortest;
 }
 

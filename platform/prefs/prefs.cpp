@@ -10,8 +10,10 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <type_traits>
 
 #include "platform/core/debug.h"
+#include "platform/math/decimal_text.h"
 #include "platform/prefs/sqlite_rows.h"
 #include "platform/prefs/store_file.h"
 
@@ -187,9 +189,13 @@ void SetRow(const std::string& key, const Row& row) {
 template <class T>
 std::optional<T> Parse(const std::string& text) {
     T value{};
-    const char* end = text.data() + text.size();
-    auto [last, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || last != end) return std::nullopt;
+    if constexpr (std::is_floating_point_v<T>) {
+        if (!ParseDecimal(text, value)) return std::nullopt;
+    } else {
+        const char* end = text.data() + text.size();
+        auto [last, ec] = std::from_chars(text.data(), end, value);
+        if (ec != std::errc() || last != end) return std::nullopt;
+    }
     return value;
 }
 

@@ -185,6 +185,10 @@ void Display::HandleAppEvent(const SDL_Event& e) {
         case SDL_APP_LOWMEMORY:
             if (onLowMemory) onLowMemory();
             break;
+        case SDL_APP_TERMINATING:
+            Engine::Quit();
+            if (onTerminating) onTerminating();
+            break;
         default:
             break;
     }

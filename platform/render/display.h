@@ -47,7 +47,8 @@ public:
 
     // Drains the event queue: every event goes to the listeners; quit requests stop the engine;
     // focus, minimise and the phone's background and foreground changes update the flags below
-    // and call onPauseChanged; the system's low-memory warning calls onLowMemory.
+    // and call onPauseChanged; the system's low-memory warning calls onLowMemory; the phone's
+    // word that it ends the app stops the engine and calls onTerminating.
     static void PumpEvents();
     static void AddEventListener(std::string name, std::function<void(const SDL_Event&)> fn);
     static void RemoveEventListener(const std::string& name);
@@ -59,6 +60,7 @@ public:
     static bool paused() { return !focused_ || minimized_ || inBackground_; }
     static inline std::function<void(bool paused)> onPauseChanged;
     static inline std::function<void()> onLowMemory;
+    static inline std::function<void()> onTerminating;
 
     // Shows the finished frame (no-op offscreen).
     static void Present();

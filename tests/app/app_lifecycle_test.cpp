@@ -66,6 +66,14 @@ TEST_F(AppLifecycleTest, TheBackgroundPausesMutesAndFlushesUntilTheForeground) {
     EXPECT_EQ(platform::Prefs::GetInt("Coins"), 120);
 }
 
+TEST_F(AppLifecycleTest, TerminatingFlushesTheSavedSettingsAndEndsTheRun) {
+    platform::Prefs::SetInt("Coins", 75);
+    ASSERT_GT(Unflushed(), 0u);
+    Send(SDL_APP_TERMINATING);
+    EXPECT_EQ(Unflushed(), 0u);
+    EXPECT_TRUE(platform::Engine::quitRequested());
+}
+
 TEST_F(AppLifecycleTest, LowMemoryFlushesTheSavedSettingsAndPlayGoesOn) {
     platform::Prefs::SetString("Name", "kept");
     ASSERT_GT(Unflushed(), 0u);

@@ -74,9 +74,7 @@ TEST(LineLevelTest, AFingerDrawnRouteIsHandedToTheImposterWhoRunsIt) {
     const size_t drawn = text.find("{\"event\":\"route_drawn\",\"points\":");
     ASSERT_NE(drawn, std::string::npos) << text;
     EXPECT_GT(std::stoi(text.substr(drawn + 33)), 50);
-    // Up to the navigation library's height rounding, which differs by ulps on arm64.
-    EXPECT_LT(Vector3::Distance(imposterTrack[2], Vector3(0, -7, 0)), 1e-5f)
-        << "waiting while the route is drawn";
+    EXPECT_EQ(imposterTrack[2], Vector3(0, -7, 0)) << "waiting while the route is drawn";
     EXPECT_GT(imposterAt.y, 3.5f) << "the imposter ran up the drawn route";
     EXPECT_NE(text.find(R"("event":"kill","victim":"CrewMate","by":"imposter")"), std::string::npos)
         << "it looked along the route and struck the crewmate on it";
