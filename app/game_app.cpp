@@ -16,6 +16,8 @@
 #include "game/bot/auto_player.h"
 #include "game/economy/data_controller.h"
 #include "game/flow/level_controller.h"
+#include "game/flow/single_stage_controller.h"
+#include "game/flow/stage_check.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/application.h"
 #include "platform/core/debug.h"
@@ -63,12 +65,23 @@ platform::GameObject* LoadStageFile(const std::string& file) {
     holder->SetActive(false);
     platform::LoadResult result =
         platform::SceneLoader::LoadFile(file, platform::Scenes::Templates(), holder->transform());
-    if (!result.ok() || !StageNavigationBuildable(file, holder))
-        return nullptr;  // the fault is named with the file and the place
+    if (!result.ok()) return nullptr;  // the fault is named with the file and the place
+    game::SingleStageController* stage = nullptr;
     for (platform::Transform* root : holder->transform()->children())
-        if (root->GetComponent<game::SingleStageController>()) return root->gameObject();
-    std::cerr << "silent-station: " << file << ": no object carries a SingleStageController\n";
-    return nullptr;
+        if (!stage) stage = root->GetComponent<game::SingleStageController>();
+    // Past the limits, even the navigation build might not end in time.
+    if (stage) {
+        const std::vector<std::string> unbounded = game::CheckLimits(*stage);
+        if (!unbounded.empty()) {
+            platform::Debug::LogError(file +
+                                      ": the stage cannot be played: " + game::Describe(unbounded));
+            return nullptr;
+        }
+    }
+    if (!StageNavigationBuildable(file, holder)) return nullptr;
+    if (!stage)
+        std::cerr << "silent-station: " << file << ": no object carries a SingleStageController\n";
+    return stage ? stage->gameObject() : nullptr;
 }
 
 // Reports every scene load on the event stream. Once the splash scene has made the saved data,

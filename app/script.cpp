@@ -7,6 +7,7 @@
 
 #include "platform/core/debug.h"
 #include "platform/core/file_reader.h"
+#include "platform/core/json_depth.h"
 #include "platform/render/camera.h"
 
 namespace app {
@@ -38,6 +39,7 @@ bool ReadPoint(const json& value, Vector2& out) {
 
 // The step a line holds; the reason it is refused otherwise.
 std::optional<Script::Step> ReadStep(const std::string& line, double after, std::string& why) {
+    if (why = platform::JsonDepth::Check(line); !why.empty()) return std::nullopt;
     json j = json::parse(line, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
         why = "not a JSON object";

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Everything CI checks, from a fresh checkout: the packages, the g++ build with warnings as
-# errors and its tests, the clang build with AddressSanitizer and UndefinedBehaviorSanitizer and
-# its tests, a short run of each fuzz target, and the arm64 cross build with its tests under qemu
-# and the play that must match the native one. Ends with the test summaries and the times.
-# Usage: tools/ci.sh [FUZZ_SECONDS_PER_TARGET]   (default 60)
+# errors and its tests, a fixed sample of damaged stage templates played (tools/levels/mutate.py),
+# the clang build with AddressSanitizer and UndefinedBehaviorSanitizer and its tests, a fixed run
+# of each fuzz target (the same inputs every time), and the arm64 cross build with its tests
+# under qemu and the play that must match the native one. Ends with the test summaries and the
+# times.
+# Usage: tools/ci.sh [FUZZ_RUNS_PER_TARGET]   (default: tools/fuzz.sh's)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-fuzz_seconds="${1:-60}"
+fuzz_runs="${1:-}"
 log="$(mktemp -d)"
 times=()
 results=()
@@ -24,7 +26,14 @@ step() {
 }
 tests() {
   local build="$1" name="$2" rc=0
-  ctest --test-dir "$build" --output-on-failure 2>&1 | tee "$log/$name" || rc=$?
+  # Each suite gets a temporary folder of its own, which it must leave empty.
+  mkdir -p "$log/tmp-$name"
+  TMPDIR="$log/tmp-$name" ctest --test-dir "$build" --output-on-failure 2>&1 | tee "$log/$name" ||
+    rc=$?
+  if [ -n "$(ls -A "$log/tmp-$name")" ]; then
+    echo "$name left files in the temporary folder:" $(ls -A "$log/tmp-$name")
+    rc=1
+  fi
   local line total bad skip
   line="$(grep -E 'tests passed, [0-9]+ tests failed out of' "$log/$name" | tail -1)"
   results+=("$name: ${line:-no tests ran}")
@@ -50,10 +59,12 @@ trap finish EXIT
 step setup bash tools/setup.sh
 step "g++ build" bash -c 'cmake -S . -B build -G Ninja -DSS_WERROR=ON && cmake --build build'
 step "g++ tests" tests build g++
+step "stage mutations" python3 tools/levels/mutate.py --game build/app/silent-station --sample 1000 \
+  --seed 1
 step "clang sanitizer build" bash -c 'CC=clang CXX=clang++ cmake -S . -B build-sanitize -G Ninja \
   -DSS_WERROR=ON -DSS_SANITIZE=ON -DSS_FUZZ=ON -DSS_BUILD_BENCH=OFF && cmake --build build-sanitize'
 step "clang sanitizer tests" tests build-sanitize clang-asan-ubsan
-step "fuzz runs" bash tools/fuzz.sh build-sanitize "$fuzz_seconds"
+step "fuzz runs" bash tools/fuzz.sh build-sanitize $fuzz_runs
 # The arm64 target (tools/arm64.sh): cross build, its tests under qemu, and the same play on
 # both targets giving the same events.
 step "arm64 cross build" bash tools/arm64.sh build

@@ -69,10 +69,18 @@ void CrewForecast::FollowRoute(const CrewMate& mate, float horizon) {
         std::clamp<int>(mate.waypointIndex, 0, static_cast<int>(route.size()) - 1));
     const bool pingPong = mate.LoopType() == platform::EndOfPathInstruction::Reverse;
     const bool loop = mate.LoopType() == platform::EndOfPathInstruction::Loop;
+    // Waypoints reached in a row without a step: past a whole route of them, every point is
+    // where the crewmate stands (a route of one place), and it stands there.
+    size_t idle = 0;
     while (static_cast<float>(poses_.size()) * kStep < horizon) {
         const size_t before = poses_.size();
         WalkTo(route[index], mate.speed, horizon);
-        if (poses_.size() == before && ++index >= route.size()) {
+        if (poses_.size() != before) {
+            idle = 0;
+            continue;
+        }
+        if (++idle > route.size()) break;
+        if (++index >= route.size()) {
             if (pingPong) {
                 std::reverse(route.begin(), route.end());
                 index = 1;
@@ -103,7 +111,8 @@ void CrewForecast::FollowAgent(const CrewMate& mate, float horizon) {
         const int last = static_cast<int>(mate.taskPoints.size()) - 1;
         while (task < last && static_cast<float>(poses_.size()) * kStep < horizon) {
             const float work = mate.TaskDuration(task) * (1 - progress);
-            Hold(poses_.back(), static_cast<float>(poses_.size()) * kStep + work);
+            Hold(poses_.back(),
+                 std::min(static_cast<float>(poses_.size()) * kStep + work, horizon));
             progress = 0;
             ++task;
             const auto& point = mate.taskPoints[static_cast<size_t>(task)];

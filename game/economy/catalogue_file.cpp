@@ -4,6 +4,7 @@
 #include <set>
 
 #include "platform/core/debug.h"
+#include "platform/core/json_depth.h"
 #include "platform/scene/field_reader.h"
 #include "platform/scene/text_asset.h"
 
@@ -64,8 +65,11 @@ CatalogueFile CatalogueFile::Parse(const std::string& text, const std::string& s
                                    int* errors) {
     CatalogueFile file;
     Reading reading{source};
-    auto root = nlohmann::json::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
+    const std::string deep = platform::JsonDepth::Check(text);
+    auto root = deep.empty() ? nlohmann::json::parse(text, nullptr, false) : nlohmann::json();
+    if (!deep.empty()) {
+        reading.Report(source + ": the text " + deep + "; the game runs without skins and weapons");
+    } else if (root.is_discarded() || !root.is_object()) {
         reading.Report(source + " is not a JSON object; the game runs without skins and weapons");
     } else {
         for (auto& [key, value] : root.items())

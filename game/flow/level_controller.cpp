@@ -41,18 +41,21 @@ void LogRefused(const std::string& file, const std::string& reasons) {
 }
 
 // Checks a fresh copy of a template (null: its root has no stage controller) and logs what is
-// wrong with it, in one line; whether it is refused (only when refusing is allowed and it
-// cannot be played).
+// wrong with it, in one line; whether it is refused (when it is past the stage limits, or when
+// refusing is allowed and it cannot be played).
 bool CheckCopy(const SingleStageController* copy, const std::string& file, bool mayRefuse) {
     StageFaults faults;
     if (copy)
         faults = CheckStage(*copy);
     else
         faults.blocking.push_back("its root has no SingleStageController");
-    std::vector<std::string> reasons = faults.blocking;
+    std::vector<std::string> reasons = faults.unbounded;
+    reasons.insert(reasons.end(), faults.blocking.begin(), faults.blocking.end());
     reasons.insert(reasons.end(), faults.minor.begin(), faults.minor.end());
-    const bool refused = mayRefuse && !faults.blocking.empty();
-    if (refused)
+    const bool refused = !faults.unbounded.empty() || (mayRefuse && !faults.blocking.empty());
+    if (refused && !mayRefuse)
+        LogTemplate(file, "cannot be played", Describe(reasons), "; it is not played");
+    else if (refused)
         LogRefused(file, Describe(reasons));
     else if (!faults.blocking.empty())
         LogTemplate(file, "cannot be played", Describe(reasons), "; it plays as it is");

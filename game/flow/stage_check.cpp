@@ -99,6 +99,8 @@ void CheckNavigation(GameObject& imposter, const std::vector<GameObject*>& crew,
 
 StageFaults CheckStage(const SingleStageController& stage) {
     StageFaults faults;
+    faults.unbounded = CheckLimits(stage);
+    if (!faults.unbounded.empty()) return faults;
     std::vector<GameObject*> imposters, crew, boxes, manholes;
     for (const auto& i : stage.Imposters)
         if (i) imposters.push_back(i.get());

@@ -35,6 +35,7 @@ public:
     void MoveToNextPoint();
 
     int Direction() const { return direction; }
+    float MoveSpeed() const { return moveSpeed; }
     platform::Transform* Blade() const { return movingBlade.get(); }
 
     void Start() override;

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/file_reader.h"
+#include "platform/core/json_depth.h"
 #include "platform/scene/field_reader.h"
 #include "platform/scene/load_context.h"
 #include "platform/scene/resources.h"
@@ -104,9 +106,10 @@ using Kind = LoadContext::PartKind;
 
 // A number that must be finite and at least min.
 void CheckAtLeast(float value, float min, const char* what, const LoadContext& ctx) {
-    if (!std::isfinite(value) || value < min)
-        ctx.Error(std::string(what) + " must be a number of at least " +
-                  std::to_string(static_cast<int>(min)));
+    if (std::isfinite(value) && value >= min) return;
+    char least[32];
+    std::snprintf(least, sizeof least, "%g", min);
+    ctx.Error(std::string(what) + " must be a number of at least " + least);
 }
 
 }  // namespace
@@ -298,6 +301,7 @@ std::unique_ptr<AnimatorController> AnimatorController::Load(const std::string& 
 std::unique_ptr<AnimatorController> AnimatorController::Parse(const std::string& text,
                                                               const std::string& file,
                                                               std::string& error) {
+    if (error = JsonDepth::Check(text); !error.empty()) return nullptr;
     nlohmann::json json;
     try {
         json = nlohmann::json::parse(text);

@@ -8,6 +8,8 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "platform/core/json_depth.h"
+
 namespace platform {
 
 namespace {
@@ -102,6 +104,7 @@ bool FileReader::ReadText(const std::string& path, std::string& out, std::string
 bool FileReader::ReadJson(const std::string& path, nlohmann::json& out, std::string& error) {
     std::string text;
     if (!ReadText(path, text, error)) return false;
+    if (error = JsonDepth::Check(text); !error.empty()) return false;
     try {
         out = nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <deque>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -18,6 +20,12 @@ struct RawEvent {
     int id = 0;
     Vector2 position;
     KeyCode key = KeyCode::None;
+
+    bool isKey() const { return kind == KeyDown || kind == KeyUp; }
+    // The finger or key it changes: one change of each a frame, the rest wait in order.
+    long long source() const {
+        return isKey() ? (1LL << 32) + static_cast<long long>(key) : static_cast<long long>(id);
+    }
 };
 
 constexpr size_t kKeyCount = static_cast<size_t>(KeyCode::Count);
@@ -26,7 +34,8 @@ constexpr float kMultiTapSeconds = 0.5f;
 constexpr float kMultiTapPixels = 50.0f;
 
 struct State {
-    std::vector<RawEvent> queue;
+    std::deque<RawEvent> queue;
+    std::map<long long, size_t> queuedBySource;  // how many events of each source wait
     std::vector<Touch> touches;
     std::array<bool, kKeyCount> held{}, down{}, up{};
     Vector2 hover, pendingHover;
@@ -122,6 +131,7 @@ bool Apply(const RawEvent& e, std::vector<int>& changedFingers, std::vector<KeyC
 }
 
 void Push(RawEvent e) {
+    ++S().queuedBySource[e.source()];
     S().queue.push_back(e);
 }
 
@@ -356,23 +366,27 @@ void Input::Update() {
     s.down.fill(false);
     s.up.fill(false);
     s.hover = s.pendingHover;
-    // An event that must wait holds back the later events of its own finger or key only.
-    std::vector<int> changedFingers, heldFingers;
-    std::vector<KeyCode> changedKeys, heldKeys;
+    // An event that must wait holds back the later events of its own finger or key only. Once
+    // every source still queued is held back, the rest of the queue waits as it is, unread: a
+    // script of a million presses of one finger costs a frame one press, not a million.
+    std::vector<int> changedFingers;
+    std::vector<KeyCode> changedKeys;
+    std::vector<long long> held;
     std::vector<RawEvent> waiting;
-    for (const RawEvent& e : s.queue) {
-        bool isKey = e.kind == RawEvent::KeyDown || e.kind == RawEvent::KeyUp;
-        bool held =
-            isKey ? std::find(heldKeys.begin(), heldKeys.end(), e.key) != heldKeys.end()
-                  : std::find(heldFingers.begin(), heldFingers.end(), e.id) != heldFingers.end();
-        if (!held && Apply(e, changedFingers, changedKeys)) continue;
-        if (isKey)
-            heldKeys.push_back(e.key);
-        else
-            heldFingers.push_back(e.id);
+    size_t read = 0;
+    for (; read < s.queue.size() && held.size() < s.queuedBySource.size(); ++read) {
+        const RawEvent& e = s.queue[read];
+        const long long source = e.source();
+        const bool isHeld = std::find(held.begin(), held.end(), source) != held.end();
+        if (!isHeld && Apply(e, changedFingers, changedKeys)) {
+            if (--s.queuedBySource[source] == 0) s.queuedBySource.erase(source);
+            continue;
+        }
+        if (!isHeld) held.push_back(source);
         waiting.push_back(e);
     }
-    s.queue = std::move(waiting);
+    s.queue.erase(s.queue.begin(), s.queue.begin() + static_cast<std::ptrdiff_t>(read));
+    s.queue.insert(s.queue.begin(), waiting.begin(), waiting.end());
 }
 
 void Input::Install() {

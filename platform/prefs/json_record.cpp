@@ -1,6 +1,7 @@
 #include "platform/prefs/json_record.h"
 
 #include "platform/core/debug.h"
+#include "platform/core/json_depth.h"
 
 namespace platform::json_record {
 
@@ -10,6 +11,10 @@ std::string Dump(const nlohmann::ordered_json& value) {
 }
 
 bool Parse(std::string_view text, std::string_view source, nlohmann::json& out) {
+    if (std::string deep = JsonDepth::Check(text); !deep.empty()) {
+        Debug::LogError(std::string(source) + ": the text " + deep + "; using defaults");
+        return false;
+    }
     out = nlohmann::json::parse(text, nullptr, false);
     if (out.is_discarded()) {
         Debug::LogError(std::string(source) + ": the text is not valid JSON; using defaults");

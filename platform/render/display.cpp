@@ -105,6 +105,28 @@ bool Display::Open(const DisplayOptions& options) {
     return true;
 }
 
+// On a phone the GL context can be lost while the app is away; coming back, SDL makes a new one
+// current and says so with SDL_RENDER_DEVICE_RESET. The new generation makes every texture,
+// mesh, shader and render target stale, and each makes itself again from what it keeps
+// (pixels, vertices, shader sources) when next used; those of the lost context are not
+// deleted, since their names mean nothing in the new one.
+void Display::AdoptNewContext() {
+    if (!open_) return;
+    SDL_GLContext current = SDL_GL_GetCurrentContext();
+    if (!current) {
+        current = SDL_GL_CreateContext(window);
+        if (!current) {
+            error_ = std::string("lost the OpenGL ES context and cannot make one: ") + SDL_GetError();
+            Debug::LogError(error_);
+            return;
+        }
+        SDL_GL_MakeCurrent(window, current);
+    }
+    context = current;
+    ++generation_;
+    Debug::Log("GL context re-created: every texture, mesh and shader is made again");
+}
+
 void Display::Close() {
     if (context) SDL_GL_DeleteContext(context);
     if (window) SDL_DestroyWindow(window);
@@ -184,6 +206,9 @@ void Display::HandleAppEvent(const SDL_Event& e) {
             break;
         case SDL_APP_LOWMEMORY:
             if (onLowMemory) onLowMemory();
+            break;
+        case SDL_RENDER_DEVICE_RESET:
+            AdoptNewContext();
             break;
         case SDL_APP_TERMINATING:
             Engine::Quit();

@@ -40,6 +40,9 @@ public:
     // neither used nor deleted.
     static bool hasContext() { return open_; }
     static uint32_t contextGeneration() { return generation_; }
+    // Takes up the context current now (or makes one) as the display's, after the last was
+    // lost: a new generation, so every GL object is made again on first use.
+    static void AdoptNewContext();
 
     // Window size in pixels (the drawing surface is Screen's size and is scaled into it).
     static int windowWidth() { return windowWidth_; }
@@ -48,7 +51,8 @@ public:
     // Drains the event queue: every event goes to the listeners; quit requests stop the engine;
     // focus, minimise and the phone's background and foreground changes update the flags below
     // and call onPauseChanged; the system's low-memory warning calls onLowMemory; the phone's
-    // word that it ends the app stops the engine and calls onTerminating.
+    // word that it ends the app stops the engine and calls onTerminating; a new GL context
+    // (SDL_RENDER_DEVICE_RESET) is taken up with AdoptNewContext.
     static void PumpEvents();
     static void AddEventListener(std::string name, std::function<void(const SDL_Event&)> fn);
     static void RemoveEventListener(const std::string& name);

@@ -11,6 +11,7 @@
 #include "platform/core/debug.h"
 #include "platform/core/engine.h"
 #include "platform/core/file_reader.h"
+#include "platform/core/json_depth.h"
 #include "platform/core/layers.h"
 #include "platform/core/scene.h"
 #include "platform/scene/component_registry.h"
@@ -99,6 +100,8 @@ std::unordered_map<std::string, Doc>& Docs() {
 }
 
 Doc Parse(const std::string& text, const std::string& file, const std::string& prefix) {
+    if (std::string deep = JsonDepth::Check(text); !deep.empty())
+        throw LoadError(prefix + file + ": " + deep);
     try {
         return std::make_shared<const json>(json::parse(text));
     } catch (const json::parse_error& e) {
@@ -203,11 +206,18 @@ std::string ComponentLabel(const json& ce, size_t index) {
 
 std::vector<GameObject*> BuildFile(const json& doc, LoadContext& ctx, Transform* parent, Build& b);
 
+void CountObject(const LoadContext& ctx, const Build& b) {
+    if (b.created.size() >= SceneLoader::kMaxObjects)
+        ctx.Error("the file makes more than " + std::to_string(SceneLoader::kMaxObjects) +
+                  " objects with its nested templates");
+}
+
 GameObject* NestTemplate(const std::string& path, LoadContext& outer, Build& b) {
     if (!Resources::IsSafePath(path))
         outer.Error("refused the template path \"" + path +
                     "\": it must stay inside the assets folder");
     if (const TemplateFormat* format = OtherFormat(path)) {
+        CountObject(outer, b);
         std::string why;
         GameObject* root = format->build(path, b.scene, why);
         if (!root) outer.Error("template \"" + path + "\": " + why);
@@ -284,6 +294,7 @@ GameObject* BuildInstance(const json& e, LoadContext& ctx, Build& b) {
 GameObject* BuildPlain(const json& e, LoadContext& ctx, Build& b) {
     CheckKeys(e, {"id", "name", "tag", "layer", "active", "parent", "transform", "components"},
               ctx);
+    CountObject(ctx, b);
     GameObject* go = b.scene.CreateObject();
     b.created.push_back(go);
     ApplyObjectKeys(go, e, ctx);

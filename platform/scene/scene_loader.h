@@ -21,6 +21,11 @@ struct LoadResult {
 // fault is refused whole: nothing it made is left, and one message names the file and the place.
 class SceneLoader {
 public:
+    // The most objects one load makes, those of nested templates included (a model's nodes
+    // count as one): a file repeating a character ten thousand times is refused before it has
+    // filled memory. The largest scene of the game makes a few hundred.
+    static constexpr size_t kMaxObjects = 20000;
+
     // Loads a file (a full file path); its roots go under parent. Errors are logged too.
     static LoadResult LoadFile(const std::string& file, Scene& scene, Transform* parent = nullptr);
     // The same from text already in memory; file names it in messages.

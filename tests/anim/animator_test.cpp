@@ -15,6 +15,7 @@
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/scene/resources.h"
+#include "tests/support/test_folder.h"
 
 using namespace platform;
 
@@ -268,7 +269,9 @@ TEST_F(AnimatorTest, AMalformedControllerIsRefusedNamingTheFile) {
         const char* text;
         const char* says;
     };
+    const std::string deep = R"({"states": )" + std::string(100000, '[');
     const Case cases[] = {
+        {deep.c_str(), "nests arrays and objects more than 64 deep"},
         {R"({"states": [)", "not valid JSON: at line 1, column 13"},
         {R"({"states": [{"name": "a", "speed": 1e400}]})", "not valid JSON: number overflow"},
         {R"({"states": []})", "at least one state"},
@@ -280,6 +283,13 @@ TEST_F(AnimatorTest, AMalformedControllerIsRefusedNamingTheFile) {
         {R"({"states": [{"name": "a", "clip": {"curves": [{"times": [0, 1],
             "values": [[0,0,0]]}]}}]})",
          "one value per time"},
+        // The last key's time is the least length, said as it stands, however large.
+        {R"({"states": [{"name": "a", "clip": {"length": 0.1, "curves": [{"times": [0, 0.35],
+            "values": [[0,0,0], [0,0,0]]}]}}]})",
+         "the length must be a number of at least 0.35"},
+        {R"({"states": [{"name": "a", "clip": {"length": 1, "curves": [{"times": [0, 3e9],
+            "values": [[0,0,0], [0,0,0]]}]}}]})",
+         "the length must be a number of at least 3e+09"},
         {R"({"states": [{"name": "a", "clip": {"curves": [{"property": "Colour", "times": [0],
             "values": [[0,0,0]]}]}}]})",
          "states[0].clip.curves[0].property"},
@@ -300,7 +310,7 @@ TEST_F(AnimatorTest, AMalformedControllerIsRefusedNamingTheFile) {
             "duration": "NaN"}]})",
          "the duration must be a number"},
     };
-    std::string folder = ::testing::TempDir() + "anim_controllers";
+    const std::string folder = FreshTestFolder("ss_anim_controllers_").string();
     std::filesystem::create_directories(folder + "/anim");
     std::filesystem::copy(std::string(SS_TEST_DATA_DIR) + "/models", folder + "/models",
                           std::filesystem::copy_options::overwrite_existing |
@@ -317,6 +327,7 @@ TEST_F(AnimatorTest, AMalformedControllerIsRefusedNamingTheFile) {
         EXPECT_NE(error.find(file), std::string::npos) << error;
         EXPECT_NE(error.find(c.says), std::string::npos) << error;
     }
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -31,7 +31,9 @@ TEST(ScriptTest, AMalformedLineIsNamedByFileAndLine) {
         const char* line;
         const char* reason;
     };
+    const std::string deep = R"({"at": 2, "tap": )" + std::string(100000, '[');
     const Case cases[] = {
+        {deep.c_str(), "nests arrays and objects more than 64 deep (at byte 81)"},
         {"{\"at\": 1, \"tap\": [1, 2]", "not a JSON object"},
         {"[1, 2]", "not a JSON object"},
         {"{\"tap\": [1, 2]}", "\"at\" must be a number of seconds, 0 or more"},

@@ -8,18 +8,16 @@
 
 #include <unistd.h>
 
+#include "platform/core/json_depth.h"
+#include "tests/support/test_folder.h"
+
 using platform::FileReader;
 
 namespace {
 
 class FileReaderTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("ss_file_reader_" + std::to_string(getpid()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(folder);
-    }
+    void SetUp() override { folder = FreshTestFolder("ss_file_reader_"); }
     void TearDown() override { std::filesystem::remove_all(folder); }
     std::string Write(const std::string& name, const std::string& bytes) {
         std::string path = (folder / name).string();
@@ -85,6 +83,33 @@ TEST_F(FileReaderTest, FoldersDevicesMissingAndOversizedFilesAreRefusedAsWhatThe
     EXPECT_EQ(error, "not valid JSON: a number is too large");
     EXPECT_TRUE(FileReader::ReadJson(Write("ok.json", "{\"a\": 1}"), json, error));
     EXPECT_EQ(json["a"], 1);
+}
+
+// Nesting is counted on the text, before the recursive parts of reading it ever run.
+TEST_F(FileReaderTest, JsonNestedPastTheLimitIsRefusedBeforeParsing) {
+    auto nested = [](int depth, const std::string& inside) {
+        return std::string(depth, '[') + inside + std::string(depth, ']');
+    };
+    const int limit = platform::JsonDepth::kMax;
+    struct Case {
+        std::string text;
+        const char* reason;  // empty: read
+    };
+    const Case cases[] = {
+        {nested(limit, "1"), ""},
+        {nested(limit - 1, R"({"a": "[[[[{{{{ \" [[[["})"), ""},
+        {nested(limit + 1, "1"), "nests arrays and objects more than 64 deep (at byte 65)"},
+        {"{\"a\": " + nested(200000, "") + "}", "more than 64 deep (at byte 70)"},
+        // Cut and deep: the depth is what is said, as nothing was parsed.
+        {nested(limit, "["), "(at byte 65)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 80));
+        std::string error;
+        nlohmann::json json;
+        EXPECT_EQ(FileReader::ReadJson(Write("deep.json", c.text), json, error), *c.reason == 0);
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
 }
 
 }  // namespace

@@ -132,6 +132,13 @@ TEST_F(BotTest, SteersOnAfterTheImposterWasHeldUp) {
     EXPECT_NE(Events().find("\"event\":\"level_ended\",\"completed\":true"), std::string::npos);
 }
 
+// A route whose points are all one place (the crewmate stands on it) is forecast as standing
+// there, not walked from point to point for ever.
+TEST_F(BotTest, PlaysPastARouteOfOnePlace) {
+    const std::string events = Play(SS_TEST_DATA_DIR "/standing_route.prefab.json", 8);
+    EXPECT_NE(events.find("\"event\":\"play_started\""), std::string::npos);
+}
+
 // A beginner's bot is a different player from the best one (it hesitates, its taps land
 // beside the crewmate and come no faster than it reacts), yet one seed still gives one run.
 TEST_F(BotTest, ALowerSkillPlaysOtherwiseButRepeatsItself) {

@@ -19,6 +19,7 @@
 #include "platform/render/camera.h"
 #include "platform/ui/rect_transform.h"
 #include "tests/support/event_lines.h"
+#include "tests/support/test_folder.h"
 
 using game::State;
 using platform::Vector3;
@@ -47,11 +48,7 @@ const std::string kStage = Stage(R"("transform": { "position": [3, -3, 0] })");
 class ControlsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("ss_controls_" + std::to_string(getpid()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
+        folder = FreshTestFolder("ss_controls_");
         platform::Application::extraAssetPaths = {SS_TEST_DATA_DIR};
         options.headless = true;
         options.seed = 3;

@@ -50,6 +50,7 @@ TEST_F(EconomyTest, DamagedCatalogueKeepsWhatItCanAndSaysWhere) {
     };
     const Case cases[] = {
         {"{\"ListSkinItemData\": [", {}, 1, "not a JSON object"},
+        {"{\"ListSkinItemData\": " + std::string(100000, '['), {}, 1, "more than 64 deep"},
         {R"({"ListSkinItemData": 4})", {}, 1, "ListSkinItemData is not a list"},
         {R"({"ListSkinItemData": [{"ID": 0}, {"ID": 1, "UnlockBy": "Gold"}]})",
          {0},

@@ -27,16 +27,11 @@
 #include "platform/scene/scene_manager.h"
 #include "platform/tween/tweens.h"
 #include "tests/support/event_lines.h"
+#include "tests/support/test_folder.h"
 
 // ctest runs each test in its own process at the same time: one empty folder each.
 inline std::filesystem::path FreshFlowFolder() {
-    std::filesystem::path folder =
-        std::filesystem::temp_directory_path() /
-        ("ss_flow_test_" + std::to_string(getpid()) + "_" +
-         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    return folder;
+    return FreshTestFolder("ss_flow_test_");
 }
 
 // The events named `name` of an event file, parsed.

@@ -83,6 +83,57 @@ TEST_F(StageCheckTest, AFaultyTemplateIsLoggedOnceWithItsReasonAndLevelOnesPlays
     }
 }
 
+// Values that would keep play, the check or the bot busy without end are refused, naming each
+// object and field (a stage asked for by name is refused too: validate_faults runs it so).
+TEST_F(StageCheckTest, AStagePastItsLimitsIsRefusedNamingEachValue) {
+    const std::string file = AsLevel("unbounded", 150);
+    EXPECT_EQ(loader->LoadLevel(150, 200, true), 1);
+    ASSERT_TRUE(loader->Level);
+    EXPECT_EQ(loader->Level->gameObject()->name, "Level_1");
+    ASSERT_EQ(checkLines.size(), 1u);
+    for (const char* reason : {
+             "\"Task_Far\" stands at (0, 1e+09, 0), outside the stage",
+             "\"CrewMate_Far\" CrewMate.taskDurations[0] 1e+09 is outside 0 to 120 s",
+             "\"Route_Wide\" WayPoints[1] (2, 40, -0.1) lies outside the stage",
+             "\"CrewMate_Fast\" CrewMate.moveSpeed -1 is outside 0 to 20 m/s",
+             "\"Saw\" trap cooldown nan is outside 0 to 120 s",
+             "\"Saw\" Saw.moveSpeed 1e+09 is outside 0 to 20 m/s",
+         })
+        EXPECT_NE(checkLines[0].find(reason), std::string::npos) << reason;
+    EXPECT_NE(checkLines[0].find(file), std::string::npos);
+    EXPECT_TRUE(checkLines[0].ends_with("; level 1's plays instead")) << checkLines[0];
+
+    // A crowd: each character counts, and so does each object they are made of.
+    struct Crowd {
+        int crew;
+        const char* reason;
+    };
+    for (const Crowd c : {Crowd{100, ""}, Crowd{101, "(101 characters, over the 100"},
+                          Crowd{180, "(more than 5000 objects, the most a stage may hold)"}}) {
+        SCOPED_TRACE(c.crew);
+        checkLines.clear();
+        nlohmann::json stage =
+            nlohmann::json::parse(std::ifstream(AsLevel("no_goal", 300 + c.crew)));
+        auto& objects = stage["objects"];
+        for (int k = 0; k < c.crew - 1; ++k)  // the imposter is one
+            objects.push_back({{"id", 10 + k},
+                               {"parent", 1},
+                               {"prefab", "Characters/CrewMate"},
+                               {"overrides", {{"transform", {{"position", {0, -4, 0}}}}}}});
+        objects[0]["components"][1]["fields"]["CrewMates"].push_back({{"ref", 10}});
+        std::ofstream(folder / "StageLevel" /
+                      ("Level_" + std::to_string(300 + c.crew) + ".prefab.json"))
+            << stage.dump();
+        loader->LoadLevel(300 + c.crew, 500, true);
+        if (!*c.reason) {
+            EXPECT_TRUE(checkLines.empty()) << checkLines.front();
+            continue;
+        }
+        ASSERT_EQ(checkLines.size(), 1u);
+        EXPECT_NE(checkLines[0].find(c.reason), std::string::npos) << checkLines[0];
+    }
+}
+
 TEST_F(StageCheckTest, TheStageThatPlaysInsteadIsSetUpWithItsGoals) {
     AsLevel("no_imposter", 101);
     loader->LoadLevel(101, 200, false);

@@ -18,6 +18,7 @@
 #include "platform/scene/scene_loader.h"
 #include "platform/tween/tweens.h"
 #include "platform/ui/ui_types.h"
+#include "tests/support/test_folder.h"
 #include "tests/ui/ui_fixture.h"
 
 // The game's UI template nested in a scene, as the game scene nests it, on a portrait screen
@@ -33,12 +34,7 @@ protected:
     void SetUp() override {
         UiTest::SetUp();
         platform::Tweens::Init(200);
-        folder =
-            std::filesystem::temp_directory_path() /
-            ("ss_game_ui_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
+        folder = FreshTestFolder("ss_game_ui_");
         ASSERT_TRUE(platform::Prefs::Open(folder.string()));
     }
     void TearDown() override {

@@ -20,6 +20,7 @@ EXPECTED = {
     "walled_off": 'crewmate "CrewMate" cannot be reached; loot box "LootBox" cannot be reached',
     "lone_manhole": 'manhole "Manhole_A" has no partner of index 3',
     "no_stage_controller": "no object carries a SingleStageController",
+    "unbounded": 'the stage cannot be played: "Task_Far" stands at (0, 1e+09, 0), outside',
 }
 WON = ["manhole_way_in"]
 

@@ -98,7 +98,9 @@ TEST_F(JsonRecordTest, TolerantReads) {
         Sample expected;  // fields not named in the text read as 0, false or empty
         size_t logLines;
     };
+    const std::string deep = R"({"Level":4,"x":)" + std::string(100000, '[') + "}";
     const Case cases[] = {
+        {deep.c_str(), false, {.Level = 0}, 1},
         {R"({"Level":4,"Unknown":[1,2],"extra":{"a":1}})", true, {.Level = 4}, 0},
         {R"({})", true, {.Level = 0}, 0},
         {R"({"Level":"4","speed":true,"name":5,"kind":1.5})", true, {.Level = 0}, 4},

@@ -1,3 +1,5 @@
+#include <SDL.h>
+
 #include <filesystem>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -400,4 +402,34 @@ TEST_F(PixelTest, ScheduledCaptureTakesTheFrameThatReachesItsTime) {
     EXPECT_TRUE(Near(png->GetPixel(png->width() / 2, png->height() / 2), Color::red()));
     std::filesystem::remove(path);
     Graphics::Uninstall();
+}
+
+// What SDL does on a phone's return when the GL context was lost: a new context is current and
+// SDL_RENDER_DEVICE_RESET is queued. The next frame must draw the textured quad as before, its
+// texture, mesh and shader made again in the new context.
+TEST_F(PixelTest, AfterTheContextIsLostAndMadeAgainTheNextFrameDrawsAsBefore) {
+    MakeCamera(blueBg);
+    auto tex = RedGreenTexture();
+    Material* m = Solid(ShaderKind::Unlit, Color::white());
+    m->set_mainTexture(tex.get());
+    CreatePrimitive(PrimitiveType::Quad, m);
+    Graphics::Render();
+    ASSERT_TRUE(Near(AtWorld({-0.25f, 0, 0}), Color::red()));
+    ASSERT_TRUE(Near(AtWorld({0.25f, 0, 0}), Color::green()));
+
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    ASSERT_NE(window, nullptr);
+    SDL_GL_DeleteContext(SDL_GL_GetCurrentContext());
+    SDL_GLContext fresh = SDL_GL_CreateContext(window);
+    ASSERT_NE(fresh, nullptr) << SDL_GetError();
+    SDL_GL_MakeCurrent(window, fresh);
+    SDL_Event reset{};
+    reset.type = SDL_RENDER_DEVICE_RESET;
+    SDL_PushEvent(&reset);
+    Display::PumpEvents();
+
+    Graphics::Render();
+    EXPECT_TRUE(Near(AtWorld({-0.25f, 0, 0}), Color::red()));
+    EXPECT_TRUE(Near(AtWorld({0.25f, 0, 0}), Color::green()));
+    EXPECT_TRUE(Near(At(0.02f, 0.02f), blueBg));
 }

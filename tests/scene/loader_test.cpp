@@ -1,7 +1,9 @@
+#include <filesystem>
 #include <fstream>
 
 #include "platform/scene/scene_writer.h"
 #include "scene_fixture.h"
+#include "tests/support/test_folder.h"
 
 using namespace platform;
 
@@ -68,7 +70,15 @@ TEST_F(SceneTest, BadFilesAreRefusedWholeWithFileAndPlace) {
         const char* text;
         std::vector<const char*> expected;
     };
+    const std::string deep =
+        R"({ "objects": [ { "id": 1, "x": )" + std::string(100000, '[') + "] } ] }";
+    std::string crowd = R"({ "objects": [ { "id": 0 })";
+    for (size_t id = 1; id <= SceneLoader::kMaxObjects; ++id)
+        crowd += R"(, { "id": )" + std::to_string(id) + " }";
+    crowd += " ] }";
     const Case cases[] = {
+        {"nested too deep", deep.c_str(), {"test.scene.json: nests arrays and objects more than"}},
+        {"too many objects", crowd.c_str(), {"object 20000", "makes more than 20000 objects"}},
         {"parse error",
          "{ \"objects\": [\n  { \"id\": 1,, }\n] }",
          {"test.scene.json:2:13: not valid JSON"}},
@@ -185,7 +195,7 @@ TEST_F(SceneTest, SavedTreeLoadsBackTheSame) {
         "transform": { "position": [1, 2, 3], "euler": [0, 0, 45], "scale": [2, 2, 2] } },
       { "id": 6, "name": "Child", "parent": 5, "prefab": "Props/Crate" } ] })");
     ASSERT_TRUE(r.ok()) << r.error;
-    std::string file = ::testing::TempDir() + "saved.scene.json";
+    const std::string file = (FreshTestFolder("ss_scene_") / "saved.scene.json").string();
     ASSERT_TRUE(SceneWriter::Save(file, r.roots));
     nlohmann::ordered_json first = SceneWriter::Dump(r.roots);
     EXPECT_EQ(first["objects"][0]["layer"], 7);
@@ -194,4 +204,5 @@ TEST_F(SceneTest, SavedTreeLoadsBackTheSame) {
     LoadResult again = SceneLoader::LoadFile(file, other);
     ASSERT_TRUE(again.ok()) << again.error;
     EXPECT_EQ(SceneWriter::Dump(again.roots), first);
+    std::filesystem::remove_all(std::filesystem::path(file).parent_path());
 }

@@ -141,6 +141,21 @@ TEST_F(LocalServicesTest, RemoteFetchesReportTheirStatusThrottleAndKeepValuesOnF
     EXPECT_EQ(fetch(0), TaskOutcome::Completed);
 }
 
+// Copying or logging such a value would recurse once per level, past the worker's stack.
+TEST_F(LocalServicesTest, RemoteValuesNestedHundredsOfThousandsDeepFailTheFetch) {
+    std::string values =
+        Write("values.json", R"({"game_time_show_ad": )" + std::string(200000, '[') +
+                                 std::string(200000, ']') + "}");
+    LocalRemoteConfig config(Write("remote.json", R"({"values": ")" + values + R"("})"));
+    TaskOutcome outcome = TaskOutcome::Canceled;
+    config.FetchAndActivateAsync([&](TaskOutcome o) { outcome = o; });
+    WorkerThreads::JoinAll();
+    EXPECT_EQ(outcome, TaskOutcome::Faulted);
+    EXPECT_EQ(config.GetValue("game_time_show_ad").source, ValueSource::Static);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("more than 64 deep"), std::string::npos) << errors[0];
+}
+
 TEST_F(LocalServicesTest, ConfigValuesReadAsWholeNumbersOnlyWhenTheyAreOne) {
     struct Case {
         nlohmann::json value;
