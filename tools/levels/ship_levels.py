@@ -5,7 +5,8 @@ plays as its place asks: it holds the entry's mechanics, its rooms or mechanics 
 level before, the game's check finds no fault, the bot at its best (skill 1.0) wins the first
 attempt of every trial seed, the waiting player survives 20 s of the first levels, and a
 beginner (skill 0.2) wins about as often as the campaign's curve wants there. Of the seeds tried
-the closest to that share is kept.
+the closest to that share is kept; when none plays fairly, the level is made one step easier,
+then two.
 
     nice python3 tools/levels/ship_levels.py --game build/app/silent-station [--levels 3-9,22]
 """
@@ -73,23 +74,28 @@ def ship(game, number, before, workdir, pool):
         print("%s: laid by hand, %s, beginner wins %.0f %%" % (
             name, "fair" if ok else "NOT FAIR", 100 * rate), flush=True)
         return doc if ok else None
-    plan, mechanics, d = campaign.entry(number)
+    plan, mechanics, wanted = campaign.entry(number)
     best = None
-    for first in range(1, CANDIDATES + 1, 4):
-        docs = [make_level.make(seed, d, name, plan, mechanics) for seed in range(first, first + 4)]
-        docs = [(seed, doc) for seed, doc in zip(range(first, first + 4), docs)
-                if fits(doc, number, plan, mechanics, before)]
-        for seed, doc in docs:
-            ok, rate = trial(game, doc, number, workdir, pool)
-            if ok and (best is None or abs(rate - target) < abs(best[1] - target)):
-                best = (seed, rate, doc)
-        if best and abs(best[1] - target) <= CLOSE_ENOUGH:
+    # Should no seed play fairly, the level is made a step easier, then another.
+    for d in (wanted, max(1, wanted - 1), max(1, wanted - 2)):
+        for first in range(1, CANDIDATES + 1, 4):
+            docs = [(seed, make_level.make(seed, d, name, plan, mechanics))
+                    for seed in range(first, first + 4)]
+            for seed, doc in docs:
+                if not fits(doc, number, plan, mechanics, before):
+                    continue
+                ok, rate = trial(game, doc, number, workdir, pool)
+                if ok and (best is None or abs(rate - target) < abs(best[1] - target)):
+                    best = (seed, rate, doc, d)
+            if best and abs(best[1] - target) <= CLOSE_ENOUGH:
+                break
+        if best:
             break
     if best is None:
-        print("%s: no seed of %s %s at difficulty %.1f plays fairly" % (
-            name, plan, "+".join(mechanics) or "-", d), file=sys.stderr, flush=True)
+        print("%s: no seed of %s %s at difficulty %.1f or two steps easier plays fairly" % (
+            name, plan, "+".join(mechanics) or "-", wanted), file=sys.stderr, flush=True)
         return None
-    seed, rate, doc = best
+    seed, rate, doc, d = best
     make_level.write(doc, path)
     print("%s: %s %s, difficulty %.1f, seed %d, %d crew, beginner wins %.0f %% (wanted %.0f %%)"
           % (name, plan, "+".join(mechanics) or "-", d, seed, len(stage_facts.crew(doc)),
