@@ -20,11 +20,13 @@ from stage_builder import DOOR, LASER_REACH, SAW_TRACK, Stage, segment_distance,
 PLANS = ("hall", "split", "corridor", "three", "quad", "wings")
 MECHANICS = ("sight blockers", "saw", "laser", "camera", "manhole", "loot box", "drawn route")
 EDGE = 1.2  # what a point keeps from a room's walls
+MOST_CREW = 8  # that difficulty brings
 
 
-def floor_size(difficulty, plan):
-    width = 12 + 2 * int(difficulty / 3)
-    height = 20 + 2 * int(difficulty / 2)
+def floor_size(difficulty, plan, crew):
+    extra = max(0, crew - MOST_CREW)  # a crowd asked for by number gets room to walk
+    width = 12 + 2 * int(difficulty / 3) + extra
+    height = 20 + 2 * int(difficulty / 2) + 2 * extra
     if plan in ("quad", "wings"):
         width += 2
     return width, height
@@ -143,9 +145,11 @@ def add_task_walker(stage, spots, rooms, name, spacing):
     return True
 
 
-def make(seed, difficulty, name, plan="split", mechanics=()):
+def make(seed, difficulty, name, plan="split", mechanics=(), crew=None):
+    """`crew`: this many crewmates instead of the difficulty's."""
     rng = random.Random("%d:%s:%s:%s" % (seed, difficulty, plan, ",".join(mechanics)))
-    width, height = floor_size(difficulty, plan)
+    crew = crew or 1 + min(MOST_CREW - 1, round(difficulty * 0.7))
+    width, height = floor_size(difficulty, plan, crew)
     stage = Stage(name, width, height)
     lay_out(stage, plan, rng)
     rooms = stage.rooms
@@ -203,7 +207,6 @@ def make(seed, difficulty, name, plan="split", mechanics=()):
         stage.camera(x, y, 90 if west else 270)
         spots.taken.append((x + (2.6 if west else -2.6), y, 2.2))
 
-    crew = 1 + min(7, round(difficulty * 0.7))
     spacing = max(2.2, 4.5 - difficulty * 0.25)
     placed = routes = tasks = 0
     for k in range(crew * 3):
@@ -249,10 +252,14 @@ def main():
     parser.add_argument("--mechanics", default="",
                         help="comma-separated, of: " + ", ".join(MECHANICS))
     parser.add_argument("--name", default="Level_1", help="the stage root's name")
+    parser.add_argument("--crew", type=int, help="this many crewmates instead of the difficulty's"
+                        " (the floor grows with them; tools/budgets.sh measures 30)")
     parser.add_argument("--out", required=True)
     args = parser.parse_args()
     if not 1 <= args.difficulty <= 10:
         parser.error("--difficulty runs from 1 to 10")
+    if args.crew is not None and not 1 <= args.crew <= 60:
+        parser.error("--crew runs from 1 to 60")
     if args.plan not in PLANS:
         parser.error("--plan is one of " + ", ".join(PLANS))
     mechanics = [m.strip() for m in args.mechanics.split(",") if m.strip()]
@@ -260,7 +267,8 @@ def main():
     if unknown:
         parser.error("unknown mechanics: " + ", ".join(unknown))
     try:
-        write(make(args.seed, args.difficulty, args.name, args.plan, mechanics), args.out)
+        write(make(args.seed, args.difficulty, args.name, args.plan, mechanics, args.crew),
+              args.out)
     except OSError as e:
         parser.error("cannot write %s: %s" % (args.out, e.strerror))
 
