@@ -9,6 +9,7 @@
 #include "app/game_app.h"
 #include "app/startup_timings.h"
 #include "app/type_setup.h"
+#include "bench/support/biggest_level.h"
 #include "game/flow/stage_check.h"
 #include "game/flow/stage_controller_3d.h"
 #include "game/ui/game_ui_controller.h"
@@ -85,13 +86,14 @@ struct World {
     }
 };
 
-// A stage template read from its file (nothing cached), copied into the scene, its navigation
-// mesh built from its floor and walls as it comes in, and removed again.
+// The biggest shipped stage template read from its file (nothing cached), copied into the
+// scene, its navigation mesh built from its floor and walls as it comes in, and removed again.
 void BM_LoadStageWithNavMesh(benchmark::State& state) {
     World world;
+    const std::string path = "StageLevel/Level_" + std::to_string(bench::BiggestLevel());
     for (auto _ : state) {
         Resources::UnloadAll();
-        GameObject* stage = Instantiate(Resources::Load<GameObject>("StageLevel/Level_3"), nullptr);
+        GameObject* stage = Instantiate(Resources::Load<GameObject>(path), nullptr);
         benchmark::DoNotOptimize(NavMesh::hasData());
         state.PauseTiming();
         DestroyImmediate(stage);

@@ -324,6 +324,30 @@ TEST_F(PrefsTest, LockedStoreIsReadIntoMemoryAndLeftInPlace) {
     EXPECT_EQ(Prefs::GetInt("Level"), 3);
 }
 
+// What this run never read is never overwritten blind: a value the file took from elsewhere
+// while this run held its changes is kept aside when the held change is written over it.
+TEST_F(PrefsTest, AHeldChangeKeepsAsideAValueTheFileGotMeanwhile) {
+    ASSERT_TRUE(Prefs::Open(folder));
+    Prefs::SetString("com.zu..gamedata", "{\"Coin\":40}");
+    Prefs::Close();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_FALSE(Prefs::Open(folder));
+    sqlite3_exec(other,
+                 "UPDATE prefs SET value = '{\"Coin\":99}' WHERE key = 'com.zu..gamedata'; "
+                 "COMMIT",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    Prefs::SetString("com.zu..gamedata", "{\"Coin\":41}");
+    EXPECT_TRUE(Prefs::isPersistent());
+    EXPECT_TRUE(Logged("com.zu..gamedata.replaced"));
+    Reopen();
+    EXPECT_EQ(Prefs::GetString("com.zu..gamedata"), "{\"Coin\":41}");
+    EXPECT_EQ(Prefs::GetString("com.zu..gamedata.replaced"), "{\"Coin\":99}");
+}
+
 TEST_F(PrefsTest, StoreLockedMidRunKeepsTheValueInMemory) {
     ASSERT_TRUE(Prefs::Open(folder));
     Prefs::SetInt("Coin", 40);

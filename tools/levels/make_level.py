@@ -70,9 +70,9 @@ def rounded(p):
     return [round(p[0], 2), round(p[1], 2)]
 
 
-def make(seed, difficulty, name):
+def make(seed, difficulty, name, crew=None):
     rng = random.Random(seed * 1009 + int(difficulty * 100))
-    crew_count = 1 if difficulty <= 1 else min(8, 2 + int(difficulty * 0.65))
+    crew_count = crew or (1 if difficulty <= 1 else min(8, 2 + int(difficulty * 0.65)))
     width = 10 + 2 * int(crew_count / 2)
     height = 16 + 2 * crew_count
     spacing = max(2.2, 4.5 - difficulty * 0.25)  # closer crew: crossing cones
@@ -176,12 +176,16 @@ def main():
     parser.add_argument("--seed", type=int, required=True)
     parser.add_argument("--difficulty", type=float, required=True, help="1 (easy) to 10 (hard)")
     parser.add_argument("--name", default="Level_1", help="the stage root's name")
+    parser.add_argument("--crew", type=int, help="this many crewmates instead of the difficulty's"
+                        " (the room grows with them; tools/budgets.sh measures 30)")
     parser.add_argument("--out", required=True)
     args = parser.parse_args()
     if not 1 <= args.difficulty <= 10:
         parser.error("--difficulty runs from 1 to 10")
+    if args.crew is not None and not 1 <= args.crew <= 60:
+        parser.error("--crew runs from 1 to 60")
     try:
-        write(make(args.seed, args.difficulty, args.name), args.out)
+        write(make(args.seed, args.difficulty, args.name, args.crew), args.out)
     except OSError as e:
         parser.error("cannot write %s: %s" % (args.out, e.strerror))
 
