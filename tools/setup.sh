@@ -4,6 +4,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config dpkg-dev
   clang libclang-rt-14-dev llvm
+  clang-16 libc++-16-dev libc++abi-16-dev googletest
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libgles2-mesa-dev libegl1-mesa-dev libgl1-mesa-dri
   libstb-dev nlohmann-json3-dev libsqlite3-dev
