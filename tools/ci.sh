@@ -2,9 +2,10 @@
 # Everything CI checks, from a fresh checkout: the packages, the g++ build with warnings as
 # errors and its tests, a fixed sample of damaged stage templates played (tools/levels/mutate.py),
 # the clang build with AddressSanitizer and UndefinedBehaviorSanitizer and its tests, a fixed run
-# of each fuzz target (the same inputs every time), and the arm64 cross build with its tests
-# under qemu and the play that must match the native one. Ends with the test summaries and the
-# times.
+# of each fuzz target (the same inputs every time), the clang 16 build on libc++ (the phone's C++
+# library) and its tests, and the arm64 cross build with its tests under qemu and the play that
+# must match the native one. Test suites run on every core (SS_JOBS: fewer). Ends with the test
+# summaries and the times.
 # Usage: tools/ci.sh [FUZZ_RUNS_PER_TARGET]   (default: tools/fuzz.sh's)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -28,8 +29,8 @@ tests() {
   local build="$1" name="$2" rc=0
   # Each suite gets a temporary folder of its own, which it must leave empty.
   mkdir -p "$log/tmp-$name"
-  TMPDIR="$log/tmp-$name" ctest --test-dir "$build" --output-on-failure 2>&1 | tee "$log/$name" ||
-    rc=$?
+  TMPDIR="$log/tmp-$name" ctest --test-dir "$build" -j "${SS_JOBS:-$(nproc)}" --output-on-failure 2>&1 |
+    tee "$log/$name" || rc=$?
   if [ -n "$(ls -A "$log/tmp-$name")" ]; then
     echo "$name left files in the temporary folder:" $(ls -A "$log/tmp-$name")
     rc=1
@@ -65,6 +66,11 @@ step "clang sanitizer build" bash -c 'CC=clang CXX=clang++ cmake -S . -B build-s
   -DSS_WERROR=ON -DSS_SANITIZE=ON -DSS_FUZZ=ON -DSS_BUILD_BENCH=OFF && cmake --build build-sanitize'
 step "clang sanitizer tests" tests build-sanitize clang-asan-ubsan
 step "fuzz runs" bash tools/fuzz.sh build-sanitize $fuzz_runs
+# The phone's C++ library: everything built with clang 16 and libc++, as the NDK's toolchain
+# builds it, and its tests run.
+step "libc++ build" bash -c 'CC=clang-16 CXX=clang++-16 cmake -S . -B build-libcxx -G Ninja \
+  -DSS_WERROR=ON -DCMAKE_CXX_FLAGS=-stdlib=libc++ && cmake --build build-libcxx'
+step "libc++ tests" tests build-libcxx libcxx
 # The arm64 target (tools/arm64.sh): cross build, its tests under qemu, and the same play on
 # both targets giving the same events.
 step "arm64 cross build" bash tools/arm64.sh build

@@ -4,12 +4,13 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config dpkg-dev
   clang libclang-rt-14-dev llvm
+  clang-16 libc++-16-dev libc++abi-16-dev googletest
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libgles2-mesa-dev libegl1-mesa-dev libgl1-mesa-dri
   libstb-dev nlohmann-json3-dev libsqlite3-dev
   libglm-dev libtinygltf-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
-  python3
+  python3 python3-matplotlib
   xvfb
 )
 missing=()

@@ -7,14 +7,12 @@
 
 #include <chrono>
 #include <filesystem>
-#include <nlohmann/json.hpp>
-#include <regex>
 #include <string>
 
 #include "app/game_app.h"
+#include "bench/support/biggest_level.h"
 #include "platform/core/debug.h"
 #include "platform/core/engine.h"
-#include "platform/core/file_reader.h"
 #include "platform/core/time.h"
 #include "platform/render/graphics.h"
 
@@ -26,29 +24,6 @@ constexpr double kPlayStarts = 1.6;  // the script's first tap
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kFramesPerRun = 10;
 
-int CountObjects(const std::filesystem::path& file) {
-    std::string text, error;
-    if (!FileReader::ReadText(file.string(), text, error)) return -1;
-    auto json = nlohmann::json::parse(text, nullptr, false);
-    return json.is_object() && json["objects"].is_array() ? static_cast<int>(json["objects"].size())
-                                                          : -1;
-}
-
-int BudgetLevel() {
-    if (const char* given = getenv("SS_BUDGET_LEVEL")) return atoi(given);
-    static const std::regex name("Level_([0-9]+)\\.prefab\\.json");
-    int best = 1, most = -1;
-    for (const auto& entry :
-         std::filesystem::directory_iterator(std::string(SS_ASSET_DIR) + "/StageLevel")) {
-        std::smatch m;
-        std::string file = entry.path().filename().string();
-        if (!std::regex_match(file, m, name)) continue;
-        int count = CountObjects(entry.path());
-        if (count > most) most = count, best = std::stoi(m[1]);
-    }
-    return best;
-}
-
 std::string TempFolder() {
     char pattern[] = "/tmp/budget-bench-XXXXXX";
     return mkdtemp(pattern);
@@ -59,7 +34,7 @@ app::Options PlayOptions(const std::string& folder) {
     o.headless = true;
     o.dataDir = folder;
     o.seed = 1;
-    o.level = BudgetLevel();
+    o.level = bench::BiggestLevel();
     o.scriptFile = SS_BUDGET_SCRIPT;
     return o;
 }

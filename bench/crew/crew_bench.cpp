@@ -16,6 +16,7 @@
 #include "platform/physics/layer_mask.h"
 #include "platform/physics/physics.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/scene/resources.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/tween/tweens.h"
 
@@ -44,9 +45,13 @@ void BuildStage() {
     }
 }
 
-// 30 cones as the crewmate template sets them: radius 6, 80 degrees, a ray every 2.5 degrees.
+// 30 cones with the crewmate template's settings (radius, angle, rays and edge search).
 std::vector<game::FieldOfView*> MakeCones() {
+    const auto* crewTemplate = Resources::Load<GameObject>("Characters/CrewMate");
+    const game::FieldOfView* shipped =
+        crewTemplate ? crewTemplate->GetComponentInChildren<game::FieldOfView>(true) : nullptr;
     std::vector<game::FieldOfView*> cones;
+    if (!shipped) return cones;
     for (int i = 0; i < 30; ++i) {
         Vector3 p{2.0f + static_cast<float>(i % 6) * 5.2f, 2.0f + static_cast<float>(i / 6) * 8, 0};
         GameObject* crew = Place("CrewMate", "Ground", p, 47.0f * static_cast<float>(i));
@@ -59,13 +64,13 @@ std::vector<game::FieldOfView*> MakeCones() {
         cone->transform()->set_localPosition({});
         cone->transform()->set_localEulerAngles({});
         auto* fov = cone->AddComponent<game::FieldOfView>();
-        fov->viewRadius = 6;
-        fov->viewAngle = 80;
-        fov->meshResolution = 0.4f;
-        fov->edgeResolveIterations = 4;
-        fov->edgeDstThreshold = 0.5f;
-        fov->targetMask = LayerMask::GetMask("Ground");
-        fov->obstacleMask = LayerMask::GetMask("Obstacle");
+        fov->viewRadius = shipped->viewRadius;
+        fov->viewAngle = shipped->viewAngle;
+        fov->meshResolution = shipped->meshResolution;
+        fov->edgeResolveIterations = shipped->edgeResolveIterations;
+        fov->edgeDstThreshold = shipped->edgeDstThreshold;
+        fov->targetMask = shipped->targetMask;
+        fov->obstacleMask = shipped->obstacleMask;
         fov->viewMeshFilter = cone->AddComponent<MeshFilter>();
         cone->AddComponent<MeshRenderer>();
         cones.push_back(fov);
@@ -79,6 +84,7 @@ std::vector<game::FieldOfView*> MakeCones() {
 void BM_ConeMeshes30(benchmark::State& state) {
     BuildStage();
     std::vector<game::FieldOfView*> cones = MakeCones();
+    if (cones.empty()) state.SkipWithError("no FieldOfView in the crewmate template");
     float sway = 0.05f;
     size_t vertices = 0;
     for (auto _ : state) {

@@ -9,6 +9,7 @@
 #include "app/game_app.h"
 #include "app/startup_timings.h"
 #include "app/type_setup.h"
+#include "bench/support/biggest_level.h"
 #include "game/flow/stage_check.h"
 #include "game/flow/stage_controller_3d.h"
 #include "game/ui/game_ui_controller.h"
@@ -85,13 +86,14 @@ struct World {
     }
 };
 
-// A stage template read from its file (nothing cached), copied into the scene, its navigation
-// mesh built from its floor and walls as it comes in, and removed again.
+// The biggest shipped stage template read from its file (nothing cached), copied into the
+// scene, its navigation mesh built from its floor and walls as it comes in, and removed again.
 void BM_LoadStageWithNavMesh(benchmark::State& state) {
     World world;
+    const std::string path = "StageLevel/Level_" + std::to_string(bench::BiggestLevel());
     for (auto _ : state) {
         Resources::UnloadAll();
-        GameObject* stage = Instantiate(Resources::Load<GameObject>("StageLevel/Level_3"), nullptr);
+        GameObject* stage = Instantiate(Resources::Load<GameObject>(path), nullptr);
         benchmark::DoNotOptimize(NavMesh::hasData());
         state.PauseTiming();
         DestroyImmediate(stage);
@@ -101,7 +103,7 @@ void BM_LoadStageWithNavMesh(benchmark::State& state) {
 BENCHMARK(BM_LoadStageWithNavMesh)->Unit(benchmark::kMillisecond);
 
 // The load-time check of a copied stage (its mesh built): every character on the mesh and
-// every goal walked to, through the manholes. Level_6 has five manholes, Level_48 eight crew.
+// every goal walked to, through the manholes. Level_8 has a manhole pair, Level_59 eight crew.
 void BM_CheckStage(benchmark::State& state) {
     World world;
     GameObject* stage = Instantiate(
@@ -110,7 +112,7 @@ void BM_CheckStage(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(game::CheckStage(*root));
     if (!game::CheckStage(*root).empty()) state.SkipWithError("a shipped stage has faults");
 }
-BENCHMARK(BM_CheckStage)->Arg(6)->Arg(48)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CheckStage)->Arg(8)->Arg(59)->Unit(benchmark::kMicrosecond);
 
 // Moving on to the next level: the game scene replaced by a fresh copy, with its UI, camera
 // rig and stage loader, beside the run-wide controllers of the splash scene; then the frames

@@ -93,12 +93,16 @@ void BM_10000RaysOn200Colliders(benchmark::State& state) {
 }
 BENCHMARK(BM_10000RaysOn200Colliders)->Unit(benchmark::kMillisecond);
 
-// One frame of vision: the 30 crewmates take a step (so the frame's first query brings the
-// 200 colliders up to date and rebuilds the query tree), then their 30 cones cast 60 rays
-// each over a 90-degree fan, radius 6, against the obstacles.
-void BM_VisionFrame30ConesOf60Rays(benchmark::State& state) {
+// One frame of vision as the cones draw it: the 30 crewmates take a step (so the frame's first
+// query brings the 200 colliders up to date and rebuilds the query tree), then each cone aims
+// its ray fan (the obstacles within reach, gathered once) and casts the crewmate template's
+// 33 rays over 80 degrees, radius 5, through it.
+void BM_VisionFrame30ConeFans(benchmark::State& state) {
+    constexpr float kRadius = 5, kAngle = 80;
+    constexpr int kRays = 33;  // 80 degrees at 0.4 rays a degree, both ends
     Stage s = Build();
     RaycastHit hit;
+    RayFan fan;
     int hits = 0;
     float sway = 0.05f;
     for (auto _ : state) {
@@ -108,21 +112,20 @@ void BM_VisionFrame30ConesOf60Rays(benchmark::State& state) {
         for (GameObject* crew : s.crew) {
             Vector3 p = crew->transform()->position();
             p.z = EyeZ;
-            float facing = crew->transform()->eulerAngles().z;
-            for (int i = 0; i < 60; ++i) {
-                float a = (facing - 45.0f + 1.5f * static_cast<float>(i)) * 0.017453292f;
-                hits += Physics::Raycast(p, {std::sin(a), std::cos(a), 0}, hit, 6, s.obstacleMask)
-                            ? 1
-                            : 0;
+            fan.Aim(p, kRadius, s.obstacleMask);
+            float first = crew->transform()->eulerAngles().z - kAngle / 2;
+            for (int i = 0; i < kRays; ++i) {
+                float a = (first + kAngle * static_cast<float>(i) / (kRays - 1)) * 0.017453292f;
+                hits += fan.Raycast({-std::sin(a), std::cos(a), 0}, hit, kRadius) ? 1 : 0;
             }
         }
         benchmark::DoNotOptimize(hits);
     }
     state.counters["hit share"] =
-        static_cast<double>(hits) / (static_cast<double>(state.iterations()) * 1800);
+        static_cast<double>(hits) / (static_cast<double>(state.iterations()) * 30 * kRays);
     TearDown();
 }
-BENCHMARK(BM_VisionFrame30ConesOf60Rays)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_VisionFrame30ConeFans)->Unit(benchmark::kMicrosecond);
 
 // What the first query of a frame costs when the 30 crewmates have moved: the colliders are
 // brought up to date and the query tree refitted, then one short ray is cast.

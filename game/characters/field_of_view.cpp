@@ -27,6 +27,18 @@ bool IsCharacter(const platform::GameObject& object) {
            object.CompareTag(Constants::Tag::CrewMate);
 }
 
+// Whether two fans match within a tenth of a millimetre, far below a pixel: rays that hit
+// nothing end at the same place about the cone whatever the rounding of its moves.
+bool SameShape(const std::vector<Vector3>& a, const std::vector<Vector3>& b) {
+    constexpr float kSame = 1e-4f;
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::fabs(a[i].x - b[i].x) > kSame || std::fabs(a[i].y - b[i].y) > kSame ||
+            std::fabs(a[i].z - b[i].z) > kSame)
+            return false;
+    return true;
+}
+
 }  // namespace
 
 void FieldOfView::Start() {
@@ -186,14 +198,16 @@ void FieldOfView::DrawFieldOfView() {
     const platform::Matrix4x4 toLocal = transform()->worldToLocalMatrix();
     const Vector3 lift{0, maskCutawayDst, 0};
     std::vector<Vector3> vertices(n + 1);
-    std::vector<int> triangles((n - 1) * 3);
-    for (size_t k = 0; k < n; ++k) {
+    for (size_t k = 0; k < n; ++k)
         vertices[k + 1] = platform::MultiplyPoint(toLocal, viewPoints[k]) + lift;
-        if (k + 1 < n) {
-            triangles[k * 3] = 0;
-            triangles[k * 3 + 1] = static_cast<int>(k + 1);
-            triangles[k * 3 + 2] = static_cast<int>(k + 2);
-        }
+    // A cone that walks or turns with nothing new in its way has the same shape about its
+    // owner: the mesh and its upload are kept.
+    if (SameShape(vertices, viewMesh->vertices())) return;
+    std::vector<int> triangles((n - 1) * 3);
+    for (size_t k = 0; k + 1 < n; ++k) {
+        triangles[k * 3] = 0;
+        triangles[k * 3 + 1] = static_cast<int>(k + 1);
+        triangles[k * 3 + 2] = static_cast<int>(k + 2);
     }
     viewMesh->Clear();
     viewMesh->SetVertices(std::move(vertices));

@@ -30,7 +30,7 @@ struct EdgeInfo {
 
 // A vision cone on the ground. Five times a second it looks for characters on the target
 // layers in front of its object and reports each one in clear sight; every frame, after all
-// other updates, it rebuilds its fan mesh cut off by obstacles, with extra rays homing in on
+// other updates, it casts its fan of rays cut off by obstacles, with extra rays homing in on
 // obstacle edges so the outline stays sharp.
 //
 // Angles are headings: 0 along world +Y, growing counter-clockwise seen from the camera, the

@@ -120,7 +120,15 @@ int LevelController::LoadLevel(int level, int levelLimit, bool forcedChange) {
     if (!stage)
         platform::Debug::LogError("No stage template could be loaded for level " +
                                   std::to_string(CurrentLevel));
+    else if (!StageOverride)
+        KeepOnlyTemplate(*stage);
     return level;
+}
+
+void LevelController::KeepOnlyTemplate(platform::GameObject& stage) {
+    if (templateInPlay && templateInPlay.get() != &stage)
+        platform::Resources::UnloadTemplate(platform::Resources::PathOf(templateInPlay.get()));
+    templateInPlay = &stage;
 }
 
 platform::GameObject* LevelController::TemplateFor(int& level, std::string& file) {

@@ -50,11 +50,17 @@ private:
     // taken away again when refusing is allowed, and the template is not copied again: false.
     bool PlaceCopy(platform::GameObject& stage, const std::string& file, bool mayRefuse);
 
+    // Unloads the template the last level was copied from once another is in play, so that a
+    // run holds one level's template (and parsed file) at a time, not every level it visited.
+    // Refused templates are never in play, so they stay loaded and are not checked again.
+    static void KeepOnlyTemplate(platform::GameObject& stage);
+
     struct CheckedTemplate {
         platform::Ref<platform::GameObject> stage;  // empty once the template is unloaded
         bool refused = false;
     };
     static inline std::vector<CheckedTemplate> checked;
+    static inline platform::Ref<platform::GameObject> templateInPlay;
     static inline platform::Ref<LevelController> instance;
 };
 

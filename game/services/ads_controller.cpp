@@ -25,8 +25,11 @@ void AdsController::Awake() {
     instance = this;
 }
 
+// The game ending with an ad on screen takes the ad with it.
 void AdsController::OnDestroy() {
     if (instance.get() == this) instance = nullptr;
+    for (const auto& [ad, open] : openAds)
+        if (open.shown) EmitAd(open.format, "closed");
 }
 
 void AdsController::Start() {
@@ -67,7 +70,9 @@ void AdsController::LoadInterstitial(bool) {
     auto slot = std::make_shared<AdId>(0);
     platform::AdListener l = LoadReports(AdFormat::Interstitial, slot);
     platform::Ref<AdsController> self = this;
-    l.onOpened = [] { EmitAd(AdFormat::Interstitial, "shown"); };
+    l.onOpened = [self, slot] {
+        if (self) self->Opened(*slot);
+    };
     l.onClosed = [self, slot] {
         EmitAd(AdFormat::Interstitial, "closed");
         if (self) self->Gone(*slot);
@@ -85,7 +90,9 @@ void AdsController::RequestRewardBasedVideo() {
     auto slot = std::make_shared<AdId>(0);
     platform::AdListener l = LoadReports(AdFormat::Rewarded, slot);
     platform::Ref<AdsController> self = this;
-    l.onOpened = [] { EmitAd(AdFormat::Rewarded, "shown"); };
+    l.onOpened = [self, slot] {
+        if (self) self->Opened(*slot);
+    };
     l.onEarnedReward = [self, slot] {
         if (self) self->OnReward(*slot);
     };
@@ -152,7 +159,7 @@ void AdsController::ShowInterstitial(float) {
         return;
     }
     lastShownAt = now;
-    Show(interstitial);
+    Show(AdFormat::Interstitial, interstitial);
 }
 
 bool AdsController::TooSoonForInterstitial(float now) const {
@@ -167,7 +174,7 @@ void AdsController::ShowRewardAd(SuccessEvent onComplete) {
     }
     if (IsRewardedVideoLoaded()) {
         shownRewards[rewardBasedVideo] = {std::move(onComplete), false};
-        Show(rewardBasedVideo);
+        Show(AdFormat::Rewarded, rewardBasedVideo);
     } else {
         EmitAd(AdFormat::Rewarded, "not_loaded");
     }
@@ -176,9 +183,16 @@ void AdsController::ShowRewardAd(SuccessEvent onComplete) {
 
 // The "shown" line comes when the network opens the ad, so one that fails to show is never
 // reported as shown.
-void AdsController::Show(AdId ad) {
-    openAds.insert(ad);
+void AdsController::Show(AdFormat format, AdId ad) {
+    openAds[ad] = {format};
     Services::ads().Show(ad);
+}
+
+void AdsController::Opened(AdId ad) {
+    auto it = openAds.find(ad);
+    if (it == openAds.end() || it->second.shown) return;
+    it->second.shown = true;
+    EmitAd(it->second.format, "shown");
 }
 
 void AdsController::WhenNoAdIsOpen(std::function<void()> step) {

@@ -3,7 +3,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -76,7 +75,8 @@ private:
     void OnReward(platform::AdId ad);
     void OnRewardClosed(platform::AdId ad);
     void OnRewardShowFailed(platform::AdId ad);
-    void Show(platform::AdId ad);
+    void Show(platform::AdFormat format, platform::AdId ad);
+    void Opened(platform::AdId ad);
     // The ad has left the screen (closed, or it could not be shown).
     void Gone(platform::AdId ad);
     bool TooSoonForInterstitial(float now) const;
@@ -92,7 +92,12 @@ private:
     float lastShownAt = 0;
     std::optional<float> lastRewardClosedAt;
     std::map<platform::AdId, RewardRequest> shownRewards;
-    std::set<platform::AdId> openAds;  // full-screen ads asked to show and not yet gone
+    // Full-screen ads asked to show and not yet gone; `shown` once the network opened one.
+    struct OpenAd {
+        platform::AdFormat format;
+        bool shown = false;
+    };
+    std::map<platform::AdId, OpenAd> openAds;
     std::vector<std::function<void()>> afterAds;
 };
 

@@ -16,6 +16,7 @@ public:
 
 private:
     static std::mt19937& Engine();
+    static uint32_t Below(uint32_t range);  // 0 to range - 1, range at least 1
 };
 
 }  // namespace platform

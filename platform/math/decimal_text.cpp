@@ -1,10 +1,12 @@
 #include "platform/math/decimal_text.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
-#include <limits>
-#include <locale>
-#include <sstream>
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
 #include <string>
 
 namespace platform {
@@ -49,22 +51,19 @@ bool ParseDecimal(std::string_view text, double& out) {
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc() && ptr == end;
 #else
-    std::string_view rest = text.substr(text[0] == '-' ? 1 : 0);
-    if (rest[0] == 'i' || rest[0] == 'n') {
-        double special = rest[0] == 'i' ? std::numeric_limits<double>::infinity()
-                                        : std::numeric_limits<double>::quiet_NaN();
-        out = text[0] == '-' ? -special : special;
-        return true;
-    }
-    // The stream's number reading under the classic locale rounds correctly (it is strtod
-    // underneath) and cannot be led astray by a locale whose decimal point is a comma.
-    std::istringstream in{std::string(text)};
-    in.imbue(std::locale::classic());
-    double read = 0;
-    in >> read;
-    // A number past the double's range reads as a failure here; from_chars calls it out of
-    // range, which is a refusal too.
-    if (in.fail()) return false;
+    // strtod rounds correctly; it reads the C locale's decimal point, so the point is put in
+    // as that locale writes it.
+    std::string local(text);
+    if (const char point = *std::localeconv()->decimal_point; point != '.')
+        std::replace(local.begin(), local.end(), '.', point);
+    errno = 0;
+    char* end = nullptr;
+    const double read = std::strtod(local.c_str(), &end);
+    if (end != local.c_str() + local.size()) return false;
+    // Out of range as from_chars has it: past the largest double, or so small it is zero. A
+    // number among the smallest (subnormal) doubles is read, though strtod calls it a range
+    // error too. Infinity and NaN asked for by name are no error.
+    if (errno == ERANGE && (std::isinf(read) || read == 0)) return false;
     out = read;
     return true;
 #endif

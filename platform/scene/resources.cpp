@@ -104,6 +104,15 @@ void Resources::UnloadAll() {
     SceneLoader::ClearCache();
 }
 
+void Resources::UnloadTemplate(const std::string& path) {
+    Cache& c = C();
+    auto it = c.templates.find(path);
+    if (it == c.templates.end()) return;
+    DestroyImmediate(it->second.get());
+    c.templates.erase(it);
+    SceneLoader::ForgetFile(FindFile(path + ".prefab.json"));
+}
+
 void Resources::AddLoader(std::type_index type, std::vector<std::string> extensions,
                           AnyLoader loader) {
     C().loaders[type] = {std::move(extensions), std::move(loader)};

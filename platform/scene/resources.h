@@ -57,6 +57,9 @@ public:
     static std::string PathOf(const Object* asset);
     // Forgets every loaded asset and template (tests).
     static void UnloadAll();
+    // Forgets one template and its parsed file, so that they take no memory until it is
+    // loaded again; copies made of it stay as they are.
+    static void UnloadTemplate(const std::string& path);
 
 private:
     using AnyLoader = std::function<std::unique_ptr<Object>(const std::string&, std::string&)>;

@@ -456,6 +456,10 @@ void SceneLoader::ClearCache() {
     Docs().clear();
 }
 
+void SceneLoader::ForgetFile(const std::string& file) {
+    Docs().erase(file);
+}
+
 void SceneLoader::RegisterTemplateFormat(std::vector<std::string> extensions,
                                          TemplateBuilder build) {
     auto& formats = Formats();

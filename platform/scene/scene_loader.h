@@ -38,6 +38,8 @@ public:
                                      std::string& error);
     // Forgets the parsed files kept for templates and their instances.
     static void ClearCache();
+    // Forgets one of them (a full file path).
+    static void ForgetFile(const std::string& file);
 
     // Makes the tree of a template kept in another format (a model file) in a scene: one root
     // with everything else below it, not yet woken. Null, with the reason, on failure.

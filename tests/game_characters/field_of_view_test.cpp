@@ -145,6 +145,29 @@ TEST_F(FieldOfViewTest, WallsHideTargetsAndCutTheFan) {
     EXPECT_GE(nearCorner, 1);
 }
 
+// The mesh is rebuilt (and uploaded) only when the fan's outline about the cone changes: a
+// walk or a turn in the open keeps it, a wall coming into reach cuts it.
+TEST_F(FieldOfViewTest, TheFanMeshIsRebuiltOnlyWhenWhatItHitsChanges) {
+    FieldOfView* fov = MakeCone();
+    Frames(2);
+    const Mesh* mesh = fov->ViewMesh();
+    const uint64_t built = mesh->version();
+    Transform* watcher = fov->transform()->parent()->parent();
+    for (int i = 0; i < 5; ++i) {
+        watcher->Translate({0.3f, 0.1f, 0});
+        watcher->Rotate({0, 0, 7});
+        Frames(1);
+    }
+    EXPECT_EQ(mesh->version(), built) << "the same fan, carried along";
+    MakeWall({1.5f, 3.6f}, {4, 0.4f});
+    Frames(1);
+    EXPECT_NE(mesh->version(), built);
+    float nearest = kRadius;
+    for (size_t k = 1; k < mesh->vertices().size(); ++k)
+        nearest = std::min(nearest, mesh->vertices()[k].magnitude());
+    EXPECT_LT(nearest, kRadius - 1) << "cut by the wall";
+}
+
 TEST_F(FieldOfViewTest, ReportsCharactersOnlyAndListsImposters) {
     FieldOfView* fov = MakeCone();
     GameObject* imposter = MakeTarget("Imposter", Constants::Tag::Imposter, {0, 2});

@@ -2,6 +2,7 @@
 
 #include "flow_fixture.h"
 #include "platform/core/random.h"
+#include "platform/scene/resources.h"
 
 using namespace game;
 
@@ -65,11 +66,27 @@ TEST_F(LevelLoadTest, AMissingTemplateIsNamedAndLevelOnesPlays) {
     std::vector<std::string> errors;
     platform::Debug::SetListener([&](bool, const std::string& m) { errors.push_back(m); });
     LevelController* loader = MakeLoader();
-    EXPECT_EQ(loader->LoadLevel(60, 70, false), 1);
-    EXPECT_EQ(loader->CurrentLevel, 60);
+    EXPECT_EQ(loader->LoadLevel(85, 95, false), 1);
+    EXPECT_EQ(loader->CurrentLevel, 85);
     ASSERT_TRUE(loader->Level);
     EXPECT_EQ(loader->Level->gameObject()->name, "Level_1");
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("StageLevel/Level_60"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("StageLevel/Level_85"), std::string::npos) << errors[0];
     platform::Debug::SetListener(nullptr);
+}
+
+// A run holds the template of the level in play only: the one before is unloaded once the next
+// is copied, and a replay keeps its own.
+TEST_F(LevelLoadTest, OnlyTheTemplateOfTheLevelInPlayStaysLoaded) {
+    LevelController* loader = MakeLoader();
+    ASSERT_EQ(loader->LoadLevel(2, 50, true), 2);
+    platform::GameObject* first =
+        platform::Resources::Load<platform::GameObject>("StageLevel/Level_2");
+    ASSERT_EQ(loader->LoadLevel(2, 50, true), 2);
+    EXPECT_EQ(platform::Resources::Load<platform::GameObject>("StageLevel/Level_2"), first)
+        << "a replay keeps the template";
+    platform::Ref<platform::GameObject> kept = first;
+    ASSERT_EQ(loader->LoadLevel(3, 50, true), 3);
+    EXPECT_FALSE(kept) << "level 2's template went when level 3's came";
+    EXPECT_EQ(loader->Level->gameObject()->name, "Level_3");
 }

@@ -224,6 +224,18 @@ TEST_F(AdsTest, InterstitialsKeepTheRemoteIntervalAndStopOnceNoAdsIsBought) {
     EXPECT_TRUE(Events("ad", "kind").back() != "banner");
 }
 
+TEST_F(AdsTest, AGameThatEndsWithAnAdOnScreenClosesItToo) {
+    UseAds(R"({"interstitial": {"loadDelaySeconds": 0.2}})");
+    UseRemoteValues("");  // no interval
+    Start();
+    Seconds(0.5f);
+    AdsController::Instance()->ShowInterstitial(0);
+    Play(0.1f);
+    platform::Destroy(AdsController::Instance()->gameObject());  // the run ends
+    Frames(1);
+    EXPECT_EQ(Outcomes("interstitial"), (std::vector<std::string>{"shown", "closed"}));
+}
+
 TEST_F(AdsTest, WithNoAdsBoughtNoInterstitialLoadsButRewardsStillDo) {
     UseAds(R"({"rewarded": {"loadDelaySeconds": 0.2}, "interstitial": {"loadDelaySeconds": 0.2}})");
     platform::SceneManager::LoadScene("Services");
