@@ -111,7 +111,8 @@ platform::ServiceSettings ServiceSettingsOf(const Options& o) {
 bool Done(const Options& o, long frames) {
     if (platform::Engine::quitRequested()) return true;
     if (o.frames && frames >= *o.frames) return true;
-    if (o.seconds && platform::Time::timeAsDouble() >= *o.seconds - 1e-9) return true;
+    // Seconds of play, which run on while the game is paused (its game time stands still).
+    if (o.seconds && platform::Time::unscaledTimeAsDouble() >= *o.seconds - 1e-9) return true;
     return false;
 }
 
@@ -223,7 +224,8 @@ int RunGame(const Options& options, const std::function<void()>& afterFrame) {
     while (!Done(options, frames) && !display.finished()) {
         report.BeginFrame();
         if (!display.BeginFrame(dt)) continue;  // paused
-        if (script) script->InjectDue(platform::Time::timeAsDouble() + dt);
+        // A finger keeps real time: a scripted run can pause the game and resume it.
+        if (script) script->InjectDue(platform::Time::unscaledTimeAsDouble() + dt);
         if (bot) bot->BeforeFrame(platform::Time::timeAsDouble() + dt);
         platform::Engine::Frame(dt);
         ++frames;

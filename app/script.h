@@ -15,7 +15,7 @@ class Script {
 public:
     enum class Action { Tap, Down, Move, Up, TapWorld, Key };
     struct Step {
-        double at = 0;  // game seconds
+        double at = 0;  // seconds of play (game time may stand still meanwhile)
         Action action = Action::Tap;
         platform::Vector2 point;
         platform::KeyCode key = platform::KeyCode::None;

@@ -2,8 +2,9 @@
 # Remakes the README's pictures in docs/gallery/ from offscreen renders of level 2, each a run
 # with its own data folder and fixed seed: the home screen, then one scripted play
 # (tools/gallery/play.script: start, walk into a crewmate, whose mate hears the blow and raises
-# the alarm) caught in play, at the kill and during the alarm, the result screen of the autoplay
-# bot's win, and the shop opened from the home screen (tools/gallery/shop.script).
+# the alarm) caught in play, at the kill, during the alarm and on its failed result screen with
+# the reason, the result screen of the autoplay bot's win, and the shop opened from the home
+# screen (tools/gallery/shop.script).
 # Usage: tools/gallery.sh [BUILD_DIR]   (default: build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -25,7 +26,8 @@ shot() {  # NAME SECONDS [SCRIPT | --bot]
 }
 shot home 1.8
 shot play 2.35 tools/gallery/play.script
-shot kill 2.8 tools/gallery/play.script
-shot alarm 4.0 tools/gallery/play.script
+shot kill 3.4 tools/gallery/play.script
+shot alarm 4.6 tools/gallery/play.script
+shot failed 8.3 tools/gallery/play.script
 shot result 8.6 --bot
 shot shop 2.4 tools/gallery/shop.script

@@ -10,7 +10,7 @@ packages=(
   libstb-dev nlohmann-json3-dev libsqlite3-dev
   libglm-dev libtinygltf-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
-  python3
+  python3 python3-matplotlib
   xvfb
 )
 missing=()

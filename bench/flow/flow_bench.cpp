@@ -103,7 +103,7 @@ void BM_LoadStageWithNavMesh(benchmark::State& state) {
 BENCHMARK(BM_LoadStageWithNavMesh)->Unit(benchmark::kMillisecond);
 
 // The load-time check of a copied stage (its mesh built): every character on the mesh and
-// every goal walked to, through the manholes. Level_6 has five manholes, Level_48 eight crew.
+// every goal walked to, through the manholes. Level_8 has a manhole pair, Level_59 eight crew.
 void BM_CheckStage(benchmark::State& state) {
     World world;
     GameObject* stage = Instantiate(
@@ -112,7 +112,7 @@ void BM_CheckStage(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(game::CheckStage(*root));
     if (!game::CheckStage(*root).empty()) state.SkipWithError("a shipped stage has faults");
 }
-BENCHMARK(BM_CheckStage)->Arg(6)->Arg(48)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CheckStage)->Arg(8)->Arg(59)->Unit(benchmark::kMicrosecond);
 
 // Moving on to the next level: the game scene replaced by a fresh copy, with its UI, camera
 // rig and stage loader, beside the run-wide controllers of the splash scene; then the frames

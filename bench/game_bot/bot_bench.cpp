@@ -60,10 +60,10 @@ void BM_Forecast(benchmark::State& state) {
                            benchmark::DoNotOptimize(Forecasts(stage));
                        });
 }
-BENCHMARK(BM_Forecast)->Arg(11)->Arg(47)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Forecast)->Arg(11)->Arg(59)->Unit(benchmark::kMicrosecond);
 
 // One whole plan, as the bot makes every half second in joystick mode: forecasts and the
-// search of kill orders, with the stage's manholes as ways (Level_6 has five), careful
+// search of kill orders, with the stage's manholes as ways (Level_8 has a pair), careful
 // (range 1 = 0) or racing an alarm (1).
 void Plan(const game::SingleStageController& stage, bool racing) {
     const platform::Vector3 at = stage.Imposters[0]->transform()->position();
@@ -76,7 +76,7 @@ void BM_Plan(benchmark::State& state) {
     OnFirstFrameOfPlay(state, static_cast<int>(state.range(0)),
                        [racing](const game::SingleStageController& stage) { Plan(stage, racing); });
 }
-BENCHMARK(BM_Plan)->ArgsProduct({{6, 11, 30, 47}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Plan)->ArgsProduct({{8, 11, 31, 59}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 // The same on the stage whose crew only a pair of manholes leads to.
 void BM_PlanThroughManholes(benchmark::State& state) {

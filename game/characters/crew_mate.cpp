@@ -201,9 +201,14 @@ void CrewMate::OnCharacterDetect(Transform& t) {
     const bool imposter = seen.CompareTag(Constants::Tag::Imposter);
     // A corpse is told at once (the sight frightens for good); the imposter when it comes
     // into view.
-    if (corpse || (imposter && fov && !fov->SeenByCheckBefore(&t)))
+    if (corpse || (imposter && fov && !fov->SeenByCheckBefore(&t))) {
         platform::EventLog::Emit(
             "seen", {{"by", gameObject()->name}, {"what", corpse ? "corpse" : "imposter"}});
+        GameUIController* ui = GameUIController::Instance();
+        if (imposter && ui && Stage() && Stage()->CurrentStage == StageScreen::InGame &&
+            !Stage()->IsOver)
+            ui->ShowHint("dont_be_seen", "Don't let them see you");
+    }
     if (imposter && AlarmOn() && Stage()) Stage()->NoteImposterSeen();
     if (corpse || (imposter && AlarmOn())) {
         alarmTarget = &t;

@@ -3,6 +3,7 @@
 #include "game/flow/hit_stop.h"
 #include "game/flow/vibration.h"
 #include "game/scenery/camera_controller.h"
+#include "game/ui/game_ui_controller.h"
 #include "platform/core/event_log.h"
 
 namespace game {
@@ -14,6 +15,8 @@ void Kill(CrewMate* crewMate, const std::string& by) {
     if (by != "trap") {  // the player's own blow or shot
         HitStop();
         if (CameraController* camera = CameraController::Instance()) camera->Shake();
+        if (GameUIController* ui = GameUIController::Instance())
+            ui->ShowHint("bodies_alarm", "Bodies raise the alarm");
     }
     crewMate->Die();
 }

@@ -112,6 +112,25 @@ std::optional<platform::Rect> SingleStageController::GroundArea() const {
                                       ground->max().y);
 }
 
+std::vector<std::pair<std::string, std::string>> SingleStageController::Mechanics() const {
+    auto hasTrap = [this](TrapType kind) {
+        return std::ranges::any_of(Present(Traps),
+                                   [kind](GameObject* t) { return parts::TrapKind(*t) == kind; });
+    };
+    const std::pair<bool, std::pair<std::string, std::string>> all[] = {
+        {hasTrap(TrapType::Saw), {"new_saws", "NEW: SAWS"}},
+        {hasTrap(TrapType::Laser), {"new_lasers", "NEW: LASERS"}},
+        {hasTrap(TrapType::Camera), {"new_cameras", "NEW: CAMERAS"}},
+        {!Present(TrapSwitches).empty(), {"new_switches", "NEW: SWITCHES"}},
+        {!Present(Manholes).empty(), {"new_manholes", "NEW: MANHOLES"}},
+        {!Present(LootBoxes).empty(), {"new_loot_boxes", "NEW: LOOT BOXES"}},
+    };
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const auto& [present, mechanic] : all)
+        if (present) out.push_back(mechanic);
+    return out;
+}
+
 std::vector<platform::Renderer*> SingleStageController::SceneryRenderers() const {
     const int obstacle = platform::Layers::NameToLayer(Constants::Layer::Obstacle);
     std::vector<platform::Renderer*> out;

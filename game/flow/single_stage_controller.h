@@ -65,6 +65,9 @@ public:
     // What may stand between the camera and a character: the renderers of the parts on the
     // obstacle layer and of plain dressing (parts with no component of their own).
     std::vector<platform::Renderer*> SceneryRenderers() const;
+    // The mechanics the stage has (saws, lasers, cameras, switches, manholes, loot boxes), each
+    // as a name and the label that announces it, in that order.
+    std::vector<std::pair<std::string, std::string>> Mechanics() const;
 
     // Records where everything stands, sets the parts up and counts the goals. The lists it
     // appends to are not emptied first: a stage is set up again only right before it goes.

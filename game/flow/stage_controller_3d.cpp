@@ -113,6 +113,7 @@ Co StageController3D::CoSetUpLevel(int level) {
     if (gameUI) {
         gameUI->UpdateLevelProgress(numKills, stage->TotalCharactersCount());
         gameUI->ShowHomeUI(currentLevel, nullptr);
+        gameUI->ShowNewMechanic(stage->Mechanics());
     }
 }
 
@@ -220,6 +221,7 @@ void StageController3D::Alarm() {
             if (self) self->AlarmRanOut();
         });
     AlarmOn = true;
+    if (gameUI) gameUI->ShowHint("kill_caller", "Kill the caller to stop the alarm");
     alarmStart = platform::Time::time();
     asAlarm = sound::PlaySingle(sfxAlarm.get(), kAlarmStartVolume, true, 1);
     Emit("alarm_started");

@@ -102,6 +102,10 @@ std::optional<int> TrapSwitchIndex(const platform::GameObject& trap) {
     if (const Trap* t = trap.GetComponent<Trap>()) return t->SwitchIndex;
     return std::nullopt;
 }
+std::optional<TrapType> TrapKind(const platform::GameObject& trap) {
+    if (const Trap* t = trap.GetComponent<Trap>()) return t->Type;
+    return std::nullopt;
+}
 std::optional<int> SwitchIndex(const platform::GameObject& trapSwitch) {
     if (const TrapSwitch* s = trapSwitch.GetComponent<TrapSwitch>()) return s->SwitchIndex;
     return std::nullopt;

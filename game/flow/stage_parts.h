@@ -51,6 +51,7 @@ void Appear(platform::GameObject& loot, float delay);
 
 // Traps and switches.
 std::optional<int> TrapSwitchIndex(const platform::GameObject& trap);
+std::optional<TrapType> TrapKind(const platform::GameObject& trap);
 std::optional<int> SwitchIndex(const platform::GameObject& trapSwitch);
 bool AutoStart(const platform::GameObject& trap);
 void Turn(platform::GameObject& trap, bool on);

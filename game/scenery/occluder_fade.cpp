@@ -10,6 +10,10 @@ namespace game {
 
 using platform::Vector3;
 
+namespace {
+constexpr int kFramesBetweenMeasures = 30;
+}  // namespace
+
 bool SegmentHitsBox(Vector3 a, Vector3 b, const platform::Bounds& box) {
     const Vector3 lo = box.min(), hi = box.max(), d = b - a;
     float enter = 0, leave = 1;
@@ -32,6 +36,7 @@ bool SegmentHitsBox(Vector3 a, Vector3 b, const platform::Bounds& box) {
 void OccluderFade::SetOccluders(const std::vector<platform::Renderer*>& renderers) {
     for (Occluder& o : occluders) Restore(o);
     occluders.clear();
+    framesToMeasure = 0;
     for (platform::Renderer* r : renderers) {
         if (!r) continue;
         Occluder o;
@@ -42,6 +47,11 @@ void OccluderFade::SetOccluders(const std::vector<platform::Renderer*>& renderer
 
 void OccluderFade::LateUpdate() {
     if (occluders.empty()) return;
+    if (--framesToMeasure <= 0) {
+        framesToMeasure = kFramesBetweenMeasures;
+        for (Occluder& o : occluders)
+            if (o.renderer) o.box = o.renderer->bounds();
+    }
     const bool watching = subject && eye;
     const Vector3 from = watching ? eye->position() : Vector3();
     // Feet and head: either one hidden is the character hidden.
@@ -52,10 +62,8 @@ void OccluderFade::LateUpdate() {
         platform::Renderer* r = o.renderer.get();
         if (!r) continue;
         bool hides = false;
-        if (watching && r->enabled() && r->gameObject()->activeInHierarchy()) {
-            const platform::Bounds box = r->bounds();
-            hides = SegmentHitsBox(feet, from, box) || SegmentHitsBox(head, from, box);
-        }
+        if (watching && r->enabled() && r->gameObject()->activeInHierarchy())
+            hides = SegmentHitsBox(feet, from, o.box) || SegmentHitsBox(head, from, o.box);
         const float goal = hides ? fadedAlpha : 1;
         const float alpha =
             o.alpha < goal ? std::min(goal, o.alpha + step) : std::max(goal, o.alpha - step);

@@ -45,12 +45,15 @@ private:
         platform::Ref<platform::Renderer> renderer;
         std::vector<platform::Ref<platform::Material>> shared;
         std::vector<std::unique_ptr<platform::Material>> faded;
+        platform::Bounds box;  // its world box as last measured
         float alpha = 1;
     };
     void Apply(Occluder& o);
     void Restore(Occluder& o);
 
     std::vector<Occluder> occluders;
+    int framesToMeasure = 0;  // walls stand still and props move rarely: boxes are re-read now
+                              // and then, not every frame
 };
 
 // Whether the segment from a to b passes through the box.

@@ -21,12 +21,29 @@ using namespace platform;
 
 void GameUIController::Update() {
     // SDL gives Android's back button as AC_BACK, which the input reads as Escape. A pop-up
-    // sits above the shop, so it goes first; in play the key does nothing.
+    // sits above the shop, so it goes first (the pause pop-up among them: back resumes);
+    // in play the key pauses.
     if (!Input::GetKeyDown(KeyCode::Escape) || PopUp::CloseLatest()) return;
     Shop* screen = shop.get();
-    if (!screen || !screen->IsShown()) return;
-    EventLog::Emit("back", {{"closed", "shop"}});
-    screen->Hide();
+    if (screen && screen->IsShown()) {
+        EventLog::Emit("back", {{"closed", "shop"}});
+        screen->Hide();
+        return;
+    }
+    ShowPause();
+}
+
+void GameUIController::ShowPause() {
+    PauseUI* popUp = pause.get();
+    if (!popUp || !UiServices::InPlay()) return;
+    if (tgPauseSfx) tgPauseSfx->set_IsOn(GlobalController::IsSoundOn);
+    if (tgPauseHaptic) tgPauseHaptic->set_IsOn(GlobalController::IsHapticOn);
+    popUp->Show();
+}
+
+void GameUIController::OnButtonPauseHome() {
+    UiServices::RestartLevel();
+    if (PauseUI* popUp = pause.get()) popUp->Hide();
 }
 
 void GameUIController::Awake() {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "game/economy/shop_item_data.h"
+#include "game/ui/pause_ui.h"
 #include "game/ui/pop_up.h"
 #include "game/ui/ui_level_progress.h"
 #include "game/ui/ui_toggle_sprite_swap.h"
@@ -56,6 +57,13 @@ public:
     platform::Ref<Shop> shop;
     // Says why a purchase did not go through.
     platform::Ref<PopUp> purchaseFailed;
+    platform::Ref<PauseUI> pause;
+    platform::Ref<platform::CanvasGroup> hint;  // a one-time hint in play
+    platform::Ref<platform::Text> txtHint;
+    platform::Ref<platform::GameObject> newMechanic;  // "NEW: SAWS" on the home screen
+    platform::Ref<platform::Text> txtNewMechanic;
+    platform::Ref<UIToggleSpriteSwap> tgPauseSfx;
+    platform::Ref<UIToggleSpriteSwap> tgPauseHaptic;
     // The result screen.
     platform::Ref<platform::Text> txtLevelComplete;
     platform::Ref<platform::Text> txtFailReason;  // why a failed level failed
@@ -114,6 +122,13 @@ public:
         v("touchPadAlpha", touchPadAlpha);
         v("shop", shop);
         v("purchaseFailed", purchaseFailed);
+        v("pause", pause);
+        v("hint", hint);
+        v("txtHint", txtHint);
+        v("newMechanic", newMechanic);
+        v("txtNewMechanic", txtNewMechanic);
+        v("tgPauseSfx", tgPauseSfx);
+        v("tgPauseHaptic", tgPauseHaptic);
         v("txtLevelComplete", txtLevelComplete);
         v("txtFailReason", txtFailReason);
         v("resultStars", resultStars);
@@ -182,6 +197,16 @@ public:
     // The main content again, after the shop.
     void ShowContent();
 
+    // Shows `text` for a few seconds the first time the hint `name` comes up, and saves it as
+    // seen (a `hint` event); later calls do nothing.
+    void ShowHint(const std::string& name, const std::string& text);
+    // The first of the stage's mechanics (name, label) that the player has not yet met goes on
+    // the home screen, saved as seen in the same way; none leaves it empty.
+    void ShowNewMechanic(const std::vector<std::pair<std::string, std::string>>& mechanics);
+
+    // The pause pop-up, in play only, its toggles showing the settings.
+    void ShowPause();
+
     // Button handlers bound in the scene.
     void OnButtonSound(bool isOn);
     void OnButtonHaptic(bool isOn);
@@ -192,6 +217,8 @@ public:
     void OnButtonRateUs();
     void OnButtonFacebook();
     void OnButtonRestorePurchase();
+    // The pause pop-up's home button: the level starts again from its home screen.
+    void OnButtonPauseHome();
 
     int alarmTweenID = 0;
 

@@ -43,6 +43,8 @@ void RegisterGameUiTypes() {
     RegisterComponent<GameUIController>("GameUIController");
     RegisterMethod<GameUIController>("HideTut", &GameUIController::HideTut);
     RegisterMethod<GameUIController>("ShowShop", &GameUIController::ShowShop);
+    RegisterMethod<GameUIController>("ShowPause", &GameUIController::ShowPause);
+    RegisterMethod<GameUIController>("OnButtonPauseHome", &GameUIController::OnButtonPauseHome);
     RegisterMethod<GameUIController>("OnButtonNoAds", &GameUIController::OnButtonNoAds);
     RegisterMethod<GameUIController>("OnButtonRateUs", &GameUIController::OnButtonRateUs);
     RegisterMethod<GameUIController>("OnButtonFacebook", &GameUIController::OnButtonFacebook);

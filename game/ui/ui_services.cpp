@@ -48,6 +48,15 @@ bool UiServices::IsUsingJoystick() {
     return global && global->IsUsingJoystick;
 }
 
+bool UiServices::InPlay() {
+    StageController3D* stage = StageController3D::Instance();
+    return stage && stage->CurrentStage == StageScreen::InGame && !stage->IsOver;
+}
+
+void UiServices::RestartLevel() {
+    if (StageController3D* stage = StageController3D::Instance()) stage->Restart();
+}
+
 int UiServices::ProgressStars(float ratio) {
     StageController3D* stage = StageController3D::Instance();
     return stage ? stage->GetCurrentProgressStars(ratio) : 0;

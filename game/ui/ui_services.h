@@ -17,6 +17,10 @@ namespace game {
 class UiServices {
 public:
     static bool IsUsingJoystick();
+    // A level is being played: past its home screen and not yet over.
+    static bool InPlay();
+    // Leaves the level being played for its home screen again.
+    static void RestartLevel();
     // Stars earned at this share of the goals.
     static int ProgressStars(float ratio);
     // The saved coin balance and level, when the saved-data controller exists.

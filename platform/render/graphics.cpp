@@ -426,7 +426,7 @@ void Graphics::Install(bool drawEveryFrame) {
         Simulate(dt);
         State& s = S();
         auto start = std::chrono::steady_clock::now();
-        if (s.capture && Time::timeAsDouble() >= s.capture->at - 1e-9) {
+        if (s.capture && Time::unscaledTimeAsDouble() >= s.capture->at - 1e-9) {
             State::Capture c = std::move(*s.capture);
             s.capture.reset();
             bool ok = CaptureFrame(c.path);

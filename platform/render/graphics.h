@@ -33,7 +33,8 @@ public:
 
     // Draws the current state and writes it as a PNG of Screen::width × Screen::height.
     static bool CaptureFrame(const std::string& path);
-    // Captures the first frame whose game time has reached `seconds`, as the render system
+    // Captures the first frame whose unscaled time has reached `seconds` (a paused game can be
+    // pictured), as the render system
     // draws it (so lines and overlays added during that frame are in it), then calls done with
     // whether the file was written. One pending capture at a time; a new one replaces it.
     static void CaptureAt(std::string path, double seconds, std::function<void(bool ok)> done);

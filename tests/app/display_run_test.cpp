@@ -71,9 +71,9 @@ TEST_F(ScreenshotRunTest, HeadlessRunWritesTheGameSceneAtItsTimeAndStops) {
 // The same seed and player give the same game whether or not it is drawn, on any surface.
 TEST_F(ScreenshotRunTest, DrawingEveryFrameLeavesTheGameAsAnUndrawnRunPlaysIt) {
     options.seed = 1;
-    options.level = 2;
+    options.level = 1;
     options.bot = true;
-    options.seconds = 5;  // the bot's first kill and the crew's reaction
+    options.seconds = 5;  // the bot's kill and the coins it drops
     options.windowWidth = 180;
     options.windowHeight = 320;
     std::string shot = options.screenshotFile;

@@ -290,7 +290,7 @@ TEST_F(ControlsTest, InJoystickModeADragSteersTheImposterAndTheReleaseStopsIt) {
 // On a stage drawn by finger, the finger that presses the pen draws and the joystick leaves it
 // alone; a drag that starts anywhere else still steers.
 TEST_F(ControlsTest, InJoystickModeTheFingerOnAPenDrawsWithoutSteering) {
-    options.stageFile = GameWorldTest::ShippedAssets() + "/StageLevel/Level_4.prefab.json";
+    options.stageFile = std::string(SS_ASSET_DIR) + "/../tests/game_path/data/pen_level.prefab.json";
     Script(kStart);
     options.seconds = 11;
     // The pen's way: out of the start zone, round the crate, through the crewmate to the goal.

@@ -1,4 +1,4 @@
-// The shipped stages played through the whole program headless, a finger on the joystick
+// Hand-made stages played through the whole program headless, a finger on the joystick
 // steering the imposter past walls and after one crewmate at a time: on each stage a careful
 // order of kills wins, and a kill that another crewmate sees or hears loses.
 #include <gtest/gtest.h>
@@ -43,22 +43,23 @@ Step Via(float at, Vector2 point) {
 
 struct Play {
     const char* name;
-    int level;
+    const char* stage;  // in this folder's data
     std::vector<Step> steps;
     bool completed;
 };
 
-// The hand-made rooms ship as levels 2 and 3 (level 1 is a lone crewmate).
+// Two hand-made rooms, a route walker and a task walker in the first, three walkers in the
+// second (they shipped as levels 2 and 3 before the campaign).
 const Play kPlays[] = {
-    {"Level2Careful", 2, {After(2, "CrewMate_R1"), After(0, "CrewMate_T1")}, true},
-    {"Level2WorkerFirst", 2, {After(2, "CrewMate_T1")}, false},
+    {"Level2Careful", "two_walkers", {After(2, "CrewMate_R1"), After(0, "CrewMate_T1")}, true},
+    {"Level2WorkerFirst", "two_walkers", {After(2, "CrewMate_T1")}, false},
     {"Level3Careful",
-     3,
+     "three_walkers",
      {After(2, "CrewMate_R1"), Via(0, {0, 2}), After(0, "CrewMate_T1"), After(0, "CrewMate_R2")},
      true},
     // Round by the south, so that the blow lands while the runner of the north room passes
     // within earshot.
-    {"Level3WorkerFirst", 3, {Via(2, {0, 2}), Via(0, {3, -3}), After(0, "CrewMate_T1")}, false},
+    {"Level3WorkerFirst", "three_walkers", {Via(2, {0, 2}), Via(0, {3, -3}), After(0, "CrewMate_T1")}, false},
 };
 
 constexpr float kPlayTap = 1.6f;  // the home screen takes touches from 1.4 s
@@ -151,7 +152,7 @@ TEST_P(CrewLevelsTest, EndsAsPlayed) {
     app::Options options;
     options.headless = true;
     options.seed = 3;
-    options.level = play.level;
+    options.stageFile = std::string(SS_TEST_DATA_DIR) + "/" + play.stage + ".prefab.json";
     options.seconds = 30;
     options.dataDir = (folder / "data").string();
     options.eventsFile = (folder / "events.jsonl").string();
@@ -169,7 +170,7 @@ TEST_P(CrewLevelsTest, EndsAsPlayed) {
     std::filesystem::remove_all(folder);
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedStages, CrewLevelsTest, ::testing::ValuesIn(kPlays),
+INSTANTIATE_TEST_SUITE_P(HandMadeStages, CrewLevelsTest, ::testing::ValuesIn(kPlays),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -66,12 +66,12 @@ TEST_F(LevelLoadTest, AMissingTemplateIsNamedAndLevelOnesPlays) {
     std::vector<std::string> errors;
     platform::Debug::SetListener([&](bool, const std::string& m) { errors.push_back(m); });
     LevelController* loader = MakeLoader();
-    EXPECT_EQ(loader->LoadLevel(60, 70, false), 1);
-    EXPECT_EQ(loader->CurrentLevel, 60);
+    EXPECT_EQ(loader->LoadLevel(85, 95, false), 1);
+    EXPECT_EQ(loader->CurrentLevel, 85);
     ASSERT_TRUE(loader->Level);
     EXPECT_EQ(loader->Level->gameObject()->name, "Level_1");
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("StageLevel/Level_60"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("StageLevel/Level_85"), std::string::npos) << errors[0];
     platform::Debug::SetListener(nullptr);
 }
 

@@ -40,7 +40,7 @@ TEST(LineLevelTest, AFingerDrawnRouteIsHandedToTheImposterWhoRunsIt) {
     const std::filesystem::path folder = FreshTestFolder("line_level_");
     app::Options options = HeadlessRun(folder, 3);
     options.seconds = 8;
-    options.stageFile = GameWorldTest::ShippedAssets() + "/StageLevel/Level_4.prefab.json";
+    options.stageFile = SS_TEST_DATA_DIR "/pen_level.prefab.json";
 
     // Home is up by 1.4 s: a tap starts play, then the finger presses the pen.
     constexpr int kStart = 90, kPress = 100, kSteps = 90;

@@ -315,3 +315,36 @@ TEST_F(GameUiTest, TheBackButtonClosesTheOpenPopUpAndIsOtherwiseIgnored) {
     back();
     EXPECT_FALSE(Engine::quitRequested());
 }
+
+namespace {
+
+using HintTest = EconomyUiTest;
+
+TEST_F(HintTest, EachHintShowsOnceSavedAsSeenAndTheHomeScreenAnnouncesTheFirstNewMechanic) {
+    ui->ShowHint("kill_caller", "Kill the caller to stop the alarm");
+    Seconds(0.5f);
+    EXPECT_EQ(ui->txtHint->text, "Kill the caller to stop the alarm");
+    EXPECT_NEAR(ui->hint->alpha, 1, 1e-4f);
+    Seconds(3);
+    EXPECT_NEAR(ui->hint->alpha, 0, 1e-4f) << "it fades after a few seconds";
+    ui->ShowHint("kill_caller", "Kill the caller to stop the alarm");
+    Seconds(0.5f);
+    EXPECT_NEAR(ui->hint->alpha, 0, 1e-4f) << "seen once is enough";
+    EXPECT_EQ(platform::Prefs::GetInt("Hint.kill_caller"), 1);
+
+    const std::vector<std::pair<std::string, std::string>> stage = {
+        {"new_saws", "NEW: SAWS"}, {"new_switches", "NEW: SWITCHES"}};
+    ui->ShowNewMechanic(stage);
+    EXPECT_TRUE(ui->newMechanic->activeSelf());
+    EXPECT_EQ(ui->txtNewMechanic->text, "NEW: SAWS");
+    ui->ShowNewMechanic(stage);  // the stage again: the next new one
+    EXPECT_EQ(ui->txtNewMechanic->text, "NEW: SWITCHES");
+    ui->ShowNewMechanic(stage);
+    EXPECT_FALSE(ui->newMechanic->activeSelf()) << "nothing new left";
+
+    std::vector<std::string> names;
+    for (const nlohmann::json& e : Events("hint")) names.push_back(e["name"]);
+    EXPECT_EQ(names, (std::vector<std::string>{"kill_caller", "new_saws", "new_switches"}));
+}
+
+}  // namespace

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "game/flow/stage_controller_3d.h"
 #include "game/ui/game_over_ui.h"
+#include "game/ui/pause_ui.h"
 #include "game/ui/pop_up.h"
 #include "game/ui/ui_button.h"
 #include "game_ui_fixture.h"
 #include "platform/core/time.h"
+#include "platform/input/input.h"
 #include "platform/ui/canvas_group.h"
 
 using namespace platform;
@@ -119,3 +122,75 @@ TEST_F(PopUpTest, TheBackButtonClosesThePopUpsUpLatestFirst) {
     second.popUp->Hide();  // closed by its own button: the back button skips it
     EXPECT_FALSE(PopUp::CloseLatest());
 }
+
+namespace {
+
+// A level in play, as far as the UI can tell: a stage flow past its home screen.
+class PauseTest : public EconomyUiTest {
+protected:
+    void SetUp() override {
+        EconomyUiTest::SetUp();
+        game::GlobalController::StartSceneName = "Splash";
+        flow = platform::Scenes::Active()
+                   .CreateObject("Flow")
+                   ->AddComponent<game::StageController3D>();
+        game::GlobalController::StartSceneName = "Game3D";
+    }
+    void TearDown() override {
+        platform::Time::set_timeScale(1);
+        EconomyUiTest::TearDown();
+    }
+    static void Back() {
+        platform::Input::InjectKeyDown(platform::KeyCode::Escape);
+        platform::Input::InjectKeyUp(platform::KeyCode::Escape);
+        Seconds(0.2f);
+    }
+    platform::Vector2 Middle(const std::string& path) const {
+        platform::Rect r = Find(path)->GetComponent<platform::RectTransform>()->GetScreenRect();
+        return r.center();
+    }
+    game::StageController3D* flow = nullptr;
+};
+
+TEST_F(PauseTest, InPlayTheButtonOrTheBackKeyStopsTimeUntilResumedAndNothingPausesOutsidePlay) {
+    auto* pause = Get<game::PauseUI>("MainCanvas/pause");
+    ASSERT_TRUE(pause);
+    ui->ShowHomeUI(1, nullptr);
+    Seconds(0.7f);
+    Back();  // on the home screen: nothing to pause
+    EXPECT_FALSE(pause->content->blocksRaycasts);
+    EXPECT_EQ(platform::Time::timeScale(), 1);
+
+    ui->ShowInGameUI(1);
+    flow->CurrentStage = game::StageScreen::InGame;
+    Seconds(0.3f);
+    ui->ShowAlarm(3, [] {});
+    Seconds(0.5f);
+    Tap(Middle("MainCanvas/IngameUI/BtnPause"));
+    Seconds(0.2f);
+    ASSERT_TRUE(pause->content->blocksRaycasts);
+    EXPECT_EQ(platform::Time::timeScale(), 0);
+    EXPECT_EQ(Events("screen").back()["name"], "pause");
+    const float fill = ui->alarmFill->fillAmount();
+    Seconds(1);
+    EXPECT_EQ(ui->alarmFill->fillAmount(), fill) << "the alarm waits while paused";
+
+    Tap(Middle("MainCanvas/pause/Panel/BtnResume"));
+    Seconds(0.2f);
+    EXPECT_FALSE(pause->content->blocksRaycasts);
+    EXPECT_EQ(platform::Time::timeScale(), 1);
+    EXPECT_EQ(Events("screen").back()["name"], "in_game");
+    EXPECT_GT(ui->alarmFill->fillAmount(), fill);
+
+    Back();  // the phone's back key pauses, and again resumes
+    EXPECT_EQ(platform::Time::timeScale(), 0);
+    Back();
+    EXPECT_EQ(platform::Time::timeScale(), 1);
+
+    flow->IsOver = true;  // the level has ended: no pause over its result
+    Back();
+    EXPECT_EQ(platform::Time::timeScale(), 1);
+    EXPECT_FALSE(pause->content->blocksRaycasts);
+}
+
+}  // namespace

@@ -17,7 +17,11 @@ CASES = [
     (["make_level.py", "--seed", "7", "--difficulty", "11", "--out", "/tmp/unused.json"],
      "--difficulty runs from 1 to 10"),
     (["validate.py", "--game", MISSING], "--game %s is not a program" % MISSING),
-    (["ship_levels.py", "--game", MISSING, "--count", "0"], "--game %s is not a program" % MISSING),
+    (["ship_levels.py", "--game", MISSING, "--levels", "1-3"], "--game %s is not a program" % MISSING),
+    (["difficulty.py", "--game", MISSING], "--game %s is not a program" % MISSING),
+    (["difficulty.py", "--game", sys.executable, "--seeds", "0"], "--seeds and --jobs take"),
+    (["difficulty.py", "--game", sys.executable, "/nonexistent.prefab.json"],
+     "cannot read a stage template"),
     (["dress.py", "--game", MISSING, "/nonexistent.prefab.json"],
      "--game %s is not a program" % MISSING),
 ]

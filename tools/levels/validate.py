@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Plays stage templates with the autoplay bot, headless, and prints one row per level: won or
+"""Plays stage templates with the autoplay bot, headless (a shipped level as that level, any other
+file through --stage), and prints one row per level: won or
 lost, the attempts it took (up to three, each a fresh run with the next seed), game seconds
 from the start of play to the end, kills, alarms raised, and the closest the imposter came to
 a living crewmate's cone (metres outside its sight; negative: it stood inside). A template
@@ -40,35 +41,75 @@ def stage_fault(log_lines):
     return None
 
 
-def play(game, path, seed, workdir):
-    events = os.path.join(workdir, "events_%d.jsonl" % seed)
-    data = tempfile.mkdtemp(dir=workdir)  # a fresh player each run: saved progress changes play
-    run = subprocess.run([game, "--headless", "--bot", "--seed", str(seed), "--seconds",
-                          str(SECONDS), "--stage", path, "--data-dir", data, "--events", events],
-                         capture_output=True, text=True)
-    if run.returncode != 0:
-        last = (run.stderr.strip().splitlines() or ["exit %d" % run.returncode])[-1]
-        return {"fault": last.removeprefix("[error] ")}
-    result = {"won": False, "seconds": None, "kills": 0, "alarms": 0, "closest": None,
-              "ended": False, "errors": []}
-    start = None
-    with open(events) as f:
-        for line in f:
-            e = json.loads(line)
-            kind = e["event"]
-            if kind == "play_started" and start is None:
-                start = e["time"]
-            elif kind == "alarm_started":
-                result["alarms"] += 1
-            elif kind == "level_ended" and not result["ended"]:
-                result.update(ended=True, won=e["completed"], kills=e["kills"],
-                              seconds=e["time"] - (start or 0))
-            elif kind == "bot" and "closest" in e and result["closest"] is None:
-                result["closest"] = e["closest"]
+def logged_errors(data):
+    """The error lines of a run's logs in its data folder."""
+    errors = []
     log = os.path.join(data, "log.txt")
     for name in glob.glob(os.path.join(data, "*.log")) + ([log] if os.path.exists(log) else []):
         with open(name) as f:
-            result["errors"] += [l.strip() for l in f if "[error]" in l]
+            errors += [line.strip() for line in f if "[error]" in line]
+    return errors
+
+
+def stage_args(path):
+    """How a run plays the template: a shipped level as that level (`--level N`), since a
+    level's number changes play (from level 20 on a death makes no sound), any other file
+    through `--stage`."""
+    shipped = os.path.realpath(os.path.join(ASSETS, "StageLevel"))
+    if os.path.dirname(os.path.realpath(path)) == shipped and level_number(path):
+        return ["--level", str(level_number(path))]
+    return ["--stage", path]
+
+
+def run_headless(game, path, bot_args, seconds, workdir):
+    """One headless run of a template by the bot in a fresh data folder (saved progress changes
+    play): (the game's reason when it refused the template, else None; the run's events; its
+    data folder)."""
+    data = tempfile.mkdtemp(dir=workdir)
+    events = os.path.join(data, "events.jsonl")
+    run = subprocess.run([game, "--headless"] + list(bot_args) + stage_args(path) + [
+        "--seconds", str(seconds), "--data-dir", data, "--events", events],
+        capture_output=True, text=True)
+    if run.returncode != 0:
+        last = (run.stderr.strip().splitlines() or ["exit %d" % run.returncode])[-1]
+        return last.removeprefix("[error] "), [], data
+    with open(events) as f:
+        return None, [json.loads(line) for line in f], data
+
+
+def first_attempt(events):
+    """How the first attempt of a run went: ended, won, seconds from the start of play to its
+    end, kills, alarms raised and the imposter's deaths before it ended, and the closest the
+    bot came to a living crewmate's cone."""
+    result = {"ended": False, "won": False, "seconds": None, "kills": 0, "alarms": 0,
+              "trap_deaths": 0, "closest": None}
+    start = None
+    for e in events:
+        kind = e["event"]
+        if kind == "bot" and "closest" in e:
+            result["closest"] = e["closest"]  # the bot's word on the first attempt's end
+            break
+        if result["ended"]:
+            continue
+        if kind == "play_started" and start is None:
+            start = e["time"]
+        elif kind == "alarm_started":
+            result["alarms"] += 1
+        elif kind == "imposter_died":
+            result["trap_deaths"] += 1
+        elif kind == "level_ended":
+            result.update(ended=True, won=e["completed"], kills=e["kills"],
+                          seconds=e["time"] - (start or 0))
+    return result
+
+
+def play(game, path, seed, workdir):
+    refused, events, data = run_headless(game, path, ["--bot", "--seed", str(seed)], SECONDS,
+                                         workdir)
+    if refused:
+        return {"fault": refused}
+    result = first_attempt(events)
+    result["errors"] = logged_errors(data)
     fault = stage_fault(result["errors"])
     if fault:
         result["fault"] = fault

@@ -234,6 +234,7 @@ def sprites():
         "icon_close": (128, 128, [(WHITE, cross())]),
         "icon_replay": (128, 128, [(WHITE, replay())]),
         "icon_skip": (128, 128, [(WHITE, skip())]),
+        "icon_pause": (128, 128, [(WHITE, union(box(44, 64, 13, 40, 6), box(84, 64, 13, 40, 6)))]),
         "frame": (256, 256, [(WHITE, ring(box(128, 128, 124, 124, 40), 8))]),
         "ribbon": (512, 160, [(SHADE, polygon([(0, 40), (60, 40), (60, 150), (0, 150), (24, 95)])),
                               (SHADE, polygon([(512, 40), (452, 40), (452, 150), (512, 150),
