@@ -36,8 +36,9 @@ def parse_levels(text):
 
 
 def trial(game, doc, number, workdir, pool):
-    """The trial runs of one stage: (fair and safe, beginner's win rate)."""
-    path = os.path.join(workdir, "%s_%d.prefab.json" % (doc["objects"][0]["name"], id(doc)))
+    """The trial runs of one stage, played as its level (its file in place meanwhile):
+    (fair and safe, beginner's win rate)."""
+    path = os.path.join(validate.ASSETS, "StageLevel", "Level_%d.prefab.json" % number)
     make_level.write(doc, path)
     runs = [("1.0", seed) for seed in range(1, TRIAL_SEEDS + 1)] + \
         [("0.2", seed) for seed in range(1, TRIAL_SEEDS + 1)]
@@ -75,6 +76,7 @@ def ship(game, number, before, workdir, pool):
             name, "fair" if ok else "NOT FAIR", 100 * rate), flush=True)
         return doc if ok else None
     plan, mechanics, wanted = campaign.entry(number)
+    shipped = open(path).read() if os.path.exists(path) else None  # kept if nothing is fair
     best = None
     # Should no seed play fairly, the level is made a step easier, then another.
     for d in (wanted, max(1, wanted - 1), max(1, wanted - 2)):
@@ -94,6 +96,9 @@ def ship(game, number, before, workdir, pool):
     if best is None:
         print("%s: no seed of %s %s at difficulty %.1f or two steps easier plays fairly" % (
             name, plan, "+".join(mechanics) or "-", wanted), file=sys.stderr, flush=True)
+        if shipped is not None:
+            with open(path, "w") as f:
+                f.write(shipped)
         return None
     seed, rate, doc, d = best
     make_level.write(doc, path)

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Plays stage templates with the autoplay bot, headless, and prints one row per level: won or
+"""Plays stage templates with the autoplay bot, headless (a shipped level as that level, any other
+file through --stage), and prints one row per level: won or
 lost, the attempts it took (up to three, each a fresh run with the next seed), game seconds
 from the start of play to the end, kills, alarms raised, and the closest the imposter came to
 a living crewmate's cone (metres outside its sight; negative: it stood inside). A template
@@ -50,14 +51,24 @@ def logged_errors(data):
     return errors
 
 
+def stage_args(path):
+    """How a run plays the template: a shipped level as that level (`--level N`), since a
+    level's number changes play (from level 20 on a death makes no sound), any other file
+    through `--stage`."""
+    shipped = os.path.realpath(os.path.join(ASSETS, "StageLevel"))
+    if os.path.dirname(os.path.realpath(path)) == shipped and level_number(path):
+        return ["--level", str(level_number(path))]
+    return ["--stage", path]
+
+
 def run_headless(game, path, bot_args, seconds, workdir):
     """One headless run of a template by the bot in a fresh data folder (saved progress changes
     play): (the game's reason when it refused the template, else None; the run's events; its
     data folder)."""
     data = tempfile.mkdtemp(dir=workdir)
     events = os.path.join(data, "events.jsonl")
-    run = subprocess.run([game, "--headless"] + list(bot_args) + [
-        "--seconds", str(seconds), "--stage", path, "--data-dir", data, "--events", events],
+    run = subprocess.run([game, "--headless"] + list(bot_args) + stage_args(path) + [
+        "--seconds", str(seconds), "--data-dir", data, "--events", events],
         capture_output=True, text=True)
     if run.returncode != 0:
         last = (run.stderr.strip().splitlines() or ["exit %d" % run.returncode])[-1]
