@@ -11,6 +11,7 @@
 #include "platform/physics/box_collider.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/physics.h"
+#include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/sphere_collider.h"
 
@@ -156,5 +157,41 @@ void BM_Overlap30Spheres(benchmark::State& state) {
     TearDown();
 }
 BENCHMARK(BM_Overlap30Spheres)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// One physics step on a big stage that hardly moves: 100,000 still boxes, 8 kinematic
+// crewmates walking among them and 8 dynamic crates falling onto them. A step should cost what
+// moves, not what stands.
+void BM_StepAmong100000StillBoxes(benchmark::State& state) {
+    for (int i = 0; i < 100000; ++i) {
+        Vector3 p{static_cast<float>(i % 316) * 2, static_cast<float>(i / 316) * 2, -1};
+        AddBox(Place("Obstacle", "Obstacle", p, 7.0f * static_cast<float>(i % 13)), {1, 1, 2});
+    }
+    std::vector<GameObject*> walkers;
+    for (int i = 0; i < 8; ++i) {
+        GameObject* go = Place("CrewMate", "Ground", {1.0f + 9 * i, 1, 0});
+        auto* body = go->AddComponent<CapsuleCollider>();
+        body->direction = 2;
+        body->radius = 0.35f;
+        go->AddComponent<Rigidbody>()->isKinematic = true;
+        walkers.push_back(go);
+        GameObject* crate = Place("Crate", "Default", {4.0f + 9 * i, 5, -4});
+        AddBox(crate, {0.5f, 0.5f, 0.5f});
+        crate->AddComponent<Rigidbody>()->isKinematic = false;
+    }
+    PhysicsWorld& world = PhysicsWorld::Get();
+    for (int i = 0; i < 5; ++i) world.Step(0.02f);  // the broadphase settles as in play
+    float sway = 0.05f;
+    for (auto _ : state) {
+        sway = -sway;
+        for (GameObject* go : walkers) go->transform()->Translate({sway, 0, 0});
+        world.Step(0.02f);
+    }
+    TearDown();
+}
+BENCHMARK(BM_StepAmong100000StillBoxes)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -8,9 +8,36 @@
 
 namespace platform {
 
+namespace {
+bool watchingMoves = false;
+std::vector<Transform*> movedTransforms;  // a destroyed one leaves a null
+}  // namespace
+
+void Transform::WatchMoves() {
+    watchingMoves = true;
+}
+
+void Transform::TakeMoved(std::vector<Transform*>& out) {
+    out.clear();
+    for (Transform* t : movedTransforms) {
+        if (!t) continue;
+        t->movedAt_ = NotMoved;
+        out.push_back(t);
+    }
+    movedTransforms.clear();
+}
+
+Transform::~Transform() {
+    if (movedAt_ != NotMoved) movedTransforms[movedAt_] = nullptr;
+}
+
 void Transform::MarkDirty() {
     dirty_ = true;
     ++version_;
+    if (watchingMoves && movedAt_ == NotMoved) {
+        movedAt_ = movedTransforms.size();
+        movedTransforms.push_back(this);
+    }
     for (Transform* child : children_) child->MarkDirty();
 }
 

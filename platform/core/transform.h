@@ -67,6 +67,14 @@ public:
     // Bumped whenever the world pose may have changed; renderers and colliders poll it.
     uint64_t version() const;
 
+    // Once watching is on, a transform whose world pose may have changed notes itself in a list
+    // (once until the list is taken), so the physics world looks only at what moved.
+    static void WatchMoves();
+    // The transforms moved since the last call, each once and still alive, in the order they
+    // first moved.
+    static void TakeMoved(std::vector<Transform*>& out);
+    ~Transform() override;
+
 private:
     friend void DestroyImmediate(Object*);
     void MarkDirty();
@@ -79,6 +87,8 @@ private:
     mutable Matrix4x4 world_{1.0f};
     mutable bool dirty_ = true;
     uint64_t version_ = 1;
+    static constexpr size_t NotMoved = ~size_t{0};
+    size_t movedAt_ = NotMoved;  // place in the moved list
 };
 
 }  // namespace platform

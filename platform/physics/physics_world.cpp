@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -85,6 +86,7 @@ PhysicsWorld::PhysicsWorld() {
     // Static colliders are refreshed by hand when they move, so they settle in the
     // broadphase's fixed tree.
     world_.setForceUpdateAllAabbs(false);
+    Transform::WatchMoves();
     Engine::AddSystem(Phase::PhysicsStep, "physics", [this](float dt) { Step(dt); });
 }
 
@@ -364,11 +366,22 @@ void PhysicsWorld::PrepareBody(BodyProxy& b, float dt) {
     if (sleep) body.forceActivationState(ISLAND_SLEEPING);
 }
 
+void PhysicsWorld::PrepareColliders() {
+    Transform::TakeMoved(movedTransforms_);
+    for (Transform* t : movedTransforms_)
+        for (const auto& comp : t->gameObject()->components())
+            if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->proxy_)
+                c->proxy_->moved = true;
+    for (size_t i = 0; i < colliders_.size(); ++i) PrepareCollider(*colliders_[i]);
+}
+
 void PhysicsWorld::PrepareCollider(ColliderProxy& p) {
     Collider& c = *p.collider;
-    Transform* t = c.transform();
     bool changed = c.layer() != p.layer || c.isTrigger != p.trigger || !(c.center == p.center) ||
                    c.shapeParams() != p.params;
+    // A transform that did not move kept its version, parent and scale.
+    if (!std::exchange(p.moved, false) && !changed) return;
+    Transform* t = c.transform();
     if (t->parent() != p.parent) {
         p.parent = t->parent();
         BodyProxy* owner = OwnerOf(c);
@@ -385,6 +398,17 @@ void PhysicsWorld::PrepareCollider(ColliderProxy& p) {
         PlaceFromTransform(p);
 }
 
+void PhysicsWorld::PlaceFollowers() {
+    followers_.clear();
+    for (const auto& b : bodies_)
+        if (b->dynamic()) followers_.insert(followers_.end(), b->colliders.begin(), b->colliders.end());
+    // In the world's order, as the broadphase saw them before.
+    std::sort(followers_.begin(), followers_.end(),
+              [](const ColliderProxy* a, const ColliderProxy* b) { return a->index < b->index; });
+    for (ColliderProxy* p : followers_)
+        if (p->collider->transform()->version() != p->version) PlaceFromTransform(*p);
+}
+
 bool PhysicsWorld::WriteBack(BodyProxy& b) {
     if (!b.body || !b.body->isActive()) return false;
     const btTransform& pose = b.body->getWorldTransform();
@@ -396,14 +420,11 @@ bool PhysicsWorld::WriteBack(BodyProxy& b) {
 
 void PhysicsWorld::Step(float dt) {
     for (size_t i = 0; i < bodies_.size(); ++i) PrepareBody(*bodies_[i], dt);
-    for (size_t i = 0; i < colliders_.size(); ++i) PrepareCollider(*colliders_[i]);
+    PrepareColliders();
     world_.stepSimulation(dt, 0);
     bool moved = false;
     for (size_t i = 0; i < bodies_.size(); ++i) moved |= WriteBack(*bodies_[i]);
-    for (size_t i = 0; i < colliders_.size(); ++i) {
-        ColliderProxy& p = *colliders_[i];
-        if (p.follower() && p.collider->transform()->version() != p.version) PlaceFromTransform(p);
-    }
+    PlaceFollowers();
     // Bullet finds contacts before it moves the bodies; look again so that the messages of
     // this step describe where the simulated bodies are now, not where they were.
     if (moved) {
@@ -423,7 +444,7 @@ void PhysicsWorld::SyncForQuery() {
 }
 
 void PhysicsWorld::SyncNow() {
-    for (size_t i = 0; i < colliders_.size(); ++i) PrepareCollider(*colliders_[i]);
+    PrepareColliders();
 }
 
 void PhysicsWorld::RefilterAll() {

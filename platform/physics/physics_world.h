@@ -43,6 +43,7 @@ struct ColliderProxy {
     Collider::ShapeParams params{};
     Vector3 scale;
     size_t index = 0;       // place in the world's list
+    bool moved = false;     // its transform moved since the colliders were last brought up to date
     bool follower() const;  // carried by a dynamic body: placed from it after each step
 };
 
@@ -135,7 +136,12 @@ private:
     void MakeKinematic(BodyProxy& b);
     void RebuildCompound(BodyProxy& b);
     void PrepareBody(BodyProxy& b, float dt);
+    // Brings every collider up to date: all are checked for edited fields, and only those whose
+    // transform moved for their pose, parent and scale.
+    void PrepareColliders();
     void PrepareCollider(ColliderProxy& p);
+    // Places the colliders that dynamic bodies carry where the step left them.
+    void PlaceFollowers();
     bool WriteBack(BodyProxy& b);  // true when it moved the transform
     void UpdateTriggers();
     void Deliver(const TriggerEvent& e);
@@ -162,6 +168,8 @@ private:
     // Kept between queries so that a query allocates only its answer.
     std::vector<QueryIndex::Hit> queryHits_;
     std::vector<ColliderProxy*> queryOverlaps_;
+    std::vector<Transform*> movedTransforms_;
+    std::vector<ColliderProxy*> followers_;
     uint32_t nextId_ = 1;
     std::pair<uint64_t, uint64_t> syncedAt_{~0ull, ~0ull};  // frame and fixed step
 };
