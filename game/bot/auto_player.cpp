@@ -462,6 +462,8 @@ void AutoPlayer::OnResult(double now) {
     if (resultSince_ < 0) resultSince_ = nextResultTap_ = now + kResultDelay;
     if (now < nextResultTap_) return;
     nextResultTap_ = now + 1;
+    // A paid skip leaves its advertisement open over the result screen until it is closed.
+    if (TapButton("Close")) return;
     if (!lastWon_ && attempt_ >= kAttemptsBeforeSkip && TapButton("BtnSkip")) return;
     TapButton();
 }

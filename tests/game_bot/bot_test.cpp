@@ -68,6 +68,18 @@ TEST_F(BotTest, PlaysOnPastTheNoticeOfAStoreThatTakesNoSaves) {
     EXPECT_NE(events.find("\"level_ended\",\"completed\":true,\"level\":2"), std::string::npos);
 }
 
+// Saws beside the start kill the imposter whatever it does: after three lost attempts the bot
+// skips the level with a watched advertisement, closes it once it has paid, and the next level
+// comes (a paid skip's advertisement used to stay open until the run ended).
+TEST_F(BotTest, SkipsALevelItCannotWinAndClosesTheAdvertisementThatPaid) {
+    const std::string events = Play(SS_TEST_DATA_DIR "/unwinnable.prefab.json", 60);
+    const size_t paid = events.find("\"reward\",\"kind\":\"skip\",\"paid\":true");
+    ASSERT_NE(paid, std::string::npos);
+    const size_t closed = events.find("\"kind\":\"rewarded\",\"outcome\":\"closed\"", paid);
+    ASSERT_NE(closed, std::string::npos);
+    EXPECT_NE(events.find("\"level_loaded\",\"level\":2", closed), std::string::npos);
+}
+
 // The hand-made stage of route and task walkers: the bot wins it by plan (never out of
 // patience, also after a kill during which it lifted its thumb), says what it plans, and a
 // second run with the same seed is the same run, byte for byte.
