@@ -49,10 +49,10 @@ def difficulty(number):
 
 def target_win_rate(number):
     """What a beginner (skill 0.2) should win: nearly all of the first ten levels, then less
-    and less, down to about 45 % at the last, with the breathers easier."""
+    and less, down to about 35 % at the last, with the breathers easier."""
     if number <= 10:
         return 0.95
-    rate = 0.9 - 0.45 * (number - 10) / (COUNT - 10)
+    rate = 0.9 - 0.55 * (number - 10) / (COUNT - 10)
     return min(0.95, rate + 0.25) if number % 5 == 0 else rate
 
 

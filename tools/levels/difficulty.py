@@ -154,7 +154,11 @@ def table(levels):
 
 
 def plot(levels, path):
-    import matplotlib
+    try:
+        import matplotlib
+    except ImportError:
+        sys.exit("difficulty.py: the plot needs matplotlib (Debian's python3-matplotlib, which "
+                 "tools/setup.sh installs for /usr/bin/python3)")
     matplotlib.use("Agg")
     import matplotlib.pyplot as plt
     fig, ax = plt.subplots(figsize=(10, 4), dpi=100)
